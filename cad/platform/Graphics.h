@@ -1,0 +1,403 @@
+#pragma once
+// Pens, brushes, fonts, bitmaps, regions and the canvas: the drawing vocabulary of the
+// control, each a thin object over Qt's raster engine (the Qt types stay in the .cpp).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/platform/Types.h"
+
+class QImage;
+class QPaintDevice;
+class QPainter;
+class TCanvas;
+class TBitmap;
+
+using TNotifyCallback = std::function<void()>;
+
+// ---- pen, brush, font -----------------------------------------------------------------
+
+class TPen {
+ public:
+  TPen() = default;
+  TPen(const TPen&) = delete;
+  TPen& operator=(const TPen&) = delete;
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  int Width() const { return FWidth; }
+  void SetWidth(int Value);  // negative values are ignored; 0 and 1 both draw one pixel wide
+  TPenStyle Style() const { return FStyle; }
+  void SetStyle(TPenStyle Value);
+  TPenMode Mode() const { return FMode; }
+  void SetMode(TPenMode Value);
+
+  // Copies colour, width, style and mode; fires OnChange once when anything differed.
+  void Assign(const TPen& Source);
+  bool SameAs(const TPen& Other) const;
+
+  TNotifyCallback OnChange;
+
+ private:
+  void Changed();
+  TColor FColor = clBlack;
+  int FWidth = 1;
+  TPenStyle FStyle = TPenStyle::psSolid;
+  TPenMode FMode = TPenMode::pmCopy;
+};
+
+class TBrush {
+ public:
+  TBrush();
+  ~TBrush();
+  TBrush(const TBrush&) = delete;
+  TBrush& operator=(const TBrush&) = delete;
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TBrushStyle Style() const { return FStyle; }
+  void SetStyle(TBrushStyle Value);
+  // Optional pattern bitmap, owned by the brush. SetBitmap copies the given bitmap (nullptr
+  // removes the pattern); a brush with a pattern paints with it instead of Color/Style.
+  TBitmap* Bitmap() const { return FBitmap.get(); }
+  void SetBitmap(const TBitmap* Value);
+
+  // Copies colour, style and a private copy of the pattern; fires OnChange when anything differed.
+  void Assign(const TBrush& Source);
+  bool SameAs(const TBrush& Other) const;
+
+  TNotifyCallback OnChange;
+
+ private:
+  void Changed();
+  TColor FColor = clWhite;
+  TBrushStyle FStyle = TBrushStyle::bsSolid;
+  std::unique_ptr<TBitmap> FBitmap;
+};
+
+// A logical font description: what a canvas uses to create its font (heights in pixels;
+// a negative height is the character height, a positive one the cell height; Width 0 means
+// the natural aspect; Escapement in tenths of a degree, counter-clockwise positive).
+struct TLogFont {
+  int Height = 0;
+  int Width = 0;
+  int Escapement = 0;
+  int Orientation = 0;
+  int Weight = 400;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  TFontCharset CharSet = DEFAULT_CHARSET;
+  bool Antialiased = false;
+  std::string FaceName;
+  friend bool operator==(const TLogFont&, const TLogFont&) = default;
+};
+
+class TFont {
+ public:
+  TFont();
+  TFont(const TFont&) = delete;
+  TFont& operator=(const TFont&) = delete;
+
+  std::string Name() const { return FName; }
+  void SetName(const std::string& Value);
+  // Size in points and Height in pixels are two views of one value:
+  // Height = -round(Size * PixelsPerInch / 72).
+  int Size() const;
+  void SetSize(int Value);
+  int Height() const { return FHeight; }
+  void SetHeight(int Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TFontStyles Style() const { return FStyle; }
+  void SetStyle(const TFontStyles& Value);
+  TFontCharset Charset() const { return FCharset; }
+  void SetCharset(TFontCharset Value);
+  TFontPitch Pitch() const { return FPitch; }
+  void SetPitch(TFontPitch Value);
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int Value);
+
+  // The logical font built from the properties (rotation 0, natural width), or the one
+  // installed by SetLogFont until a property changes again.
+  TLogFont LogFont() const;
+  void SetLogFont(const TLogFont& Value);
+
+  void Assign(const TFont& Source);
+  bool SameAs(const TFont& Other) const;
+
+  TNotifyCallback OnChange;
+
+ private:
+  void Changed();
+  std::string FName;
+  int FHeight;
+  TColor FColor = clWindowText;
+  TFontStyles FStyle;
+  TFontCharset FCharset = DEFAULT_CHARSET;
+  TFontPitch FPitch = TFontPitch::fpDefault;
+  int FPixelsPerInch;
+  bool FHasLogFont = false;
+  TLogFont FLogFont;
+};
+
+// ---- bitmap ---------------------------------------------------------------------------
+
+// A raster image. pf24bit rows are blue, green, red bytes (ScanLine), pf8bit rows one byte
+// per pixel, pf32bit rows blue, green, red, alpha. Changing the size keeps the pixels that
+// still fit and makes new ones white.
+class TBitmap {
+ public:
+  TBitmap();
+  ~TBitmap();
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const;
+  int Height() const;
+  void SetWidth(int Value);
+  void SetHeight(int Value);
+  void SetSize(int W, int H);
+  bool Empty() const;
+
+  TPixelFormat PixelFormat() const { return FPixelFormat; }
+  // Converts the existing pixels to the new format.
+  void SetPixelFormat(TPixelFormat Value);
+
+  // Row Y (0 = top) of the pixel memory; valid until the size or format changes.
+  uint8_t* ScanLine(int Y);
+  const uint8_t* ScanLine(int Y) const;
+  int BytesPerLine() const;
+
+  TColor Pixel(int X, int Y) const;  // 0x00BBGGRR; clNone outside
+  void SetPixel(int X, int Y, TColor C);
+
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value) { FTransparent = Value; }
+  TTransparentMode TransparentMode() const { return FTransparentMode; }
+  void SetTransparentMode(TTransparentMode Value) { FTransparentMode = Value; }
+  // The transparent colour: the bottom-left pixel in tmAuto mode.
+  TColor TransparentColor() const;
+  void SetTransparentColor(TColor Value);
+
+  // Copies size, format, pixels and transparency settings.
+  void Assign(const TBitmap& Source);
+
+  // BMP file format. LoadFromStream raises EInvalidGraphic for bytes that are no bitmap
+  // (the stream position is then undefined) and EReadError when the stream is short.
+  void SaveToStream(class TStream& Stream) const;
+  void LoadFromStream(class TStream& Stream);
+  void SaveToFile(const std::string& FileName) const;  // format by extension (bmp, png, ...)
+  void LoadFromFile(const std::string& FileName);
+
+  TCanvas& Canvas();
+
+  // The image underneath, for the Qt side of the layer (widgets, export).
+  QImage& Image();
+  const QImage& Image() const;
+
+ private:
+  void EndPainting() const;
+  std::unique_ptr<QImage> FImage;
+  TPixelFormat FPixelFormat = TPixelFormat::pf24bit;
+  bool FTransparent = false;
+  TTransparentMode FTransparentMode = TTransparentMode::tmAuto;
+  TColor FTransparentColor = clNone;
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+// ---- regions --------------------------------------------------------------------------
+
+class TRegion {
+ public:
+  TRegion();
+  ~TRegion();
+  TRegion(TRegion&&) noexcept;
+  TRegion& operator=(TRegion&&) noexcept;
+
+  static TRegion FromPolygon(const TPoint* Points, int Count, TPolyFillMode Mode);
+  static TRegion FromPolygon(const std::vector<TPoint>& Points, TPolyFillMode Mode);
+  static TRegion FromRect(const TRect& R);
+
+  // Pixel (X, Y) belongs to the region; pixels are sampled at their centres, so the right
+  // and bottom edges of a polygon are outside.
+  bool PtInRegion(int X, int Y) const;
+  bool Empty() const;
+  TRect Bounds() const;
+
+  struct Impl;
+  Impl& impl() const { return *FImpl; }
+
+ private:
+  std::unique_ptr<Impl> FImpl;
+};
+
+// ---- canvas ---------------------------------------------------------------------------
+
+// A pen selected in place of the canvas's TPen, as created by ExtCreatePen. A
+// default-constructed handle means "the canvas's own pen".
+struct TPenHandle {
+  bool Valid = false;
+  bool Geometric = false;  // square end caps, mitre joins
+  TPenStyle Style = TPenStyle::psSolid;
+  int Width = 1;
+  TColor Color = clBlack;
+};
+TPenHandle ExtCreatePen(TPenStyle Style, int Width, TColor Color);
+
+// Path point kinds returned by GetPath.
+enum class TPathPointType : uint8_t { ptMoveTo = 6, ptLineTo = 2, ptBezierTo = 4, ptCloseFigure = 1 };
+
+// A drawing surface with GDI-like state: pen, brush, font, pen position, clip region and an
+// optional path being recorded. Coordinates are device pixels. Lines and outlines follow
+// GDI conventions: LineTo leaves out its end pixel; Rectangle and Ellipse fill up to
+// Right - 1, Bottom - 1. pmXor and pmNotXor are drawn without antialiasing, so drawing
+// the same figure twice restores every pixel.
+class TCanvas {
+ public:
+  // A canvas on a paint device the caller keeps alive (widget image, printer, PDF, SVG).
+  explicit TCanvas(QPaintDevice* Device);
+  ~TCanvas();
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TPen& Pen() { return FPen; }
+  TBrush& Brush() { return FBrush; }
+  TFont& Font() { return FFont; }
+
+  // Printer rules apply to this canvas: it is the printer's canvas, or marked printer-like
+  // (page export).
+  bool IsPrinter() const;
+  void SetPrinterLike(bool Value) { FPrinterLike = Value; }
+
+  // Antialiasing of ordinary (pmCopy) drawing; XOR modes are never antialiased.
+  bool Antialiased() const { return FAntialiased; }
+  void SetAntialiased(bool Value);
+
+  TPoint PenPos() const { return FPenPos; }
+  void MoveTo(int X, int Y);
+  void LineTo(int X, int Y);
+  void Rectangle(int X1, int Y1, int X2, int Y2);
+  void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
+  void Ellipse(int X1, int Y1, int X2, int Y2);
+  void Polygon(const TPoint* Points, int Count);
+  void Polygon(const std::vector<TPoint>& Points) { Polygon(Points.data(), int(Points.size())); }
+  void Polyline(const TPoint* Points, int Count);
+  void Polyline(const std::vector<TPoint>& Points) { Polyline(Points.data(), int(Points.size())); }
+  // Count = 1 + 3n points: a start point and n cubic segments.
+  void PolyBezier(const TPoint* Points, int Count);
+  void PolyBezier(const std::vector<TPoint>& Points) { PolyBezier(Points.data(), int(Points.size())); }
+  // Counter-clockwise arc of the ellipse in (X1, Y1, X2, Y2) from the ray towards (X3, Y3)
+  // to the ray towards (X4, Y4).
+  void Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+  void Chord(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+  void Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+  void FillRect(const TRect& R);  // with the brush, no outline
+  void FrameRect(const TRect& R);
+  // Copies Source's pixels in SourceRect into DestRect of this canvas (stretching if needed).
+  void CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SourceRect);
+  void Draw(int X, int Y, const TBitmap& Bitmap);  // honours Bitmap.Transparent()
+  void StretchDraw(const TRect& R, const TBitmap& Bitmap);
+  TColor Pixel(int X, int Y) const;
+  void SetPixel(int X, int Y, TColor C);
+
+  // Text with its top-left at (X, Y), turned about that point by the font's escapement;
+  // the background is left as it is.
+  void TextOut(int X, int Y, const std::string& Text);
+  TSize TextExtent(const std::string& Text);
+  int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
+  int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
+
+  // Clipping. ClipRect is the bounding box of what may be painted (the whole device when
+  // nothing is selected). SelectClipRgn(nullptr) removes the clip region.
+  TRect ClipRect() const;
+  void SetClipRect(const TRect& R);
+  void SelectClipRgn(const TRegion* Region);
+  void FillRgn(const TRegion& Region, const TBrush& Brush);
+
+  // Paths: between BeginPath and EndPath, MoveTo/LineTo/Polygon/Polyline/PolyBezier/
+  // Rectangle/Ellipse/Arc record figures instead of drawing them.
+  void BeginPath();
+  void EndPath();
+  void AbortPath();
+  void StrokePath();
+  void FillPath();
+  void StrokeAndFillPath();
+  void FlattenPath();  // curves become line segments
+  // The recorded path as device points with their kinds.
+  int GetPath(std::vector<TPoint>& Points, std::vector<TPathPointType>& Types) const;
+  bool InPath() const { return FRecordingPath; }
+
+  // Selects a pen made by ExtCreatePen in place of Pen(); returns the previous selection.
+  // Any change of Pen() drops the selected handle, as with GDI's canvas objects.
+  TPenHandle SelectPen(const TPenHandle& Pen);
+
+  QPaintDevice* Device() const { return FDevice; }
+  // Ends the painter so that the device's pixels can be read or replaced directly.
+  void Flush();
+
+  struct State;
+
+ private:
+  QPainter& Painter();
+  void PreparePen(bool Stroke);
+  void PrepareBrush(bool Fill);
+
+  QPaintDevice* FDevice;
+  std::unique_ptr<QPainter> FPainter;
+  std::unique_ptr<State> FState;
+  TPen FPen;
+  TBrush FBrush;
+  TFont FFont;
+  TPoint FPenPos;
+  TPenHandle FSelectedPen;
+  bool FPrinterLike = false;
+  bool FAntialiased = false;
+  bool FRecordingPath = false;
+};
+
+// ---- screen and printer ---------------------------------------------------------------
+
+// A custom cursor image for the screen cursor table: a two-colour 32 x 32 picture where
+// clNone pixels are transparent, with its hot spot.
+struct TCursorImage {
+  int Width = 32;
+  int Height = 32;
+  std::vector<TColor> Pixels;  // row-major, Width * Height entries
+  int HotX = 0;
+  int HotY = 0;
+};
+
+class TScreen {
+ public:
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  // Slot > 0 of the cursor table; nullptr for an empty slot.
+  const TCursorImage* Cursor(TCursor Slot) const;
+  void SetCursor(TCursor Slot, const TCursorImage& Image);
+
+ private:
+  int FPixelsPerInch = 96;
+  std::vector<std::pair<TCursor, TCursorImage>> FCursors;
+};
+TScreen& Screen();
+
+// The current printer as far as the control needs it: the identity of its canvas (printer
+// rules for pens and fonts) and its colour count (monochrome printing in grey).
+class TPrinter {
+ public:
+  TPrinter();
+  ~TPrinter();
+  TCanvas& Canvas();
+  // GetDeviceCaps NUMCOLORS: 2 on a monochrome printer, -1 on a true-colour device.
+  int NumColors() const { return FNumColors; }
+  void SetNumColors(int Value) { FNumColors = Value; }
+
+ private:
+  int FNumColors = -1;
+  std::unique_ptr<TBitmap> FPage;
+};
+TPrinter& Printer();

@@ -1,0 +1,96 @@
+#pragma once
+// Byte streams with little-endian helpers. Every read that needs N bytes and gets fewer
+// raises EReadError; the position then stands after the bytes that were read.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cad/platform/Types.h"
+
+enum class TSeekOrigin : uint8_t { soBeginning = 0, soCurrent = 1, soEnd = 2 };
+
+class TStream {
+ public:
+  virtual ~TStream() = default;
+
+  // Reads up to Count bytes; returns how many were read (0 at the end).
+  virtual int64_t Read(void* Buffer, int64_t Count) = 0;
+  virtual int64_t Write(const void* Buffer, int64_t Count) = 0;
+  virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
+
+  int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
+  void SetPosition(int64_t Value) { Seek(Value, TSeekOrigin::soBeginning); }
+  virtual int64_t Size();
+  virtual void SetSize(int64_t Value) = 0;
+  int64_t Remaining() { return Size() - Position(); }
+
+  // Exactly Count bytes or EReadError / EWriteError.
+  void ReadBuffer(void* Buffer, int64_t Count);
+  void WriteBuffer(const void* Buffer, int64_t Count);
+  // Copies Count bytes from Source (all of it from its start when Count is 0).
+  int64_t CopyFrom(TStream& Source, int64_t Count);
+
+  uint8_t ReadByte();
+  int16_t ReadInt16();
+  int32_t ReadInt32();
+  uint32_t ReadUInt32();
+  int64_t ReadInt64();
+  float ReadSingle();
+  double ReadDouble();
+  // The 10-byte x87 extended format.
+  long double ReadExtended();
+  bool ReadBoolean();
+
+  void WriteByte(uint8_t V);
+  void WriteInt16(int16_t V);
+  void WriteInt32(int32_t V);
+  void WriteUInt32(uint32_t V);
+  void WriteInt64(int64_t V);
+  void WriteSingle(float V);
+  void WriteDouble(double V);
+  void WriteExtended(long double V);
+  void WriteBoolean(bool V);
+};
+
+class TMemoryStream : public TStream {
+ public:
+  int64_t Read(void* Buffer, int64_t Count) override;
+  int64_t Write(const void* Buffer, int64_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  int64_t Size() override { return int64_t(FData.size()); }
+  void SetSize(int64_t Value) override;
+
+  void Clear();
+  const uint8_t* Memory() const { return FData.data(); }
+  uint8_t* Memory() { return FData.data(); }
+  const std::vector<uint8_t>& Bytes() const { return FData; }
+  void LoadFromStream(TStream& Source);  // the whole of Source from its start
+  void SaveToStream(TStream& Dest) const;
+  void LoadFromFile(const std::string& FileName);
+  void SaveToFile(const std::string& FileName) const;
+
+ private:
+  std::vector<uint8_t> FData;
+  int64_t FPosition = 0;
+};
+
+enum class TFileMode : uint8_t { fmCreate, fmOpenRead, fmOpenWrite, fmOpenReadWrite };
+
+// A file opened for the lifetime of the object; EFOpenError when it cannot be opened.
+class TFileStream : public TStream {
+ public:
+  TFileStream(const std::string& FileName, TFileMode Mode);
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  int64_t Read(void* Buffer, int64_t Count) override;
+  int64_t Write(const void* Buffer, int64_t Count) override;
+  int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  void SetSize(int64_t Value) override;
+
+ private:
+  std::FILE* FFile = nullptr;
+};
