@@ -1,0 +1,39 @@
+#include "cad/ControlSite.h"
+
+THeadlessSite::THeadlessSite() { FScreen.SetPixelFormat(TPixelFormat::pf32bit); }
+
+THeadlessSite::~THeadlessSite() = default;
+
+TCanvas& THeadlessSite::Canvas() { return FScreen.Canvas(); }
+
+void THeadlessSite::Resized(int Width, int Height) { FScreen.SetSize(Width, Height); }
+
+void THeadlessSite::Invalidate(const TRect& R) { Invalidated.push_back(R); }
+
+void THeadlessSite::Update(const TRect& R) { Updated.push_back(R); }
+
+void THeadlessSite::SetCursor(TCursor Value) { Cursor = Value; }
+
+void THeadlessSite::ShowHint(const std::string& Value) { Hint = Value; }
+
+TPoint THeadlessSite::ClientOrigin() { return Origin; }
+
+void THeadlessSite::ConfineMouse(const TRect& ScreenRect) {
+  Confined = true;
+  ConfineRect = ScreenRect;
+}
+
+void THeadlessSite::ReleaseMouse() { Confined = false; }
+
+void THeadlessSite::MessageBox(const std::string& Text) { Messages.push_back(Text); }
+
+bool THeadlessSite::EditStrings(TStrings& Lines) {
+  if (!EditorAccepts) return false;
+  Lines.Clear();
+  for (const std::string& Line : EditorLines) Lines.Add(Line);
+  return true;
+}
+
+void THeadlessSite::Terminate() { TerminateRequested = true; }
+
+int THeadlessSite::PixelsPerInch() { return Screen().PixelsPerInch(); }

@@ -1,0 +1,146 @@
+// Construction, destruction, the window site and the property setters of the control.
+
+#include "cad/MyCAD.h"
+
+TMyCAD::TMyCAD() : FLoadVersion("XP.h"), FVersion("XP.h") {
+  AddLayer("Layer0", true);
+  SetShapeTool(TDrawTool::SpSelecting);
+  SetColorOfBackGround(clWhite);
+  SetUndoRedoSize(10);
+  SetCursor(crCross);
+}
+
+TMyCAD::~TMyCAD() { ReleaseAll(); }
+
+// Nothing may stop the control from going away: handlers that throw are ignored here.
+void TMyCAD::ReleaseAll() noexcept {
+  try {
+    FSelected.clear();
+    FShapes.clear();
+    ClearHistory();
+    FUndoRedoSize = 0;
+    DeleteAllLayers();
+  } catch (...) {
+  }
+  WatchLabel(FLabelXY, nullptr);
+  WatchLabel(FLabelValue, nullptr);
+}
+
+void TMyCAD::SetSite(TControlSite* Site) {
+  FSite = Site ? Site : &FHeadlessSite;
+  FSite->Resized(FWidth, FHeight);
+  FSite->SetCursor(FCursor);
+}
+
+void TMyCAD::Invalidate() { FSite->Invalidate(Rect(0, 0, FWidth, FHeight)); }
+
+void TMyCAD::SetCursor(TCursor Value) {
+  FCursor = Value;
+  FSite->SetCursor(Value);
+}
+
+void TMyCAD::SetArrowAngle(int Value) {
+  if (Value >= 0 && Value < 360) FArrowAngle = Value;
+}
+
+void TMyCAD::SetArrowLength(uint8_t Value) {
+  if (Value >= 10 && Value <= 80) FArrowLength = Value;
+}
+
+void TMyCAD::SetColorOfBackGround(TColor Value) {
+  if (Value == FColorOfBackGround) return;
+  FColorOfBackGround = Value;
+  Invalidate();
+}
+
+void TMyCAD::SetBkBitmap(TBitmap* Value) {
+  if (Value) {
+    Value->SetPixelFormat(TPixelFormat::pf24bit);
+    FBkBitmap.Assign(*Value);
+  } else {
+    FBkBitmap.SetSize(0, 0);
+  }
+  Invalidate();
+}
+
+void TMyCAD::SetBkBitmapMode(TBkBitmapMode Value) {
+  FBkBitmapMode = Value;
+  Invalidate();
+}
+
+void TMyCAD::SetColorOfHot(TColor Value) {
+  FColorOfHot = Value;
+  HandleColor = Value;
+}
+
+void TMyCAD::SetRatio(double Value) {
+  FRatio = Value;
+  Invalidate();
+}
+
+void TMyCAD::SetTheUNIT(TUnits Value) {
+  FTheUNIT = Value;
+  Invalidate();
+}
+
+namespace {
+
+TCADAction ActionOfTool(TDrawTool Tool) {
+  switch (Tool) {
+    case TDrawTool::SpSelecting: return TCADAction::caSelecting;
+    case TDrawTool::SpRotateSelecting: return TCADAction::caRotateSelecting;
+    case TDrawTool::SpClose: return TCADAction::caNone;
+    case TDrawTool::SpPolylinePolygonPointRemoving: return TCADAction::caRemovingPoint;
+    case TDrawTool::SpPolylinePolygonPointAdding: return TCADAction::caAddingPoint;
+    case TDrawTool::SpDragWhole: return TCADAction::caDraggingWhole;
+    default: return TCADAction::caCreating;
+  }
+}
+
+}  // namespace
+
+void TMyCAD::SetShapeTool(TDrawTool Value) {
+  FShapeTool = Value;
+  FAction = ActionOfTool(Value);
+  if (FAction == TCADAction::caCreating) {
+    // A shape still being drawn is abandoned.
+    FCurShape = nullptr;
+    FHotLinkIndex = -1;
+    FHotLinkShape = nullptr;
+  }
+  Invalidate();
+}
+
+void TMyCAD::SetSnapPixels(uint8_t Value) {
+  if (Value < FGridOperation.GridWidth() && Value < FGridOperation.GridHeight()) FSnapPixels = Value;
+}
+
+void TMyCAD::SetRotateConstraintDegree(int Value) {
+  if (Value >= 0) FRotateConstraintDegree = Value;
+}
+
+void TMyCAD::SetOperateAllLayer(bool Value) {
+  if (Value == FOperateAllLayer) return;
+  FOperateAllLayer = Value;
+  ClearSelection();
+  Invalidate();
+}
+
+void TMyCAD::SetLabelXY(TLabel* Value) { WatchLabel(FLabelXY, Value); }
+
+void TMyCAD::SetLabelValue(TLabel* Value) { WatchLabel(FLabelValue, Value); }
+
+// The control registers with the labels it writes to, so that a label destroyed by the
+// host is forgotten here; it unregisters when it lets a label go.
+void TMyCAD::WatchLabel(TLabel*& Field, TLabel* Value) {
+  if (Value == Field) return;
+  TLabel* Old = Field;
+  Field = Value;
+  if (Old && Old != FLabelXY && Old != FLabelValue) Old->RemoveFreeNotification(this);
+  if (Value) Value->FreeNotification(this, [this](TLabel* Gone) { Notification(Gone); });
+}
+
+void TMyCAD::Notification(TLabel* Label) {
+  if (Label == FLabelXY) FLabelXY = nullptr;
+  if (Label == FLabelValue) FLabelValue = nullptr;
+}

@@ -1,0 +1,420 @@
+#pragma once
+// TMyCAD: the drawing control. It owns the shapes (in paint order), the layers, the
+// selection, the edit history and every setting the shapes and the mouse tools read. It
+// talks to its window only through a TControlSite; without one it uses its own headless site.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/CADTypes.h"
+#include "cad/ControlSite.h"
+#include "cad/GridObject.h"
+#include "cad/History.h"
+#include "cad/Shape.h"
+#include "cad/UserData.h"
+#include "cad/platform/Controls.h"
+#include "cad/platform/Graphics.h"
+
+class TMyCAD {
+ public:
+  TMyCAD();
+  virtual ~TMyCAD();
+  TMyCAD(const TMyCAD&) = delete;
+  TMyCAD& operator=(const TMyCAD&) = delete;
+
+  // The window. nullptr goes back to the control's own headless site.
+  void SetSite(TControlSite* Site);
+  TControlSite& Site() const { return *FSite; }
+  TCanvas& Canvas() { return FSite->Canvas(); }
+  // Schedules a repaint of the whole control.
+  void Invalidate();
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  int PixelsPerInch() const { return FSite->PixelsPerInch(); }
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value) { FEnabled = Value; }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value) { FVisible = Value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value) { FShowHint = Value; }
+
+  // Shape list. A shape's Index() is its position; index 0 is painted first.
+  int ShapeCount() const { return int(FShapes.size()); }
+  TMyShape* ShapeByIndex(int Index) const;
+  int IndexOfShapeId(uint32_t Id) const;
+  TMyShape* RootShape(TMyShape* Shape) const;
+  // Appends Shape on top and takes it over (Shape is then empty); False, with Shape left to
+  // the caller, when Shape is empty or there is no layer.
+  bool AddShape(std::unique_ptr<TMyShape>& Shape, bool KeepLayer = false, bool KeepCounter = false);
+  // Deletes the shape with its unlocked members; False for an unknown id or a locked shape.
+  bool DeleteShape(uint32_t ShapeId, bool Record);
+  uint32_t NextShapeId() const { return FNextShapeId; }
+
+  // Selection: top-level shapes only, no duplicates.
+  int SelectedCount() const { return int(FSelected.size()); }
+  const TArrMyShape& Selected() const { return FSelected; }
+  int IndexOfSelected(const TMyShape* Shape) const;
+  void SelectShape(TMyShape* Shape);
+  void UnselectShape(TMyShape* Shape);
+  void ClearSelection();
+
+  // Layers.
+  int LayerCount() const { return int(FLayers.size()); }
+  const std::vector<LayerRec>& Layers() const { return FLayers; }
+  int CurLayer() const { return FCurLayer; }
+  int NextLayerId() const { return FNextLayerId; }
+  int LayerIndex(int LayerId) const;
+  bool IsLayerVisible(int LayerId) const;
+  void LayerShapes(int LayerId, TArrMyShape& Shapes) const;
+  // The new layer becomes current; -1 when the name exists or the list is full.
+  int AddLayer(const std::string& Name, bool Visible);
+  bool DeleteLayer(int LayerId);
+  bool DeleteAllLayers();
+
+  // A shape together with its group members; locked shapes stay where they are.
+  void MoveShape(TMyShape* Shape, double DX, double DY);
+  void RotateShape(TMyShape* Shape, const TMyPoint& Center, double Angle);
+  void PreviewRotation(TCanvas& Canvas, TMyShape* Shape, long double Angle, const TMyPoint& Center);
+  void LockShape(TMyShape* Shape, bool Value);
+  void FlipShapeHorz(TMyShape* Shape);
+  void FlipShapeVert(TMyShape* Shape);
+  // Bounds of the points of Shapes[0..HighIndex]; all zero for HighIndex -1.
+  TMyShapeRect ShapesBounds(const TArrMyShape& Shapes, int HighIndex) const;
+  TMyShapeRect ShapesScreenBounds(const TArrMyShape& Shapes, int HighIndex) const;
+
+  // Edit history.
+  void RecordHistory(const TArrMyShape& Shapes, const std::string& Action);
+  void ClearHistory();
+  const std::vector<TSavedShape>& History() const { return FHistory; }
+  uint8_t UndoRedoSize() const { return FUndoRedoSize; }
+  void SetUndoRedoSize(uint8_t Value);
+  // An empty shape of the named class owned by ACAD (this control when nullptr);
+  // nullptr for a class name nobody registered.
+  std::unique_ptr<TMyShape> CreateShapeByClassName(const std::string& ClassName, TMyCAD* ACAD = nullptr);
+
+  // Defaults for new shapes.
+  TPen& Pen() { return FPen; }
+  void SetPen(const TPen& Value) { FPen.Assign(Value); }
+  TBrush& Brush() { return FBrush; }
+  void SetBrush(const TBrush& Value) { FBrush.Assign(Value); }
+  TFont& Font() { return FFont; }
+  void SetFont(const TFont& Value) { FFont.Assign(Value); }
+  int ArrowAngle() const { return FArrowAngle; }
+  void SetArrowAngle(int Value);
+  uint8_t ArrowLength() const { return FArrowLength; }
+  void SetArrowLength(uint8_t Value);
+  uint8_t ArrowOffset() const { return FArrowOffset; }
+  void SetArrowOffset(uint8_t Value) { FArrowOffset = Value; }
+  TArrowStyle ArrowStyle() const { return FArrowStyle; }
+  void SetArrowStyle(TArrowStyle Value) { FArrowStyle = Value; }
+  TLinkLineDrawStyle LinkLineDrawStyle() const { return FLinkLineDrawStyle; }
+  void SetLinkLineDrawStyle(TLinkLineDrawStyle Value) { FLinkLineDrawStyle = Value; }
+  bool ResizeEnable() const { return FResizeEnable; }
+  void SetResizeEnable(bool Value) { FResizeEnable = Value; }
+
+  // Background, grid and handles.
+  TColor ColorOfBackGround() const { return FColorOfBackGround; }
+  void SetColorOfBackGround(TColor Value);
+  TBitmap& BkBitmap() { return FBkBitmap; }
+  // Converts Value to 24 bits per pixel (the caller's bitmap changes), then copies it;
+  // nullptr empties the background bitmap.
+  void SetBkBitmap(TBitmap* Value);
+  TBkBitmapMode BkBitmapMode() const { return FBkBitmapMode; }
+  void SetBkBitmapMode(TBkBitmapMode Value);
+  TGridObject& GridOperation() { return FGridOperation; }
+  void SetGridOperation(const TGridObject& Value) { FGridOperation.Assign(Value); }
+  TColor ColorOfHot() const { return FColorOfHot; }
+  // Also sets HandleColor, shared by the handles of every control.
+  void SetColorOfHot(TColor Value);
+  bool HotShow() const { return FHotShow; }
+  void SetHotShow(bool Value) { FHotShow = Value; }
+  uint8_t HotSize() const { return FHotSize; }
+  void SetHotSize(uint8_t Value) { FHotSize = Value; }
+  bool ShowHotLink() const { return FShowHotLink; }
+  void SetShowHotLink(bool Value) { FShowHotLink = Value; }
+  bool CrossLine() const { return FCrossLine; }
+  void SetCrossLine(bool Value) { FCrossLine = Value; }
+  bool LinklineAroundShape() const { return FLinklineAroundShape; }
+  void SetLinklineAroundShape(bool Value) { FLinklineAroundShape = Value; }
+
+  // Page, units and zoom.
+  TPageStyle PageStyle() const { return FPageStyle; }
+  // The page setters size the control from the page and the zoom.
+  void SetPageStyle(TPageStyle Value);
+  uint32_t PageWidth() const { return FPageWidth; }
+  void SetPageWidth(uint32_t Value);
+  uint32_t PageHeight() const { return FPageHeight; }
+  void SetPageHeight(uint32_t Value);
+  TPrinterOrientation PageOrientation() const { return FPageOrientation; }
+  void SetPageOrientation(TPrinterOrientation Value);
+  double Zoom() const { return FZoom; }
+  // Zoom must be positive and finite; other values are ignored.
+  void SetZoom(double Value);
+  double Ratio() const { return FRatio; }
+  void SetRatio(double Value);
+  TUnits TheUNIT() const { return FTheUNIT; }
+  void SetTheUNIT(TUnits Value);
+  TXYMode XYMode() const { return FXYMode; }
+  void SetXYMode(TXYMode Value) { FXYMode = Value; }
+
+  // Snapping and interaction.
+  TDrawTool ShapeTool() const { return FShapeTool; }
+  void SetShapeTool(TDrawTool Value);
+  TCADAction Action() const { return FAction; }
+  bool Snap() const { return FSnap; }
+  void SetSnap(bool Value) { FSnap = Value; }
+  bool SnapShape() const { return FSnapShape; }
+  void SetSnapShape(bool Value) { FSnapShape = Value; }
+  uint8_t SnapPixels() const { return FSnapPixels; }
+  // Accepted only when smaller than both grid spacings.
+  void SetSnapPixels(uint8_t Value);
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  bool DragTrace() const { return FDragTrace; }
+  void SetDragTrace(bool Value) { FDragTrace = Value; }
+  bool LockBound() const { return FLockBound; }
+  void SetLockBound(bool Value) { FLockBound = Value; }
+  bool MouseEffect() const { return FMouseEffect; }
+  void SetMouseEffect(bool Value) { FMouseEffect = Value; }
+  bool RotateEnable() const { return FRotateEnable; }
+  void SetRotateEnable(bool Value) { FRotateEnable = Value; }
+  int RotateConstraintDegree() const { return FRotateConstraintDegree; }
+  // Negative values are ignored.
+  void SetRotateConstraintDegree(int Value);
+  bool ReturnToSelecting() const { return FReturnToSelecting; }
+  void SetReturnToSelecting(bool Value) { FReturnToSelecting = Value; }
+  bool OperateAllLayer() const { return FOperateAllLayer; }
+  void SetOperateAllLayer(bool Value);
+  // Host labels for the mouse position and the measurement texts; the control forgets a
+  // label when it is destroyed.
+  TLabel* LabelXY() const { return FLabelXY; }
+  void SetLabelXY(TLabel* Value);
+  TLabel* LabelValue() const { return FLabelValue; }
+  void SetLabelValue(TLabel* Value);
+
+  // Print and page decoration settings, kept for the host.
+  const std::string& PageHead() const { return FPageHead; }
+  void SetPageHead(const std::string& Value) { FPageHead = Value; }
+  const std::string& PageFoot() const { return FPageFoot; }
+  void SetPageFoot(const std::string& Value) { FPageFoot = Value; }
+  TAlignment PageHeadAlignment() const { return FPageHeadAlignment; }
+  void SetPageHeadAlignment(TAlignment Value) { FPageHeadAlignment = Value; }
+  TAlignment PageFootAlignment() const { return FPageFootAlignment; }
+  void SetPageFootAlignment(TAlignment Value) { FPageFootAlignment = Value; }
+  TFont& PageHeadFont() { return FPageHeadFont; }
+  void SetPageHeadFont(const TFont& Value) { FPageHeadFont.Assign(Value); }
+  TFont& PageFootFont() { return FPageFootFont; }
+  void SetPageFootFont(const TFont& Value) { FPageFootFont.Assign(Value); }
+  uint8_t PageHeadToTop() const { return FPageHeadToTop; }
+  void SetPageHeadToTop(uint8_t Value) { FPageHeadToTop = Value; }
+  uint8_t PageFootToBottom() const { return FPageFootToBottom; }
+  void SetPageFootToBottom(uint8_t Value) { FPageFootToBottom = Value; }
+  bool PrintABorder() const { return FPrintABorder; }
+  void SetPrintABorder(bool Value) { FPrintABorder = Value; }
+  uint8_t PrintABordertoTop() const { return FPrintABordertoTop; }
+  void SetPrintABordertoTop(uint8_t Value) { FPrintABordertoTop = Value; }
+  uint8_t PrintABordertoBottom() const { return FPrintABordertoBottom; }
+  void SetPrintABordertoBottom(uint8_t Value) { FPrintABordertoBottom = Value; }
+  uint8_t PrintABordertoLeft() const { return FPrintABordertoLeft; }
+  void SetPrintABordertoLeft(uint8_t Value) { FPrintABordertoLeft = Value; }
+  uint8_t PrintABordertoRight() const { return FPrintABordertoRight; }
+  void SetPrintABordertoRight(uint8_t Value) { FPrintABordertoRight = Value; }
+  bool PrintBackground() const { return FPrintBackground; }
+  void SetPrintBackground(bool Value) { FPrintBackground = Value; }
+
+  const std::string& Version() const { return FVersion; }
+  TUserData& UserData() { return FUserData; }
+  void SetUserData(const TUserData& Value) { FUserData.Assign(Value); }
+  int Tag() const { return FTag; }
+  void SetTag(int Value) { FTag = Value; }
+  bool Modified() const { return FModified; }
+
+  // Events; each fires only when assigned.
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TShapeAdded OnShapeAdded;
+  TShapeDeleted OnShapeDeleted;
+  TShapeSelected OnShapeSelected;
+  TChildShapeSelected OnChildShapeSelected;
+  TShapeMouseDraggingSizingRotating OnShapeMouseDragging;
+  TShapeMouseDraggingSizingRotating OnShapeMouseDragged;
+  TShapeMouseDraggingSizingRotating OnShapeMouseResizing;
+  TShapeMouseDraggingSizingRotating OnShapeMouseResized;
+  TShapeMouseDraggingSizingRotating OnShapeMouseRotating;
+  TShapeMouseDraggingSizingRotating OnShapeMouseRotated;
+  TShapeCodeDraggingSizing OnShapeCodeDragging;
+  TShapeCodeRotating OnShapeCodeRotating;
+  TEnterLeaveShape OnMouseEnterShape;
+  TEnterLeaveShape OnMouseLeaveShape;
+  TNodeAdded OnNodeAdded;
+  TNodeDeleted OnNodeDeleted;
+  TLayerOp OnNewLayer;
+  TLayerOp OnDeleteLayer;
+  TActionToolToSelecting OnActionToolToSelecting;
+  TWholeDragOperation OnWholeDragged;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TNotifyEvent OnPaint;
+
+  // What the window hosting the control calls: painting, the mouse, and size changes made
+  // by the host.
+  // Paints ClipRect of the control on Canvas(): background, grid, shapes, then handles.
+  void Paint(const TRect& ClipRect);
+  // Renders the control's rectangle R into the off-screen buffer (its pixel 0,0 is R's corner).
+  void PaintArea(const TRect& R);
+  void DrawSelectionHotPoints();
+  void MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int Y);
+  void MouseMove(const TShiftState& Shift, int X, int Y);
+  void MouseUp(TMouseButton Button, const TShiftState& Shift, int X, int Y);
+  void MouseEnter();
+  void MouseLeave();
+  // The host gives the control a new size; the page follows in whole millimetres (Resize).
+  void SetSize(int Width, int Height);
+  void Resize();
+
+  // Coordinates as the host sees them, and snapping of device points.
+  // The standard page of W x H millimetres in the current orientation, or CustomerPage.
+  TPageStyle PageStyleOf(uint32_t W, uint32_t H) const;
+  // The device point re-oriented by XYMode; applying it twice gives P back.
+  TPoint ToUserXY(const TPoint& P) const;
+  void ShowXY(int X, int Y);
+  void ShowValue(const std::string& Text);
+  // Grid snapping, then shape-edge snapping; True when a snap took place.
+  bool SnapPoint(int& X, int& Y);
+  // Moves a drag point by the smallest correction that snaps a corner of the moved box R.
+  void SnapRect(const TRect& R, int& X, int& Y);
+
+ private:
+  void ReleaseAll() noexcept;
+  void Notification(TLabel* Label);
+  void WatchLabel(TLabel*& Field, TLabel* Value);
+  // Deletion steps.
+  void CollectForDeletion(TMyShape& Shape, std::vector<uint32_t>& Ids);
+  void DetachConnectors(int k);
+  void RemoveShapeById(uint32_t Id);
+  void RenumberAfterRemoval(TMyShape& Shape, int Removed, bool DropReferences) const;
+  void ForgetShape(const TMyShape* Shape);
+  // History steps.
+  void DropOldestStep();
+  void RecordShape(TMyShape& Shape, int Step, const std::string& Action);
+  void RecordWithMembers(TMyShape& Shape, int Step, const std::string& Action);
+  template <typename Flip>
+  void FlipTree(TMyShape& Shape, Flip FlipOne);
+
+  // Painting and sizing steps.
+  void SetControlSize(int Width, int Height);
+  int PageToPixels(uint32_t Millimetres) const;
+  uint32_t PixelsToPage(int Pixels) const;
+  void PaintBkBitmap(TCanvas& Canvas, const TRect& R);
+  void PaintGrid(TCanvas& Canvas, const TRect& R);
+  void ChoosePaintList(const TRect& R);
+
+  THeadlessSite FHeadlessSite;
+  TControlSite* FSite = &FHeadlessSite;
+  int FWidth = 0;
+  int FHeight = 0;
+  TCursor FCursor = crDefault;
+  bool FEnabled = true;
+  bool FVisible = true;
+  bool FShowHint = false;
+
+  std::vector<std::unique_ptr<TMyShape>> FShapes;
+  TArrMyShape FSelected;
+  std::vector<LayerRec> FLayers;
+  int FCurLayer = -1;
+  int FNextLayerId = 0;
+  uint32_t FNextShapeId = 0;
+  std::vector<TSavedShape> FHistory;
+  uint8_t FUndoRedoSize = 0;
+
+  TCADAction FAction = TCADAction::caNone;
+  TCADAction FResumeAction = TCADAction::caNone;
+  TDrawTool FShapeTool = TDrawTool::SpSelecting;
+  bool FMousePressed = false;
+  TPoint FDownPoint;
+  TPoint FCurPoint;
+  TMyShape* FCurShape = nullptr;
+  TMyShape* FChildShape = nullptr;
+  TMyShape* FUnderShape = nullptr;
+  TMyShape* FHoverShape = nullptr;
+  TMyShape* FHotLinkShape = nullptr;
+  int FHotLinkIndex = -1;
+  int FLinkShapeIndex = -1;
+  int FLinkPointIndex = -1;
+  TBitmap FBuffer;
+  bool FBusy = false;
+  TMyShapeNo FPaintList;
+  double FLastZoom = 1;
+  bool FModified = false;
+  std::string FLoadVersion;
+  std::string FVersion;
+
+  TPen FPen;
+  TBrush FBrush;
+  TFont FFont;
+  int FArrowAngle = 10;
+  uint8_t FArrowLength = 30;
+  uint8_t FArrowOffset = 0;
+  TArrowStyle FArrowStyle = TArrowStyle::ANone;
+  TLinkLineDrawStyle FLinkLineDrawStyle = TLinkLineDrawStyle::lldsHV;
+  bool FResizeEnable = true;
+
+  TColor FColorOfBackGround = clBlack;
+  TBitmap FBkBitmap;
+  TBkBitmapMode FBkBitmapMode = TBkBitmapMode::Center;
+  TGridObject FGridOperation;
+  TColor FColorOfHot = clGray;
+  bool FHotShow = true;
+  uint8_t FHotSize = 4;
+  bool FShowHotLink = true;
+  bool FCrossLine = true;
+  bool FLinklineAroundShape = true;
+
+  TPageStyle FPageStyle = TPageStyle::A4;
+  uint32_t FPageWidth = 210;
+  uint32_t FPageHeight = 297;
+  TPrinterOrientation FPageOrientation = TPrinterOrientation::poPortrait;
+  double FZoom = 1;
+  double FRatio = 1;
+  TUnits FTheUNIT = TUnits::mm;
+  TXYMode FXYMode = TXYMode::Mode0;
+
+  bool FSnap = true;
+  bool FSnapShape = false;
+  uint8_t FSnapPixels = 4;
+  TDragMode FDragMode = TDragMode::dgBoth;
+  bool FDragTrace = true;
+  bool FLockBound = false;
+  bool FMouseEffect = true;
+  bool FRotateEnable = true;
+  int FRotateConstraintDegree = 0;
+  bool FReturnToSelecting = true;
+  bool FOperateAllLayer = true;
+  TLabel* FLabelXY = nullptr;
+  TLabel* FLabelValue = nullptr;
+
+  std::string FPageHead;
+  std::string FPageFoot;
+  TAlignment FPageHeadAlignment = TAlignment::taCenter;
+  TAlignment FPageFootAlignment = TAlignment::taRightJustify;
+  TFont FPageHeadFont;
+  TFont FPageFootFont;
+  uint8_t FPageHeadToTop = 15;
+  uint8_t FPageFootToBottom = 15;
+  bool FPrintABorder = true;
+  uint8_t FPrintABordertoTop = 20;
+  uint8_t FPrintABordertoBottom = 20;
+  uint8_t FPrintABordertoLeft = 20;
+  uint8_t FPrintABordertoRight = 20;
+  bool FPrintBackground = false;
+
+  TUserData FUserData;
+  int FTag = 0;
+};

@@ -1,0 +1,50 @@
+// Operations that apply to a shape together with the members of its group.
+
+#include "cad/MyCAD.h"
+
+void TMyCAD::MoveShape(TMyShape* Shape, double DX, double DY) {
+  if (!Shape) return;
+  for (int I : Shape->FChildren) MoveShape(ShapeByIndex(I), DX, DY);
+  if (!Shape->FLocked) Shape->OffsetBy(DX, DY);
+}
+
+void TMyCAD::RotateShape(TMyShape* Shape, const TMyPoint& Center, double Angle) {
+  if (!Shape) return;
+  if (!Shape->FLocked) Shape->RotateAround(Center, Angle);
+  for (int I : Shape->FChildren) RotateShape(ShapeByIndex(I), Center, Angle);
+}
+
+// A group draws no preview of its own; its members show where it goes.
+void TMyCAD::PreviewRotation(TCanvas& Canvas, TMyShape* Shape, long double Angle, const TMyPoint& Center) {
+  if (!Shape) return;
+  if (Shape->HasChildren()) {
+    for (int I : Shape->FChildren) PreviewRotation(Canvas, ShapeByIndex(I), Angle, Center);
+  } else if (!Shape->FLocked) {
+    Shape->DrawRotatePreview(Canvas, Center, Angle);
+  }
+}
+
+void TMyCAD::LockShape(TMyShape* Shape, bool Value) {
+  if (!Shape) return;
+  for (int I : Shape->FChildren) LockShape(ShapeByIndex(I), Value);
+  Shape->FLocked = Value;
+}
+
+template <typename Flip>
+void TMyCAD::FlipTree(TMyShape& Shape, Flip FlipOne) {
+  for (int I : Shape.FChildren)
+    if (TMyShape* Member = ShapeByIndex(I)) FlipTree(*Member, FlipOne);
+  if (!Shape.FLocked) FlipOne(Shape);
+}
+
+void TMyCAD::FlipShapeHorz(TMyShape* Shape) {
+  if (!Shape || Shape->IsConnector()) return;
+  RecordHistory({Shape}, "ACT_CHANGE");
+  FlipTree(*Shape, [](TMyShape& S) { S.FlipHorz(); });
+}
+
+void TMyCAD::FlipShapeVert(TMyShape* Shape) {
+  if (!Shape || Shape->IsConnector()) return;
+  RecordHistory({Shape}, "ACT_CHANGE");
+  FlipTree(*Shape, [](TMyShape& S) { S.FlipVert(); });
+}

@@ -1,0 +1,76 @@
+// Layers: creation, lookup and deletion with their shapes.
+
+#include "cad/MyCAD.h"
+
+namespace {
+
+// Layer positions travel as a byte in stored drawings.
+constexpr int MaxLayers = 255;
+
+}  // namespace
+
+int TMyCAD::LayerIndex(int LayerId) const {
+  for (int I = LayerCount() - 1; I >= 0; --I)
+    if (FLayers[size_t(I)].LayerId == LayerId) return I;
+  return -1;
+}
+
+bool TMyCAD::IsLayerVisible(int LayerId) const {
+  for (const LayerRec& L : FLayers)
+    if (L.LayerId == LayerId) return L.Visible;
+  return false;
+}
+
+void TMyCAD::LayerShapes(int LayerId, TArrMyShape& Shapes) const {
+  Shapes.clear();
+  if (FCurLayer == -1) return;
+  for (const auto& S : FShapes)
+    if (S->FLayerId == LayerId && !S->HasParent()) Shapes.push_back(S.get());
+}
+
+int TMyCAD::AddLayer(const std::string& Name, bool Visible) {
+  if (LayerCount() >= MaxLayers) return -1;
+  for (const LayerRec& L : FLayers)
+    if (L.LayerName == Name) return -1;
+  const int Id = FNextLayerId;
+  FLayers.push_back(LayerRec{Name, Id, Visible});
+  FCurLayer = Id;
+  FireEvent(OnNewLayer, Id, Name, Visible);
+  FNextLayerId = Id + 1;
+  return Id;
+}
+
+bool TMyCAD::DeleteLayer(int LayerId) {
+  ClearSelection();
+  FCurShape = nullptr;
+  const int Position = LayerIndex(LayerId);
+  if (Position < 0) return false;
+  std::vector<uint32_t> Ids;
+  for (const auto& S : FShapes)
+    if (S->FLayerId == LayerId && !S->HasParent()) Ids.push_back(S->FShapeId);
+  // Only the last deletion decides whether the layer goes.
+  bool Outcome = true;
+  for (uint32_t Id : Ids) Outcome = DeleteShape(Id, true);
+  if (!Outcome) {
+    Invalidate();
+    return false;
+  }
+  const LayerRec Gone = FLayers[size_t(Position)];
+  FLayers.erase(FLayers.begin() + Position);
+  FireEvent(OnDeleteLayer, Gone.LayerId, Gone.LayerName, Gone.Visible);
+  FCurLayer = FLayers.empty() ? -1 : FLayers.front().LayerId;
+  Invalidate();
+  return true;
+}
+
+bool TMyCAD::DeleteAllLayers() {
+  std::vector<int> Ids;
+  for (const LayerRec& L : FLayers) Ids.push_back(L.LayerId);
+  bool Outcome = true;
+  for (int Id : Ids) Outcome = DeleteLayer(Id);
+  if (Outcome) {
+    FCurLayer = -1;
+    FNextLayerId = 0;
+  }
+  return Outcome;
+}

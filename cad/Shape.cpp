@@ -1,0 +1,223 @@
+#include "cad/Shape.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "cad/MyCAD.h"
+#include "cad/bitmaps.h"
+
+namespace {
+
+bool IsValidIdentifier(const std::string& S) {
+  auto Word = [](unsigned char C) { return std::isalnum(C) || C == '_'; };
+  if (S.empty()) return true;  // a component may have no name
+  if (std::isdigit((unsigned char)S[0])) return false;
+  return std::all_of(S.begin(), S.end(), [&](char C) { return (unsigned char)C < 0x80 && Word(C); });
+}
+
+}  // namespace
+
+TMyShape::TMyShape(TMyCAD* ACAD) : FCAD(ACAD) {
+  if (!ACAD) throw std::invalid_argument("TMyShape needs a control");
+  FPen.Assign(ACAD->Pen());
+  FBrush.Assign(ACAD->Brush());
+  FFont.Assign(ACAD->Font());
+  // Installed after the copies above, so that constructing a shape notifies nobody.
+  FPen.OnChange = [this] { StyleChanged(); };
+  FBrush.OnChange = [this] { StyleChanged(); };
+  FFont.OnChange = [this] { FontChanged(); };
+  FResizeEnable = ACAD->ResizeEnable();
+  FGradientBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+}
+
+TMyShape::~TMyShape() = default;
+
+void TMyShape::SetName(const std::string& Value) {
+  if (!IsValidIdentifier(Value)) throw std::invalid_argument("\"" + Value + "\" is not a valid component name");
+  FName = Value;
+  if (FCaption.empty()) SetCaption(Value);
+}
+
+void TMyShape::SetAngle(float Value) {
+  if (FPoints.empty()) {
+    FAngle = Value;
+    return;
+  }
+  FCAD->RotateShape(this, FCAD->RootShape(this)->GetCenter(), Value);
+}
+
+void TMyShape::SetColorBegin(TColor Value) {
+  if (Value == FColorBegin) return;
+  FColorBegin = Value;
+  UpdateGradientBitmap();
+  StyleChanged();
+  FCAD->Invalidate();
+}
+
+void TMyShape::SetColorEnd(TColor Value) {
+  if (Value == FColorEnd) return;
+  FColorEnd = Value;
+  UpdateGradientBitmap();
+  StyleChanged();
+  FCAD->Invalidate();
+}
+
+void TMyShape::SetGradientStyle(TGradientStyle Value) {
+  if (Value == FGradientStyle) return;
+  FGradientStyle = Value;
+  StyleChanged();
+  MirrorGradientBitmap();
+  FCAD->Invalidate();
+}
+
+void TMyShape::SetIsFlipHorz(bool) {
+  FCAD->FlipShapeHorz(this);
+  MirrorGradientBitmap();
+}
+
+void TMyShape::SetIsFlipVert(bool) {
+  FCAD->FlipShapeVert(this);
+  MirrorGradientBitmap();
+}
+
+void TMyShape::MirrorGradientBitmap() {
+  UpdateGradientBitmap();
+  FlipBitmap(FGradientBitmap, FIsFlipHorz, FIsFlipVert);
+}
+
+void TMyShape::SetLocked(bool Value) {
+  if (Value == FLocked) return;
+  FCAD->LockShape(this, Value);
+  FCAD->Invalidate();
+}
+
+void TMyShape::SetMultiInfo(const TStrings& Value) {
+  FMultiInfo.Assign(Value);
+  FCAD->Invalidate();
+}
+
+void TMyShape::UpdateGradientBitmap() {
+  RenderGradient(FGradientStyle, MakeGradientRamp(FColorBegin, FColorEnd), FGradientBitmap);
+}
+
+// Members follow their group's look; a member that is itself a group passes it on through
+// its own change handlers.
+void TMyShape::StyleChanged() {
+  for (int I : FChildren) {
+    TMyShape* Member = FCAD->ShapeByIndex(I);
+    if (!Member) continue;
+    Member->Pen().Assign(FPen);
+    Member->Brush().Assign(FBrush);
+    Member->Font().Assign(FFont);
+    Member->SetColorBegin(FColorBegin);
+    Member->SetColorEnd(FColorEnd);
+    Member->SetGradientStyle(FGradientStyle);
+  }
+}
+
+void TMyShape::FontChanged() {
+  for (int I : FChildren)
+    if (TMyShape* Member = FCAD->ShapeByIndex(I)) Member->Font().Assign(FFont);
+}
+
+void TMyShape::AddLinkedLine(int LineIndex) {
+  if (std::find(FLinkedLines.begin(), FLinkedLines.end(), LineIndex) == FLinkedLines.end())
+    FLinkedLines.push_back(LineIndex);
+}
+
+void TMyShape::RemoveLinkedLine(int LineIndex) {
+  auto It = std::find(FLinkedLines.begin(), FLinkedLines.end(), LineIndex);
+  if (LineIndex >= 0 && It != FLinkedLines.end()) FLinkedLines.erase(It);
+}
+
+void TMyShape::Assign(const TMyShape& Source) {
+  if (&Source == this) return;
+  CopyShapeData(Source);
+  CopyLinks(Source);
+}
+
+void TMyShape::AssignWithoutLinks(const TMyShape& Source) {
+  if (&Source == this) return;
+  CopyShapeData(Source);
+}
+
+// The pen is copied while the old members are still in FChildren, so its change
+// notification reaches the members this shape had before the copy.
+void TMyShape::CopyShapeData(const TMyShape& Source) {
+  SetTag(Source.FTag);
+  SetCaption(Source.FCaption);
+  FShapeId = Source.FShapeId;
+  FLayerId = Source.FLayerId;
+  FHotIndex = -1;
+  FGradientBitmap.Assign(Source.FGradientBitmap);
+  FColorBegin = Source.FColorBegin;
+  FColorEnd = Source.FColorEnd;
+  FGradientStyle = Source.FGradientStyle;
+  FIsFlipHorz = Source.FIsFlipHorz;
+  FIsFlipVert = Source.FIsFlipVert;
+  FLocked = Source.FLocked;
+  FInfo = Source.FInfo;
+  FPen.Assign(Source.FPen);
+  FBrush.Assign(Source.FBrush);
+  FFont.Assign(Source.FFont);
+  FPoints = Source.FPoints;
+  FLinkPoints = Source.FLinkPoints;
+  FAngle = Source.FAngle;
+  // Recomputed rather than copied: after a rotation Source's pivot may lie elsewhere.
+  FCenter = GetBoundPoint(4);
+  FInfoPos = Source.FInfoPos;
+  FUserData.Assign(Source.FUserData);
+}
+
+void TMyShape::CopyLinks(const TMyShape& Source) {
+  FIndex = Source.FIndex;
+  FChildren = Source.FChildren;
+  FLinkedLines = Source.FLinkedLines;
+  FParentIndex = Source.FParentIndex;
+  FMultiInfo.Assign(Source.FMultiInfo);
+  FMultiInfoAlignment = Source.FMultiInfoAlignment;
+}
+
+void TMyShape::OffsetByPoints(const TPoint& FromPt, const TPoint& ToPt) {
+  OffsetBy(double(ToPt.X) - FromPt.X, double(ToPt.Y) - FromPt.Y);
+}
+
+void TMyShape::DrawMovePreview(TCanvas&, const TPoint&, const TPoint&) {}
+
+void TMyShape::CreationFinished(const TPoint&, const TPoint&) {
+  FCenter = GetBoundPoint(4);
+  FInfoPos = TMyPoint{FCenter.X, float((long double)GetBottomRight().Y + 10)};
+}
+
+void TMyShape::DrawHotPoints(TCanvas&) {}
+
+void TMyShape::DrawCreatePreview(TCanvas&, const TPoint&, const TPoint&) {}
+
+TCursor TMyShape::CursorAt(int, int) { return crCross; }
+
+int TMyShape::HotPointAt(const TPoint&) { return -1; }
+
+bool TMyShape::CreationComplete(TMouseButton, const TPoint&) { return false; }
+
+void TMyShape::DrawRotatePreview(TCanvas&, const TMyPoint&, long double) {}
+
+void TMyShape::DragHotPoint(const TMyPoint&, const TMyPoint&) {}
+
+void TMyShape::DrawResizePreview(TCanvas&, const TPoint&, const TPoint&) {}
+
+void TMyShape::AddCreationPoint(const TPoint& Pt) { AddScreenPoint(PointToMyPoint(Pt)); }
+
+TMyPoint TMyShape::GetCenter() const { return FCenter; }
+
+TMyPoint TMyShape::GetScreenCenter() const { return ToScreen(FCenter); }
+
+void TMyShape::GetInfoText(std::string&) {}
+
+bool TMyShape::ContainsPoint(TCanvas&, const TPoint&) { return false; }
+
+void TMyShape::GetConnectorEnds(int& StartShape, int& StartLink, int& EndShape, int& EndLink) const {
+  StartShape = StartLink = EndShape = EndLink = -1;
+}
+
+void TMyShape::SetConnectorEnds(int, int, int, int) {}

@@ -1,0 +1,239 @@
+#pragma once
+// TMyShape: the base of every shape the control holds. It keeps the shared state (logical
+// points, connection points, pen, brush, font, gradient, texts, flags, angle, user data),
+// the structural links to the control and to other shapes (by list position), and the
+// virtual interface through which the control creates, edits and copies shapes.
+
+#include <cstdint>
+#include <string>
+
+#include "cad/CADTypes.h"
+#include "cad/UserData.h"
+#include "cad/geometry.h"
+#include "cad/gradients.h"
+#include "cad/platform/Graphics.h"
+#include "cad/platform/Strings.h"
+#include "cad/platform/Types.h"
+
+class TMyShape {
+ public:
+  // Every shape belongs to a control (never nullptr): zoom, units and defaults come from it.
+  explicit TMyShape(TMyCAD* ACAD);
+  virtual ~TMyShape();
+  TMyShape(const TMyShape&) = delete;
+  TMyShape& operator=(const TMyShape&) = delete;
+
+  // The class name the shape factory knows this class by ("TMyRectangle", ...).
+  virtual std::string ClassName() const = 0;
+
+  // The virtual interface, in its fixed slot order.
+  virtual void OffsetByPoints(const TPoint& FromPt, const TPoint& ToPt);
+  virtual void OffsetBy(double DX, double DY);
+  virtual void DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt);
+  virtual void CreationFinished(const TPoint& StartPt, const TPoint& EndPt);
+  virtual void DrawHotPoints(TCanvas& Canvas);
+  virtual void DrawCreatePreview(TCanvas& Canvas, const TPoint& StartPt, const TPoint& CurrentPt);
+  virtual void GetSizeText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text);
+  virtual TCursor CursorAt(int X, int Y);
+  virtual int HotPointAt(const TPoint& Pt);
+  virtual bool CreationComplete(TMouseButton Button, const TPoint& Pt);
+  virtual void RotateAround(const TMyPoint& Center, double Angle);
+  virtual void DrawRotatePreview(TCanvas& Canvas, const TMyPoint& Center, long double Angle);
+  virtual void DragHotPoint(const TMyPoint& FromPt, const TMyPoint& ToPt);
+  virtual void DrawResizePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt);
+  virtual void AddCreationPoint(const TPoint& Pt);
+  virtual void Assign(const TMyShape& Source);
+  virtual void AssignWithoutLinks(const TMyShape& Source);
+  virtual void FlipHorz();
+  virtual void FlipVert();
+  virtual TMyPoint GetCenter() const;
+  virtual TMyPoint GetScreenCenter() const;
+  virtual void GetInfoText(std::string& Text);
+  virtual TMyPoint GetPoint(int Index) const;
+  virtual bool ContainsPoint(TCanvas& Canvas, const TPoint& Pt);
+
+  // Connectors remember the shapes (list positions) and connection points their ends are
+  // attached to, -1 for a free end. Other shapes are no connectors and have no ends.
+  virtual bool IsConnector() const { return false; }
+  virtual void GetConnectorEnds(int& StartShape, int& StartLink, int& EndShape, int& EndLink) const;
+  virtual void SetConnectorEnds(int StartShape, int StartLink, int EndShape, int EndLink);
+
+  // Properties.
+  TMyCAD* CAD() const { return FCAD; }
+  const std::string& Name() const { return FName; }
+  // Letters, digits and underscores, not starting with a digit (std::invalid_argument
+  // otherwise); fills an empty Caption with the name.
+  void SetName(const std::string& Value);
+  float Angle() const { return FAngle; }
+  // Turns the shape (and its members) by Value from where it is, about its root's centre.
+  void SetAngle(float Value);
+  TBrush& Brush() { return FBrush; }
+  const TBrush& Brush() const { return FBrush; }
+  void SetBrush(const TBrush& Value) { FBrush.Assign(Value); }
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value) { FCaption = Value; }
+  bool CaptionShow() const { return FCaptionShow; }
+  void SetCaptionShow(bool Value) { FCaptionShow = Value; }
+  TColor ColorBegin() const { return FColorBegin; }
+  void SetColorBegin(TColor Value);
+  TColor ColorEnd() const { return FColorEnd; }
+  void SetColorEnd(TColor Value);
+  TFont& Font() { return FFont; }
+  const TFont& Font() const { return FFont; }
+  void SetFont(const TFont& Value) { FFont.Assign(Value); }
+  TGradientStyle GradientStyle() const { return FGradientStyle; }
+  void SetGradientStyle(TGradientStyle Value);
+  const std::string& Info() const { return FInfo; }
+  void SetInfo(const std::string& Value) { FInfo = Value; }
+  bool IsFlipHorz() const { return FIsFlipHorz; }
+  // Any write mirrors the shape left-right (the flag toggles), whatever the value.
+  void SetIsFlipHorz(bool Value);
+  bool IsFlipVert() const { return FIsFlipVert; }
+  void SetIsFlipVert(bool Value);
+  bool Locked() const { return FLocked; }
+  void SetLocked(bool Value);
+  int LogHeight() const { return FLogHeight; }
+  void SetLogHeight(int Value) { FLogHeight = Value; }
+  bool LogUse() const { return FLogUse; }
+  void SetLogUse(bool Value) { FLogUse = Value; }
+  int LogWidth() const { return FLogWidth; }
+  void SetLogWidth(int Value) { FLogWidth = Value; }
+  TStrings& MultiInfo() { return FMultiInfo; }
+  const TStrings& MultiInfo() const { return FMultiInfo; }
+  void SetMultiInfo(const TStrings& Value);
+  TAlignment MultiInfoAlignment() const { return FMultiInfoAlignment; }
+  void SetMultiInfoAlignment(TAlignment Value) { FMultiInfoAlignment = Value; }
+  TPen& Pen() { return FPen; }
+  const TPen& Pen() const { return FPen; }
+  void SetPen(const TPen& Value) { FPen.Assign(Value); }
+  bool ResizeEnable() const { return FResizeEnable; }
+  void SetResizeEnable(bool Value) { FResizeEnable = Value; }
+  int Tag() const { return FTag; }
+  void SetTag(int Value) { FTag = Value; }
+  TUserData& UserData() { return FUserData; }
+  const TUserData& UserData() const { return FUserData; }
+  void SetUserData(const TUserData& Value) { FUserData.Assign(Value); }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value) { FVisible = Value; }
+  // Fired by the control when the user picks the shape; Sender is the control.
+  TNotifyEvent OnClick;
+
+  // Structure: list positions of this shape, its group, its members and its connectors.
+  uint32_t ShapeId() const { return FShapeId; }
+  void SetShapeId(uint32_t Value) { FShapeId = Value; }
+  int Index() const { return FIndex; }
+  int LayerId() const { return FLayerId; }
+  void SetLayerId(int Value) { FLayerId = Value; }
+  int ParentIndex() const { return FParentIndex; }
+  void SetParentIndex(int Value) { FParentIndex = Value; }
+  const TMyShapeNo& Children() const { return FChildren; }
+  void SetChildren(const TMyShapeNo& Value) { FChildren = Value; }
+  const TMyShapeNo& LinkedLines() const { return FLinkedLines; }
+  bool HasParent() const { return FParentIndex >= 0; }
+  bool HasChildren() const { return !FChildren.empty(); }
+  bool HasLinkedLines() const { return !FLinkedLines.empty(); }
+  // Adds LineIndex unless it is already attached.
+  void AddLinkedLine(int LineIndex);
+  // Removes the first occurrence of LineIndex; a negative index matches nothing.
+  void RemoveLinkedLine(int LineIndex);
+  int HotIndex() const { return FHotIndex; }
+  TMyPoint InfoPos() const { return FInfoPos; }
+  void SetInfoPos(const TMyPoint& Value) { FInfoPos = Value; }
+  const TBitmap& GradientBitmap() const { return FGradientBitmap; }
+  // Renders the gradient for the current colours and style (gsNone keeps the old picture).
+  void UpdateGradientBitmap();
+
+  // Points. Logical coordinates unless the name says Screen (logical times Zoom).
+  int PointCount() const { return int(FPoints.size()); }
+  int LinkPointCount() const { return int(FLinkPoints.size()); }
+  TMyPoint GetLinkPoint(int Index) const;
+  TMyPoint ToScreen(const TMyPoint& P) const;
+  TMyPoint GetScreenPoint(int Index) const { return ToScreen(GetPoint(Index)); }
+  TMyPoint GetScreenLinkPoint(int Index) const { return ToScreen(GetLinkPoint(Index)); }
+  void AddScreenPoint(const TMyPoint& P);
+  // The setters and offsetters need an index inside the array.
+  void SetPoint(int Index, const TMyPoint& P) { FPoints.at(size_t(Index)) = P; }
+  void SetScreenPoint(int Index, const TMyPoint& P);
+  void SetPointX(int Index, float V) { FPoints.at(size_t(Index)).X = V; }
+  void SetPointY(int Index, float V) { FPoints.at(size_t(Index)).Y = V; }
+  void SetLinkPoint(int Index, const TMyPoint& P) { FLinkPoints.at(size_t(Index)) = P; }
+  void SetLinkPointX(int Index, float V) { FLinkPoints.at(size_t(Index)).X = V; }
+  void SetLinkPointY(int Index, float V) { FLinkPoints.at(size_t(Index)).Y = V; }
+  void OffsetPoint(int Index, double DX, double DY);
+  void OffsetLinkPoint(int Index, double DX, double DY);
+  // Shifts points, link points and the label by a logical delta; the centre stays.
+  void Translate(long double DX, long double DY);
+  void ClearPoints() { FPoints.clear(); }
+
+  // Axis-aligned bounds of the points (all zero for a shape without points).
+  TMyPoint GetTopLeft() const;
+  TMyPoint GetTopRight() const;
+  TMyPoint GetBottomRight() const;
+  TMyPoint GetBottomLeft() const;
+  // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left, 4 centre; (0, 0) for other kinds.
+  TMyPoint GetBoundPoint(int Kind) const;
+  float BoundsWidth() const;
+  float BoundsHeight() const;
+  // Size in the shape's own un-rotated frame, in whole logical units.
+  float UnrotatedWidth() const;
+  float UnrotatedHeight() const;
+
+  // Scales along the shape's own axes about Origin; Center is the pivot of its rotation.
+  void ScaleAbout(const TMyPoint& Origin, const TMyPoint& Center, double SX, double SY);
+  // Angle swept about Center from P1 to P2 (zoomed points), snapped by the control's
+  // RotateConstraintDegree.
+  long double AngleBetween(const TMyPoint& P1, const TMyPoint& P2, const TMyPoint& Center) const;
+  // R := P moved 25 logical units out of Target's bounds through the nearest side.
+  void OutsidePointNear(TMyShape* Target, const TMyPoint& P, TMyPoint& R) const;
+
+ protected:
+  TMyShapeRect PointBounds() const;
+  // Pivot of flips: the centre of the group at the top, or of the shape itself.
+  TMyPoint RootCenter();
+  void StyleChanged();
+  void FontChanged();
+
+  TMyCAD* FCAD;
+  TArrMyPoint FPoints;
+  TArrMyPoint FLinkPoints;
+  TMyShapeNo FChildren;
+  TMyShapeNo FLinkedLines;
+  uint32_t FShapeId = 0;
+  int FIndex = 0;
+  int FLayerId = 0;
+  int FParentIndex = -1;
+  int FHotIndex = -1;
+  TMyPoint FCenter;
+  TMyPoint FInfoPos;
+  float FAngle = 0;
+  bool FIsFlipHorz = false;
+  bool FIsFlipVert = false;
+  bool FLocked = false;
+
+ private:
+  friend class TMyCAD;
+  void CopyShapeData(const TMyShape& Source);
+  void CopyLinks(const TMyShape& Source);
+  void MirrorGradientBitmap();
+
+  std::string FName;
+  TPen FPen;
+  TBrush FBrush;
+  TFont FFont;
+  TStrings FMultiInfo;
+  TBitmap FGradientBitmap;
+  TUserData FUserData;
+  std::string FCaption;
+  std::string FInfo;
+  bool FCaptionShow = true;
+  TColor FColorBegin = clWhite;
+  TColor FColorEnd = clBlack;
+  TGradientStyle FGradientStyle = TGradientStyle::gsNone;
+  int FLogHeight = 10;
+  int FLogWidth = 10;
+  bool FLogUse = false;
+  TAlignment FMultiInfoAlignment = TAlignment::taLeftJustify;
+  bool FResizeEnable = true;
+  int FTag = 0;
+  bool FVisible = true;
+};
