@@ -10,11 +10,14 @@
 
 #include "cad/platform/Types.h"
 
+class QFont;
 class QImage;
 class QPaintDevice;
 class QPainter;
+class QPainterPath;
 class TCanvas;
 class TBitmap;
+enum class TArcKind : uint8_t;  // the canvas's arc figures, defined with its internals
 
 using TNotifyCallback = std::function<void()>;
 
@@ -133,6 +136,7 @@ class TFont {
 
  private:
   void Changed();
+  void LogicalChanged();
   std::string FName;
   int FHeight;
   TColor FColor = clWindowText;
@@ -146,9 +150,10 @@ class TFont {
 
 // ---- bitmap ---------------------------------------------------------------------------
 
-// A raster image. pf24bit rows are blue, green, red bytes (ScanLine), pf8bit rows one byte
-// per pixel, pf32bit rows blue, green, red, alpha. Changing the size keeps the pixels that
-// still fit and makes new ones white.
+// A raster image. pf24bit rows are blue, green, red bytes (ScanLine), pf8bit rows one grey
+// byte per pixel, pf32bit rows blue, green, red and an unused byte; pf15bit and pf16bit are
+// 16-bit pixels and every other format is stored like pf32bit. Changing the size keeps the
+// pixels that still fit and makes new ones white. Rows are padded to whole 32-bit words.
 class TBitmap {
  public:
   TBitmap();
@@ -168,6 +173,7 @@ class TBitmap {
   void SetPixelFormat(TPixelFormat Value);
 
   // Row Y (0 = top) of the pixel memory; valid until the size or format changes.
+  // std::out_of_range for a row outside the bitmap.
   uint8_t* ScanLine(int Y);
   const uint8_t* ScanLine(int Y) const;
   int BytesPerLine() const;
@@ -179,15 +185,20 @@ class TBitmap {
   void SetTransparent(bool Value) { FTransparent = Value; }
   TTransparentMode TransparentMode() const { return FTransparentMode; }
   void SetTransparentMode(TTransparentMode Value) { FTransparentMode = Value; }
-  // The transparent colour: the bottom-left pixel in tmAuto mode.
+  // The transparent colour: the bottom-left pixel in tmAuto mode. Setting a colour
+  // switches to tmFixed.
   TColor TransparentColor() const;
   void SetTransparentColor(TColor Value);
 
-  // Copies size, format, pixels and transparency settings.
+  // Copies size, format, pixels and transparency settings (a deep copy).
   void Assign(const TBitmap& Source);
 
-  // BMP file format. LoadFromStream raises EInvalidGraphic for bytes that are no bitmap
-  // (the stream position is then undefined) and EReadError when the stream is short.
+  // BMP file format. An empty bitmap writes nothing; pf8bit writes an 8-bit grey file and
+  // every other format a 24-bit file. LoadFromStream reads one file from the position (the
+  // length its header gives) and takes the file's depth: a grey palette file becomes
+  // pf8bit, a 32-bit file pf32bit, anything else pf24bit, so no colour is lost. It raises
+  // EInvalidGraphic for bytes that are no bitmap (the stream position is then undefined)
+  // and EReadError when the stream ends early; nothing left to read gives an empty bitmap.
   void SaveToStream(class TStream& Stream) const;
   void LoadFromStream(class TStream& Stream);
   void SaveToFile(const std::string& FileName) const;  // format by extension (bmp, png, ...)
@@ -201,6 +212,7 @@ class TBitmap {
 
  private:
   void EndPainting() const;
+  void Replace(const QImage& Image, TPixelFormat Format);
   std::unique_ptr<QImage> FImage;
   TPixelFormat FPixelFormat = TPixelFormat::pf24bit;
   bool FTransparent = false;
@@ -248,7 +260,8 @@ struct TPenHandle {
 };
 TPenHandle ExtCreatePen(TPenStyle Style, int Width, TColor Color);
 
-// Path point kinds returned by GetPath.
+// Path point kinds returned by GetPath; the last point of a closed figure has
+// ptCloseFigure or'ed into its kind.
 enum class TPathPointType : uint8_t { ptMoveTo = 6, ptLineTo = 2, ptBezierTo = 4, ptCloseFigure = 1 };
 
 // A drawing surface with GDI-like state: pen, brush, font, pen position, clip region and an
@@ -295,9 +308,13 @@ class TCanvas {
   void Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
   void Chord(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
   void Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+  // FillRect, FrameRect (a one-pixel border), FillRgn, CopyRect, Draw and StretchDraw copy
+  // pixels as they are: the pen mode does not apply to them.
   void FillRect(const TRect& R);  // with the brush, no outline
   void FrameRect(const TRect& R);
-  // Copies Source's pixels in SourceRect into DestRect of this canvas (stretching if needed).
+  // Copies Source's pixels in SourceRect into DestRect of this canvas (stretching if needed,
+  // mirrored where one rectangle runs right-to-left or bottom-to-top). Only canvases on
+  // images can be copied from.
   void CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SourceRect);
   void Draw(int X, int Y, const TBitmap& Bitmap);  // honours Bitmap.Transparent()
   void StretchDraw(const TRect& R, const TBitmap& Bitmap);
@@ -305,7 +322,8 @@ class TCanvas {
   void SetPixel(int X, int Y, TColor C);
 
   // Text with its top-left at (X, Y), turned about that point by the font's escapement;
-  // the background is left as it is.
+  // the background is left as it is and the pen mode does not apply. The pen position
+  // moves to the end of the (unturned) text.
   void TextOut(int X, int Y, const std::string& Text);
   TSize TextExtent(const std::string& Text);
   int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
@@ -319,7 +337,9 @@ class TCanvas {
   void FillRgn(const TRegion& Region, const TBrush& Brush);
 
   // Paths: between BeginPath and EndPath, MoveTo/LineTo/Polygon/Polyline/PolyBezier/
-  // Rectangle/Ellipse/Arc record figures instead of drawing them.
+  // Rectangle/Ellipse/Arc/Chord/Pie record figures instead of drawing them (text is still
+  // drawn). StrokePath, FillPath and StrokeAndFillPath use the path up; fills use the
+  // ALTERNATE rule and close open figures.
   void BeginPath();
   void EndPath();
   void AbortPath();
@@ -327,7 +347,7 @@ class TCanvas {
   void FillPath();
   void StrokeAndFillPath();
   void FlattenPath();  // curves become line segments
-  // The recorded path as device points with their kinds.
+  // The recorded path as device points (rounded) with their kinds; returns the count.
   int GetPath(std::vector<TPoint>& Points, std::vector<TPathPointType>& Types) const;
   bool InPath() const { return FRecordingPath; }
 
@@ -342,9 +362,23 @@ class TCanvas {
   struct State;
 
  private:
-  QPainter& Painter();
-  void PreparePen(bool Stroke);
-  void PrepareBrush(bool Fill);
+  // The painter on the device, begun on first use; nullptr when the device cannot be
+  // painted (empty image, device busy with another painter).
+  QPainter* Painter();
+  // The painter set up for outlines and fills in the current pen mode (colour, raster op,
+  // antialiasing); nullptr when that part of a figure draws nothing.
+  QPainter* StrokePainter();
+  QPainter* FillPainter();
+  QPainter* FigurePainter();
+  // The painter set up for text and pixel copies, which the pen mode does not affect.
+  QPainter* PlainPainter();
+  void ApplyClip();
+  TPenHandle CurrentPen() const;
+  QFont CurrentFont() const;
+  // Records Figure while a path is open; otherwise fills it (when Fill) and outlines it.
+  void RecordOrDraw(const QPainterPath& Figure, bool Closed, bool Fill);
+  void ArcFigure(TArcKind Kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+  void DrawFigure(const QPainterPath& Figure, bool Fill);
 
   QPaintDevice* FDevice;
   std::unique_ptr<QPainter> FPainter;
@@ -374,7 +408,9 @@ struct TCursorImage {
 class TScreen {
  public:
   int PixelsPerInch() const { return FPixelsPerInch; }
-  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  void SetPixelsPerInch(int Value) {  // values below 1 are ignored
+    if (Value > 0) FPixelsPerInch = Value;
+  }
   // Slot > 0 of the cursor table; nullptr for an empty slot.
   const TCursorImage* Cursor(TCursor Slot) const;
   void SetCursor(TCursor Slot, const TCursorImage& Image);
@@ -386,7 +422,8 @@ class TScreen {
 TScreen& Screen();
 
 // The current printer as far as the control needs it: the identity of its canvas (printer
-// rules for pens and fonts) and its colour count (monochrome printing in grey).
+// rules for pens and fonts) and its colour count (monochrome printing in grey). Its canvas
+// paints on an empty page, so drawing there shows nowhere.
 class TPrinter {
  public:
   TPrinter();

@@ -92,5 +92,8 @@ class TFileStream : public TStream {
   void SetSize(int64_t Value) override;
 
  private:
+  // Switches the C stream between reading and writing, which needs a seek in between.
+  void Switch(bool Writing);
   std::FILE* FFile = nullptr;
+  bool FWriting = false;
 };

@@ -1,0 +1,381 @@
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <array>
+#include <optional>
+
+#include "cad/platform/CanvasState.h"
+#include "cad/platform/Graphics.h"
+#include "cad/platform/QtBridge.h"
+
+using qtbridge::ToQColor;
+
+namespace {
+
+// How each pen mode combines the pen with the pixels; a set Override replaces the pen's
+// colour (the modes that paint black or white whatever the pen says).
+struct TModeOp {
+  QPainter::CompositionMode Composition;
+  std::optional<Qt::GlobalColor> Override = std::nullopt;
+};
+
+const std::array<TModeOp, 16> ModeOps = {{
+    {QPainter::CompositionMode_SourceOver, Qt::black},             // pmBlack
+    {QPainter::CompositionMode_SourceOver, Qt::white},             // pmWhite
+    {QPainter::CompositionMode_SourceOver},                        // pmNop (never drawn)
+    {QPainter::RasterOp_NotDestination},                           // pmNot
+    {QPainter::CompositionMode_SourceOver},                        // pmCopy
+    {QPainter::RasterOp_NotSource},                                // pmNotCopy
+    {QPainter::RasterOp_SourceOrNotDestination},                   // pmMergePenNot
+    {QPainter::RasterOp_SourceAndNotDestination},                  // pmMaskPenNot
+    {QPainter::RasterOp_NotSourceOrDestination},                   // pmMergeNotPen
+    {QPainter::RasterOp_NotSourceAndDestination},                  // pmMaskNotPen
+    {QPainter::RasterOp_SourceOrDestination},                      // pmMerge
+    {QPainter::RasterOp_NotSourceAndNotDestination},               // pmNotMerge
+    {QPainter::RasterOp_SourceAndDestination},                     // pmMask
+    {QPainter::RasterOp_NotSourceOrNotDestination},                // pmNotMask
+    {QPainter::RasterOp_SourceXorDestination},                     // pmXor
+    {QPainter::RasterOp_NotSourceXorDestination},                  // pmNotXor
+}};
+
+const TModeOp& ModeOp(TPenMode Mode) { return ModeOps[size_t(Mode)]; }
+
+bool IsRasterOp(TPenMode Mode) { return ModeOp(Mode).Composition != QPainter::CompositionMode_SourceOver; }
+
+QColor ModeColor(TPenMode Mode, TColor Color) {
+  const TModeOp& Op = ModeOp(Mode);
+  return Op.Override ? QColor(*Op.Override) : ToQColor(Color);
+}
+
+// One-pixel pens dash in pixels as the system's cosmetic pens do; wider ones in widths.
+void SetDashes(QPen& Pen, TPenStyle Style, bool Cosmetic) {
+  static const QList<qreal> Dash{18, 6}, Dot{3, 3}, DashDot{9, 6, 3, 6}, DashDotDot{9, 3, 3, 3, 3, 3};
+  static constexpr Qt::PenStyle Wide[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                          Qt::DashDotDotLine, Qt::NoPen, Qt::SolidLine};
+  if (!Cosmetic || Style == TPenStyle::psSolid || Style == TPenStyle::psInsideFrame) {
+    Pen.setStyle(Wide[size_t(Style)]);
+    return;
+  }
+  const QList<qreal>* Patterns[] = {nullptr, &Dash, &Dot, &DashDot, &DashDotDot};
+  Pen.setDashPattern(*Patterns[size_t(Style)]);
+}
+
+// Width 0 and 1 are one-pixel cosmetic pens whose lines leave out their last pixel; wider
+// ordinary pens have round ends and joins and draw dashed styles solid; geometric pens
+// have square ends and mitred joins at any width.
+QPen ToQPen(const TPenHandle& Handle, TPenMode Mode) {
+  QPen Pen(ModeColor(Mode, Handle.Color));
+  if (Handle.Geometric) {
+    Pen.setWidth(std::max(Handle.Width, 1));
+    Pen.setCapStyle(Qt::SquareCap);
+    Pen.setJoinStyle(Qt::MiterJoin);
+    // Qt measures the mitre from the join point, the system from the inner corner: half.
+    Pen.setMiterLimit(5);
+    SetDashes(Pen, Handle.Style, false);
+  } else if (Handle.Width <= 1) {
+    Pen.setWidth(0);
+    Pen.setCapStyle(Qt::FlatCap);
+    SetDashes(Pen, Handle.Style, true);
+  } else {
+    Pen.setWidth(Handle.Width);
+    Pen.setCapStyle(Qt::RoundCap);
+    Pen.setJoinStyle(Qt::RoundJoin);
+    Pen.setStyle(Handle.Style == TPenStyle::psClear ? Qt::NoPen : Qt::SolidLine);
+  }
+  return Pen;
+}
+
+QPolygonF ToPolygon(const TPoint* Points, int Count) {
+  QPolygonF Polygon;
+  Polygon.reserve(Count);
+  for (int I = 0; I < Count; ++I) Polygon.append(QPointF(Points[I].X, Points[I].Y));
+  return Polygon;
+}
+
+// The outline box of Rectangle and Ellipse: the right and bottom edges are inside the
+// figure's last pixel column and row.
+QRectF OutlineBox(int X1, int Y1, int X2, int Y2) {
+  const QRect R = QRect(QPoint(X1, Y1), QPoint(X2, Y2)).normalized();
+  return QRectF(R.left(), R.top(), R.width() - 2, R.height() - 2);
+}
+
+QImage WithTransparency(const TBitmap& Bitmap) {
+  QImage Image = Bitmap.Image().convertToFormat(QImage::Format_ARGB32);
+  const QRgb Key = ToQColor(Bitmap.TransparentColor()).rgb();
+  for (int Y = 0; Y < Image.height(); ++Y) {
+    auto* Row = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+    for (int X = 0; X < Image.width(); ++X)
+      if (Row[X] == Key) Row[X] = 0;
+  }
+  return Image;
+}
+
+}  // namespace
+
+QImage* qtbridge::DeviceImage(QPaintDevice* Device) {
+  return Device && Device->devType() == QInternal::Image ? static_cast<QImage*>(Device) : nullptr;
+}
+
+TPenHandle ExtCreatePen(TPenStyle Style, int Width, TColor Color) {
+  return TPenHandle{true, true, Style, Width, Color};
+}
+
+TCanvas::TCanvas(QPaintDevice* Device) : FDevice(Device), FState(std::make_unique<State>()) {
+  FPen.OnChange = [this] { FSelectedPen = TPenHandle{}; };
+}
+
+TCanvas::~TCanvas() { Flush(); }
+
+bool TCanvas::IsPrinter() const { return FPrinterLike || this == &Printer().Canvas(); }
+
+void TCanvas::SetAntialiased(bool Value) { FAntialiased = Value; }
+
+void TCanvas::Flush() {
+  if (FPainter && FPainter->isActive()) FPainter->end();
+}
+
+QPainter* TCanvas::Painter() {
+  if (FPainter && FPainter->isActive()) return FPainter.get();
+  if (!FDevice || FDevice->width() <= 0 || FDevice->height() <= 0) return nullptr;
+  if (!FPainter) FPainter = std::make_unique<QPainter>();
+  if (!FPainter->begin(FDevice)) return nullptr;
+  ApplyClip();
+  return FPainter.get();
+}
+
+void TCanvas::ApplyClip() {
+  if (!FPainter || !FPainter->isActive()) return;
+  // Clip regions are in device pixels, whatever transform the last figure left behind.
+  FPainter->resetTransform();
+  if (FState->Clip)
+    FPainter->setClipRegion(*FState->Clip);
+  else
+    FPainter->setClipping(false);
+}
+
+QPainter* TCanvas::PlainPainter() {
+  QPainter* P = Painter();
+  if (!P) return nullptr;
+  P->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  P->setRenderHint(QPainter::Antialiasing, false);
+  P->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  P->resetTransform();
+  return P;
+}
+
+QPainter* TCanvas::FigurePainter() {
+  if (FPen.Mode() == TPenMode::pmNop) return nullptr;
+  QPainter* P = Painter();
+  if (!P) return nullptr;
+  const bool RasterOp = IsRasterOp(FPen.Mode());
+  const bool Supported = P->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+  P->setCompositionMode(RasterOp && Supported ? ModeOp(FPen.Mode()).Composition
+                                              : QPainter::CompositionMode_SourceOver);
+  // Raster operations must hit whole pixels, or drawing a figure twice would not undo it.
+  const bool Smooth = FAntialiased && !RasterOp;
+  P->setRenderHint(QPainter::Antialiasing, Smooth);
+  // Integer coordinates name pixel centres; aliased drawing samples them there already.
+  P->setTransform(Smooth ? QTransform::fromTranslate(0.5, 0.5) : QTransform());
+  return P;
+}
+
+TPenHandle TCanvas::CurrentPen() const {
+  if (FSelectedPen.Valid) return FSelectedPen;
+  return TPenHandle{true, false, FPen.Style(), FPen.Width(), FPen.Color()};
+}
+
+QPainter* TCanvas::StrokePainter() {
+  const TPenHandle Pen = CurrentPen();
+  if (Pen.Style == TPenStyle::psClear) return nullptr;
+  QPainter* P = FigurePainter();
+  if (!P) return nullptr;
+  P->setPen(ToQPen(Pen, FPen.Mode()));
+  P->setBrush(Qt::NoBrush);
+  return P;
+}
+
+QPainter* TCanvas::FillPainter() {
+  QBrush Brush = qtbridge::ToQBrush(FBrush);
+  if (Brush.style() == Qt::NoBrush) return nullptr;
+  QPainter* P = FigurePainter();
+  if (!P) return nullptr;
+  if (ModeOp(FPen.Mode()).Override) Brush.setColor(ModeColor(FPen.Mode(), FBrush.Color()));
+  P->setPen(Qt::NoPen);
+  P->setBrush(Brush);
+  return P;
+}
+
+void TCanvas::DrawFigure(const QPainterPath& Figure, bool Fill) {
+  if (Fill)
+    if (QPainter* P = FillPainter()) P->drawPath(Figure);
+  if (QPainter* P = StrokePainter()) P->drawPath(Figure);
+}
+
+void TCanvas::RecordOrDraw(const QPainterPath& Figure, bool Closed, bool Fill) {
+  if (FRecordingPath)
+    FState->Path.AddFigures(Figure, Closed);
+  else
+    DrawFigure(Figure, Fill);
+}
+
+void TCanvas::MoveTo(int X, int Y) {
+  FPenPos = Point(X, Y);
+  if (FRecordingPath) FState->Path.BreakFigure();
+}
+
+void TCanvas::LineTo(int X, int Y) {
+  const QPointF From(FPenPos.X, FPenPos.Y), To(X, Y);
+  if (FRecordingPath)
+    FState->Path.LineTo(From, To);
+  else if (From != To)
+    if (QPainter* P = StrokePainter()) P->drawLine(From, To);
+  FPenPos = Point(X, Y);
+}
+
+// The fill stays inside a one-pixel outline, so that in the raster modes no pixel is
+// combined twice; without an outline it covers one pixel less on the right and bottom.
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+  if (X1 == X2 || Y1 == Y2) return;
+  const QRectF Box = OutlineBox(X1, Y1, X2, Y2);
+  if (FRecordingPath) {
+    QPainterPath Path;
+    Path.addRect(Box);
+    FState->Path.AddFigures(Path, true);
+    return;
+  }
+  const TPenHandle Pen = CurrentPen();
+  const bool Thin = Pen.Style != TPenStyle::psClear && Pen.Width <= 1;
+  // The fill covers whole pixels, so it takes no half-pixel offset even when smoothed.
+  if (QPainter* P = FillPainter()) {
+    P->resetTransform();
+    P->drawRect(Thin ? Box.adjusted(1, 1, 0, 0) : Box);
+  }
+  if (QPainter* P = StrokePainter()) P->drawRect(Box);
+}
+
+// Qt's own ellipse rasterizer keeps the outline symmetric inside the box, which a
+// flattened ellipse path does not.
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
+  if (X1 == X2 || Y1 == Y2) return;
+  const QRectF Box = OutlineBox(X1, Y1, X2, Y2);
+  if (FRecordingPath) {
+    QPainterPath Path;
+    Path.addEllipse(Box);
+    FState->Path.AddFigures(Path, true);
+    return;
+  }
+  if (QPainter* P = FillPainter()) P->drawEllipse(Box);
+  if (QPainter* P = StrokePainter()) P->drawEllipse(Box);
+}
+
+void TCanvas::Polygon(const TPoint* Points, int Count) {
+  if (Count < 2) return;
+  QPainterPath Path;
+  Path.setFillRule(Qt::OddEvenFill);
+  Path.addPolygon(ToPolygon(Points, Count));
+  Path.closeSubpath();
+  RecordOrDraw(Path, true, true);
+}
+
+void TCanvas::Polyline(const TPoint* Points, int Count) {
+  if (Count < 2) return;
+  const QPolygonF Line = ToPolygon(Points, Count);
+  if (FRecordingPath) {
+    QPainterPath Path;
+    Path.addPolygon(Line);
+    FState->Path.AddFigures(Path, false);
+  } else if (QPainter* P = StrokePainter()) {
+    P->drawPolyline(Line);
+  }
+}
+
+void TCanvas::PolyBezier(const TPoint* Points, int Count) {
+  if (Count < 4 || (Count - 1) % 3 != 0) return;
+  QPainterPath Path(QPointF(Points[0].X, Points[0].Y));
+  for (int I = 1; I + 2 < Count; I += 3)
+    Path.cubicTo(QPointF(Points[I].X, Points[I].Y), QPointF(Points[I + 1].X, Points[I + 1].Y),
+                 QPointF(Points[I + 2].X, Points[I + 2].Y));
+  RecordOrDraw(Path, false, false);
+}
+
+void TCanvas::FillRect(const TRect& R) {
+  const QBrush Brush = qtbridge::ToQBrush(FBrush);
+  if (IsRectEmpty(R) || Brush.style() == Qt::NoBrush) return;
+  if (QPainter* P = PlainPainter()) P->fillRect(qtbridge::ToQRect(R), Brush);
+}
+
+void TCanvas::FrameRect(const TRect& R) {
+  const QBrush Brush = qtbridge::ToQBrush(FBrush);
+  if (IsRectEmpty(R) || Brush.style() == Qt::NoBrush) return;
+  QPainter* P = PlainPainter();
+  if (!P) return;
+  const QRegion Frame = QRegion(qtbridge::ToQRect(R)) - QRegion(qtbridge::ToQRect(R).adjusted(1, 1, -1, -1));
+  for (const QRect& Part : Frame) P->fillRect(Part, Brush);
+}
+
+void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
+  const QBrush Fill = qtbridge::ToQBrush(Brush);
+  if (Fill.style() == Qt::NoBrush) return;
+  if (QPainter* P = PlainPainter())
+    for (const QRect& Part : Region.impl().Region) P->fillRect(Part, Fill);
+}
+
+// A source or destination rectangle given right-to-left or bottom-to-top mirrors the copy.
+void TCanvas::CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SourceRect) {
+  QImage* Pixels = qtbridge::DeviceImage(Source.FDevice);
+  if (!Pixels) return;
+  Source.Flush();
+  const QRect From = qtbridge::ToQRect(SourceRect), To = qtbridge::ToQRect(DestRect);
+  const bool FlipX = (From.width() < 0) != (To.width() < 0), FlipY = (From.height() < 0) != (To.height() < 0);
+  const QImage Part = Pixels->copy(From.normalized()).mirrored(FlipX, FlipY);
+  if (QPainter* P = PlainPainter()) P->drawImage(QRectF(To.normalized()), Part);
+}
+
+void TCanvas::Draw(int X, int Y, const TBitmap& Bitmap) {
+  StretchDraw(Rect(X, Y, X + Bitmap.Width(), Y + Bitmap.Height()), Bitmap);
+}
+
+void TCanvas::StretchDraw(const TRect& R, const TBitmap& Bitmap) {
+  if (Bitmap.Empty() || IsRectEmpty(R)) return;
+  const QImage Image = Bitmap.Transparent() ? WithTransparency(Bitmap) : Bitmap.Image();
+  if (QPainter* P = PlainPainter()) P->drawImage(QRectF(qtbridge::ToQRect(R)), Image);
+}
+
+TColor TCanvas::Pixel(int X, int Y) const {
+  const QImage* Image = qtbridge::DeviceImage(FDevice);
+  if (FPainter && FPainter->isActive()) FPainter->end();
+  if (!Image || !Image->valid(X, Y)) return clNone;
+  return qtbridge::FromQRgb(Image->pixel(X, Y));
+}
+
+void TCanvas::SetPixel(int X, int Y, TColor C) {
+  QImage* Image = qtbridge::DeviceImage(FDevice);
+  Flush();
+  if (Image && Image->valid(X, Y)) Image->setPixelColor(X, Y, ToQColor(C));
+}
+
+TRect TCanvas::ClipRect() const {
+  const QRect Device = FDevice ? QRect(0, 0, FDevice->width(), FDevice->height()) : QRect();
+  return qtbridge::FromQRect(FState->Clip ? FState->Clip->boundingRect() & Device : Device);
+}
+
+void TCanvas::SetClipRect(const TRect& R) {
+  FState->Clip = QRegion(qtbridge::ToQRect(R));
+  ApplyClip();
+}
+
+void TCanvas::SelectClipRgn(const TRegion* Region) {
+  if (Region)
+    FState->Clip = Region->impl().Region;
+  else
+    FState->Clip.reset();
+  ApplyClip();
+}
+
+TPenHandle TCanvas::SelectPen(const TPenHandle& Pen) {
+  const TPenHandle Previous = FSelectedPen;
+  FSelectedPen = Pen;
+  return Previous;
+}

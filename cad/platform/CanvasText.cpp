@@ -1,0 +1,72 @@
+#include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+#include "cad/platform/Graphics.h"
+#include "cad/platform/QtBridge.h"
+
+namespace {
+
+constexpr int MaxPixelSize = 0x7FFF;
+
+// Negative heights are character heights, positive ones cell heights (character plus
+// internal leading), which the font's own line height converts; 0 is the default size.
+int PixelSize(const TLogFont& Font, QFont Probe, const QPaintDevice* Device) {
+  if (Font.Height == 0) return std::abs(TFont().Height());
+  const int Pixels = int(std::clamp<int64_t>(std::abs(int64_t(Font.Height)), 1, MaxPixelSize));
+  if (Font.Height < 0) return Pixels;
+  Probe.setPixelSize(Pixels);
+  const qreal Cell = QFontMetricsF(Probe, Device).height();
+  return Cell > 0 ? std::clamp(qtbridge::RoundPixel(Pixels * Pixels / Cell), 1, MaxPixelSize) : Pixels;
+}
+
+// Width is the average character width the font should have; Qt stretches in percent of
+// the natural width.
+int Stretch(const QFont& Font, int Width, const QPaintDevice* Device) {
+  const qreal Natural = QFontMetricsF(Font, Device).averageCharWidth();
+  if (Natural <= 0) return QFont::Unstretched;
+  return std::clamp(qtbridge::RoundPixel(100.0 * Width / Natural), 1, 4000);
+}
+
+}  // namespace
+
+QFont qtbridge::ToQFont(const TLogFont& Font, const QPaintDevice* Device) {
+  QFont Q(QString::fromStdString(Font.FaceName.empty() ? "DejaVu Sans" : Font.FaceName));
+  Q.setPixelSize(PixelSize(Font, Q, Device));
+  Q.setWeight(QFont::Weight(Font.Weight <= 0 ? 400 : std::min(Font.Weight, 1000)));
+  Q.setItalic(Font.Italic);
+  Q.setUnderline(Font.Underline);
+  Q.setStrikeOut(Font.StrikeOut);
+  Q.setStyleStrategy(Font.Antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+  if (Font.Width > 0) Q.setStretch(Stretch(Q, Font.Width, Device));
+  return Q;
+}
+
+QFont TCanvas::CurrentFont() const {
+  TLogFont Font = FFont.LogFont();
+  Font.Antialiased = Font.Antialiased || FAntialiased;
+  return qtbridge::ToQFont(Font, FDevice);
+}
+
+// Like the system's text output, the pen moves to the end of the text.
+void TCanvas::TextOut(int X, int Y, const std::string& Text) {
+  const QFont Font = CurrentFont();
+  const QString S = QString::fromStdString(Text);
+  if (QPainter* P = PlainPainter(); P && !S.isEmpty()) {
+    P->setFont(Font);
+    P->setPen(qtbridge::ToQColor(FFont.Color()));
+    P->translate(X, Y);
+    // Escapement turns counter-clockwise on the screen; Qt's rotation turns clockwise.
+    P->rotate(-FFont.LogFont().Escapement / 10.0);
+    P->drawText(QPointF(0, QFontMetricsF(Font, FDevice).ascent()), S);
+  }
+  FPenPos = Point(X + QFontMetrics(Font, FDevice).horizontalAdvance(S), Y);
+}
+
+TSize TCanvas::TextExtent(const std::string& Text) {
+  const QFontMetrics Metrics(CurrentFont(), FDevice);
+  return TSize{Metrics.horizontalAdvance(QString::fromStdString(Text)), Metrics.height()};
+}
