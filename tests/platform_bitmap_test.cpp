@@ -75,6 +75,18 @@ TEST(PlatformBitmap, ResizingKeepsPixelsThatFitAndMakesNewOnesWhite) {
   EXPECT_TRUE(B.Empty());
 }
 
+TEST(PlatformBitmap, SizingANewBitmapOneSideAtATimeKeepsBothSides) {
+  TBitmap B;
+  B.SetWidth(7);
+  EXPECT_EQ(B.Width(), 7);
+  EXPECT_TRUE(B.Empty());
+  B.SetHeight(3);
+  EXPECT_EQ(B.Width(), 7);
+  EXPECT_EQ(B.Height(), 3);
+  EXPECT_FALSE(B.Empty());
+  EXPECT_EQ(B.Pixel(6, 2), clWhite);
+}
+
 TEST(PlatformBitmap, PixelFormatChangesConvertThePixels) {
   TBitmap B;
   B.SetSize(2, 1);

@@ -50,8 +50,8 @@ QImage::Format qtbridge::ImageFormat(TPixelFormat Format) {
 TBitmap::TBitmap() : FImage(std::make_unique<QImage>()) {}
 TBitmap::~TBitmap() = default;
 
-int TBitmap::Width() const { return FImage->width(); }
-int TBitmap::Height() const { return FImage->height(); }
+int TBitmap::Width() const { return FWidth; }
+int TBitmap::Height() const { return FHeight; }
 void TBitmap::SetWidth(int Value) { SetSize(Value, Height()); }
 void TBitmap::SetHeight(int Value) { SetSize(Width(), Value); }
 bool TBitmap::Empty() const { return FImage->isNull(); }
@@ -65,13 +65,17 @@ void TBitmap::SetSize(int W, int H) {
   H = std::max(H, 0);
   if (W == Width() && H == Height()) return;
   EndPainting();
+  // The declared size is kept even while one side is 0 (no pixel memory), so that setting
+  // the width and then the height of a new bitmap gives both.
+  FWidth = W;
+  FHeight = H;
   QImage Next;
   if (W > 0 && H > 0) {
     Next = QImage(W, H, qtbridge::ImageFormat(FPixelFormat));
     if (Next.isNull()) throw std::bad_alloc();
     Next.fill(Qt::white);
-    const int Rows = std::min(H, Height());
-    const size_t RowBytes = size_t(std::min(W, Width())) * size_t(Next.depth() / 8);
+    const int Rows = std::min(H, FImage->height());
+    const size_t RowBytes = size_t(std::min(W, FImage->width())) * size_t(Next.depth() / 8);
     for (int Y = 0; Y < Rows; ++Y) std::memcpy(Next.scanLine(Y), FImage->constScanLine(Y), RowBytes);
   }
   *FImage = std::move(Next);
@@ -86,13 +90,13 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
 
 uint8_t* TBitmap::ScanLine(int Y) {
   EndPainting();
-  if (Y < 0 || Y >= Height()) throw std::out_of_range("Scan line index out of range");
+  if (Y < 0 || Y >= FImage->height()) throw std::out_of_range("Scan line index out of range");
   return FImage->scanLine(Y);
 }
 
 const uint8_t* TBitmap::ScanLine(int Y) const {
   EndPainting();
-  if (Y < 0 || Y >= Height()) throw std::out_of_range("Scan line index out of range");
+  if (Y < 0 || Y >= FImage->height()) throw std::out_of_range("Scan line index out of range");
   return FImage->constScanLine(Y);
 }
 
@@ -123,12 +127,16 @@ void TBitmap::Replace(const QImage& Image, TPixelFormat Format) {
   EndPainting();
   FPixelFormat = Format;
   *FImage = Image.convertToFormat(qtbridge::ImageFormat(Format));
+  FWidth = FImage->width();
+  FHeight = FImage->height();
 }
 
 void TBitmap::Assign(const TBitmap& Source) {
   if (this == &Source) return;
   // A deep copy: row pointers handed out by ScanLine must never reach another bitmap.
   Replace(Source.Image().copy(), Source.FPixelFormat);
+  FWidth = Source.FWidth;
+  FHeight = Source.FHeight;
   FTransparent = Source.FTransparent;
   FTransparentMode = Source.FTransparentMode;
   FTransparentColor = Source.FTransparentColor;

@@ -214,6 +214,8 @@ class TBitmap {
   void EndPainting() const;
   void Replace(const QImage& Image, TPixelFormat Format);
   std::unique_ptr<QImage> FImage;
+  int FWidth = 0;
+  int FHeight = 0;
   TPixelFormat FPixelFormat = TPixelFormat::pf24bit;
   bool FTransparent = false;
   TTransparentMode FTransparentMode = TTransparentMode::tmAuto;
