@@ -83,34 +83,6 @@ void TMyCAD::SetTheUNIT(TUnits Value) {
   Invalidate();
 }
 
-namespace {
-
-TCADAction ActionOfTool(TDrawTool Tool) {
-  switch (Tool) {
-    case TDrawTool::SpSelecting: return TCADAction::caSelecting;
-    case TDrawTool::SpRotateSelecting: return TCADAction::caRotateSelecting;
-    case TDrawTool::SpClose: return TCADAction::caNone;
-    case TDrawTool::SpPolylinePolygonPointRemoving: return TCADAction::caRemovingPoint;
-    case TDrawTool::SpPolylinePolygonPointAdding: return TCADAction::caAddingPoint;
-    case TDrawTool::SpDragWhole: return TCADAction::caDraggingWhole;
-    default: return TCADAction::caCreating;
-  }
-}
-
-}  // namespace
-
-void TMyCAD::SetShapeTool(TDrawTool Value) {
-  FShapeTool = Value;
-  FAction = ActionOfTool(Value);
-  if (FAction == TCADAction::caCreating) {
-    // A shape still being drawn is abandoned.
-    FCurShape = nullptr;
-    FHotLinkIndex = -1;
-    FHotLinkShape = nullptr;
-  }
-  Invalidate();
-}
-
 void TMyCAD::SetSnapPixels(uint8_t Value) {
   if (Value < FGridOperation.GridWidth() && Value < FGridOperation.GridHeight()) FSnapPixels = Value;
 }

@@ -30,6 +30,8 @@ class TMyCAD {
   TCanvas& Canvas() { return FSite->Canvas(); }
   // Schedules a repaint of the whole control.
   void Invalidate();
+  // Paints the whole control now and shows it, without waiting for the window.
+  void Repaint();
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   int PixelsPerInch() const { return FSite->PixelsPerInch(); }
@@ -41,6 +43,8 @@ class TMyCAD {
   void SetVisible(bool Value) { FVisible = Value; }
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value) { FShowHint = Value; }
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value) { FHint = Value; }
 
   // Shape list. A shape's Index() is its position; index 0 is painted first.
   int ShapeCount() const { return int(FShapes.size()); }
@@ -136,6 +140,14 @@ class TMyCAD {
   void SetHotSize(uint8_t Value) { FHotSize = Value; }
   bool ShowHotLink() const { return FShowHotLink; }
   void SetShowHotLink(bool Value) { FShowHotLink = Value; }
+  // The connection point highlighted under the mouse (nullptr and -1 for none); the
+  // shapes' LinkPointAt keeps it in step with what is drawn.
+  TMyShape* HotLinkShape() const { return FHotLinkShape; }
+  int HotLinkIndex() const { return FHotLinkIndex; }
+  void SetHotLink(TMyShape* Shape, int Index) {
+    FHotLinkShape = Shape;
+    FHotLinkIndex = Index;
+  }
   bool CrossLine() const { return FCrossLine; }
   void SetCrossLine(bool Value) { FCrossLine = Value; }
   bool LinklineAroundShape() const { return FLinklineAroundShape; }
@@ -291,6 +303,16 @@ class TMyCAD {
   // Moves a drag point by the smallest correction that snaps a corner of the moved box R.
   void SnapRect(const TRect& R, int& X, int& Y);
 
+  // Mouse tools.
+  // The shape a creation tool draws; nullptr for the other tools.
+  std::unique_ptr<TMyShape> CreateShapeForTool(TDrawTool Tool);
+  // Drops the part of the movement from Ref to Pt that DragMode does not allow.
+  void ApplyDragMode(const TPoint& Ref, TPoint& Pt) const;
+  // S is visible and S, or one of its direct members, contains Pt.
+  bool HitShape(TCanvas& Canvas, TMyShape* S, const TPoint& Pt);
+  // The zoomed bounds of S's root lie in the box spanned by P1 and P2, edges included.
+  bool ShapeInRect(const TPoint& P1, const TPoint& P2, TMyShape* S) const;
+
  private:
   void ReleaseAll() noexcept;
   void Notification(TLabel* Label);
@@ -315,6 +337,63 @@ class TMyCAD {
   void PaintBkBitmap(TCanvas& Canvas, const TRect& R);
   void PaintGrid(TCanvas& Canvas, const TRect& R);
   void ChoosePaintList(const TRect& R);
+  void PaintShapes(TCanvas& Canvas, const TRect& R);
+
+  // Mouse tools: the frame around every tool, hover, creation and the drag-whole tool.
+  void ConfineCursor(const TRect& ScreenRect);
+  void ConfineToControl();
+  void ReleaseMouse();
+  void ShowPreview();
+  void CursorEffect(int X, int Y);
+  void HoverSearch(int X, int Y);
+  // Shape is the top-level shape under the idle mouse, nullptr for none.
+  void UpdateHover(TMyShape* Shape);
+  void DropDrawnShape();
+  void CreationPress(const TShiftState& Shift, int X, int Y);
+  void CreationMove(const TShiftState& Shift, int& X, int& Y);
+  void CreationRelease(TMouseButton Button, const TShiftState& Shift);
+  void CompleteDrawnShape();
+  void ConstrainCreatePoint(const TShiftState& Shift, TMyShape* Shape, TPoint& Pt, const TPoint& Ref) const;
+  TArrMyShape DragWholeShapes() const;
+  void DragWholeMove(int X, int Y);
+  void DragWholeRelease();
+  void DragStep(const TShiftState& Shift, int X, int Y);
+  void ReleaseStep(TMouseButton Button, const TShiftState& Shift, int X, int Y);
+  // Fires a drag, resize or rotate event with Pt in user coordinates; Pt comes back in
+  // control coordinates with whatever the handler made of it.
+  void FireUserPointEvent(const TShapeMouseDraggingSizingRotating& Event, TMyShape* Shape, TPoint& Pt);
+
+  // Selecting: the press decision, the rubber band and the release checks.
+  void SelectionPress(const TShiftState& Shift);
+  bool PressOnHandleOrInfo();
+  bool PressOnSelected(const TShiftState& Shift);
+  void PressElsewhere(const TShiftState& Shift);
+  TMyShape* ClickThroughCandidate(TMyShape* S);
+  bool IsPickCandidate(TMyShape* T);
+  TMyShape* PickUnderMouse();
+  void SetRubberBandPen();
+  void RubberBandMove(int X, int Y);
+  void RubberBandRelease();
+  bool ChildShapeRelease();
+  bool ClickThroughRelease();
+
+  // Dragging the selection, an information label, a handle, or turning a shape.
+  void MovingMove(int X, int Y);
+  void LockSelectionInside();
+  void MovingRelease(int X, int Y);
+  void MoveSelection(int DX, int DY);
+  void InfoMove(int X, int Y);
+  void InfoRelease();
+  void ResizingMove(const TShiftState& Shift, int X, int Y);
+  void ResizingRelease(const TShiftState& Shift);
+  bool DropsSideHandleChange() const;
+  void ConstrainResizePoint(const TShiftState& Shift, TMyShape* Shape, TPoint& Pt) const;
+  void ResizeShape(TMyShape* Shape, const TPoint& FromPt, const TPoint& ToPt);
+  void ResizeGroup(TMyShape* Group, const TMyPoint& FromPt, const TMyPoint& ToPt);
+  void ScaleMembers(TMyShape* Group, const TMyPoint& Anchor, const TMyPoint& Center, double SX, double SY);
+  void ResizeSingle(TMyShape* Shape, const TMyPoint& FromPt, const TMyPoint& ToPt);
+  void RotatingMove(int X, int Y);
+  void RotatingRelease();
 
   THeadlessSite FHeadlessSite;
   TControlSite* FSite = &FHeadlessSite;
@@ -324,6 +403,7 @@ class TMyCAD {
   bool FEnabled = true;
   bool FVisible = true;
   bool FShowHint = false;
+  std::string FHint;
 
   std::vector<std::unique_ptr<TMyShape>> FShapes;
   TArrMyShape FSelected;
@@ -341,6 +421,8 @@ class TMyCAD {
   TPoint FDownPoint;
   TPoint FCurPoint;
   TMyShape* FCurShape = nullptr;
+  // Owns the shape a creation tool is drawing until it is complete (FCurShape points to it).
+  std::unique_ptr<TMyShape> FDrawnShape;
   TMyShape* FChildShape = nullptr;
   TMyShape* FUnderShape = nullptr;
   TMyShape* FHoverShape = nullptr;

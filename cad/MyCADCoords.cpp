@@ -1,0 +1,185 @@
+// Page size and zoom (the control's pixel size is the page at the current zoom), the user
+// orientation of reported points, and snapping to the grid and to the edges of shapes.
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "cad/BusyGuard.h"
+#include "cad/MyCAD.h"
+#include "cad/geometry.h"
+
+namespace {
+
+struct TPageSize {
+  TPageStyle Style;
+  uint32_t Width, Height;  // portrait, millimetres
+};
+
+constexpr TPageSize kPages[] = {
+    {TPageStyle::A0, 841, 1189}, {TPageStyle::A1, 594, 841}, {TPageStyle::A2, 420, 594},
+    {TPageStyle::A3, 297, 420},  {TPageStyle::A4, 210, 297}, {TPageStyle::A5, 148, 210},
+    {TPageStyle::B3, 353, 500},  {TPageStyle::B4, 257, 364}, {TPageStyle::B5, 182, 257},
+};
+
+constexpr long double kMmPerInch = 25.4L;
+
+// The smallest non-zero correction of the candidates (in their order), or 10000 for none.
+int SmallestCorrection(std::initializer_list<int> Candidates) {
+  int A = 10000;
+  for (int C : Candidates)
+    if (C != 0 && std::abs(C) < std::abs(A)) A = C;
+  return A;
+}
+
+// Snaps V to the nearest multiple of Spacing when it is closer than SnapPixels. A spacing
+// that is not a positive number has no multiples to snap to.
+bool SnapToLattice(int& V, double Spacing, int SnapPixels) {
+  if (!(Spacing > 0) || !std::isfinite(Spacing)) return false;
+  const int K = RoundToInt(V / Spacing);
+  if (!(SnapPixels > std::fabs(V - K * Spacing))) return false;
+  V = RoundToInt(K * Spacing);
+  return true;
+}
+
+}  // namespace
+
+int TMyCAD::PageToPixels(uint32_t Millimetres) const {
+  return RoundToInt(Millimetres * (long double)FZoom * PixelsPerInch() / kMmPerInch);
+}
+
+uint32_t TMyCAD::PixelsToPage(int Pixels) const {
+  return uint32_t(std::max(0, RoundToInt(Pixels * kMmPerInch / (PixelsPerInch() * (long double)FZoom))));
+}
+
+void TMyCAD::SetZoom(double Value) {
+  if (!(Value > 0) || !std::isfinite(Value) || Value == FZoom) return;
+  TBusyGuard Guard(FBusy);
+  FLastZoom = FZoom;
+  FZoom = Value;
+  SetControlSize(PageToPixels(FPageWidth), PageToPixels(FPageHeight));
+}
+
+void TMyCAD::SetPageStyle(TPageStyle Value) {
+  TBusyGuard Guard(FBusy);
+  FPageStyle = Value;
+  for (const TPageSize& P : kPages)
+    if (P.Style == Value) {
+      FPageWidth = P.Width;
+      FPageHeight = P.Height;
+    }
+  if (FPageOrientation == TPrinterOrientation::poLandscape) std::swap(FPageWidth, FPageHeight);
+  SetControlSize(PageToPixels(FPageWidth), PageToPixels(FPageHeight));
+}
+
+void TMyCAD::SetPageWidth(uint32_t Value) {
+  TBusyGuard Guard(FBusy);
+  FPageWidth = Value;
+  SetControlSize(PageToPixels(Value), FHeight);
+  FPageStyle = PageStyleOf(FPageWidth, FPageHeight);
+}
+
+void TMyCAD::SetPageHeight(uint32_t Value) {
+  TBusyGuard Guard(FBusy);
+  FPageHeight = Value;
+  SetControlSize(FWidth, PageToPixels(Value));
+  FPageStyle = PageStyleOf(FPageWidth, FPageHeight);
+}
+
+void TMyCAD::SetPageOrientation(TPrinterOrientation Value) {
+  if (Value == FPageOrientation) return;
+  FPageOrientation = Value;
+  SetPageStyle(FPageStyle);
+}
+
+TPageStyle TMyCAD::PageStyleOf(uint32_t W, uint32_t H) const {
+  if (FPageOrientation == TPrinterOrientation::poLandscape) std::swap(W, H);
+  for (const TPageSize& P : kPages)
+    if (P.Width == W && P.Height == H) return P.Style;
+  return TPageStyle::CustomerPage;
+}
+
+void TMyCAD::SetSize(int Width, int Height) { SetControlSize(std::max(0, Width), std::max(0, Height)); }
+
+// Every size change reaches Resize, as the toolkit would report it; the size setters above
+// hold the busy flag so that their own changes do not come back here.
+void TMyCAD::SetControlSize(int Width, int Height) {
+  if (Width == FWidth && Height == FHeight) return;
+  FWidth = Width;
+  FHeight = Height;
+  FSite->Resized(Width, Height);
+  Invalidate();
+  Resize();
+}
+
+// A host that sizes the control gets the nearest size in whole millimetres of page.
+void TMyCAD::Resize() {
+  if (FBusy) return;
+  SetPageHeight(PixelsToPage(FHeight));
+  SetPageWidth(PixelsToPage(FWidth));
+  FPageStyle = PageStyleOf(FPageWidth, FPageHeight);
+}
+
+TPoint TMyCAD::ToUserXY(const TPoint& P) const {
+  switch (FXYMode) {
+    case TXYMode::Mode1: return Point(P.X, FHeight - P.Y);
+    case TXYMode::Mode2: return Point(FWidth - P.X, FHeight - P.Y);
+    case TXYMode::Mode3: return Point(FWidth - P.X, P.Y);
+    default: return P;
+  }
+}
+
+void TMyCAD::ShowXY(int X, int Y) {
+  if (!FLabelXY) return;
+  const TPoint U = ToUserXY(Point(X, Y));
+  FLabelXY->SetCaption("(" + std::to_string(U.X) + "," + std::to_string(U.Y) + ")");
+}
+
+void TMyCAD::ShowValue(const std::string& Text) {
+  if (FLabelValue) FLabelValue->SetCaption(Text);
+}
+
+bool TMyCAD::SnapPoint(int& X, int& Y) {
+  bool Snapped = false;
+  if (FSnap) {
+    Snapped = SnapToLattice(X, FGridOperation.GridWidth(), FSnapPixels);
+    Snapped = SnapToLattice(Y, FGridOperation.GridHeight(), FSnapPixels) || Snapped;
+  }
+  if (Snapped || !FSnapShape) return Snapped;
+
+  // The factors 0.8 and 1.2 widen the band along an edge; they scale absolute coordinates.
+  int Left = 0, Right = 0, Top = 0, Bottom = 0;
+  bool FoundX = false, FoundY = false;
+  const float SP = FSnapPixels;
+  for (const auto& S : FShapes) {
+    if (S->HasParent() || S.get() == FCurShape || S->PointCount() == 0) continue;
+    const TMyShapeRect R = ShapesScreenBounds({S.get()}, 0);
+    const bool InRows = 0.8f * R.MinY < Y && Y < 1.2f * R.MaxY;
+    const bool InColumns = 0.8f * R.MinX < X && X < 1.2f * R.MaxX;
+    auto Near = [SP](int V, float Edge) { return Edge - SP < V && V < Edge + SP; };
+    if (InRows && Near(X, R.MinX)) Left = RoundToInt(X - R.MinX), FoundX = true;
+    if (InRows && Near(X, R.MaxX)) Right = RoundToInt(X - R.MaxX), FoundX = true;
+    if (InColumns && Near(Y, R.MinY)) Top = RoundToInt(Y - R.MinY), FoundY = true;
+    if (InColumns && Near(Y, R.MaxY)) Bottom = RoundToInt(Y - R.MaxY), FoundY = true;
+  }
+  const int A = FoundX ? SmallestCorrection({Left, Right}) : 10000;
+  const int B = FoundY ? SmallestCorrection({Top, Bottom}) : 10000;
+  if (A != 10000) X -= A;
+  if (B != 10000) Y -= B;
+  return FoundX || FoundY;
+}
+
+void TMyCAD::SnapRect(const TRect& R, int& X, int& Y) {
+  const TPoint Corners[] = {{R.Left, R.Top}, {R.Left, R.Bottom}, {R.Right, R.Top}, {R.Right, R.Bottom}};
+  int DX[4] = {}, DY[4] = {};
+  for (int I = 0; I < 4; ++I) {
+    TPoint P = Corners[I];
+    if (!SnapPoint(P.X, P.Y)) continue;
+    DX[I] = Corners[I].X - P.X;
+    DY[I] = Corners[I].Y - P.Y;
+  }
+  const int A = SmallestCorrection({DX[0], DX[1], DX[2], DX[3]});
+  const int B = SmallestCorrection({DY[0], DY[1], DY[2], DY[3]});
+  if (A != 10000) X -= A;
+  if (B != 10000) Y -= B;
+}

@@ -1,0 +1,89 @@
+// The common frame of the control's mouse handlers. The host's own mouse events fire
+// around what the control does; in between, the action state decides what a press, a move
+// and a release mean. Only the left button starts anything.
+
+#include "cad/MyCAD.h"
+
+void TMyCAD::MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
+  FireEvent(OnMouseDown, this, Button, Shift, X, Y);
+  if (Button != TMouseButton::mbLeft || FAction == TCADAction::caNone) return;
+  FDownPoint = Point(X, Y);
+  FCurPoint = FDownPoint;
+  FMousePressed = true;
+  FChildShape = nullptr;
+  FUnderShape = nullptr;
+  switch (FAction) {
+    case TCADAction::caCreating: CreationPress(Shift, X, Y); break;
+    case TCADAction::caSelecting:
+    case TCADAction::caRotateSelecting: SelectionPress(Shift); break;
+    default: break;
+  }
+}
+
+void TMyCAD::MouseMove(const TShiftState& Shift, int X, int Y) {
+  FireEvent(OnMouseMove, this, Shift, X, Y);
+  if (FAction == TCADAction::caNone) return;
+  if (FAction == TCADAction::caCreating) {
+    CreationMove(Shift, X, Y);
+  } else if (FAction == TCADAction::caSelecting || FAction == TCADAction::caRotateSelecting) {
+    CursorEffect(X, Y);
+    if (!FMousePressed) HoverSearch(X, Y);
+  }
+  ShowXY(X, Y);
+  if (FMousePressed) {
+    ConfineToControl();
+    DragStep(Shift, X, Y);
+  }
+  if (FMousePressed || FAction == TCADAction::caCreating) ShowPreview();
+}
+
+void TMyCAD::MouseUp(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
+  if (FMousePressed) {
+    FCurPoint = Point(X, Y);
+    if (!ChildShapeRelease() && !ClickThroughRelease()) {
+      ReleaseStep(Button, Shift, X, Y);
+      FMousePressed = false;
+      ReleaseMouse();
+    }
+    FUnderShape = nullptr;
+  }
+  FireEvent(OnMouseUp, this, Button, Shift, X, Y);
+}
+
+void TMyCAD::DragStep(const TShiftState& Shift, int X, int Y) {
+  switch (FAction) {
+    case TCADAction::caSelecting:
+    case TCADAction::caRotateSelecting: RubberBandMove(X, Y); break;
+    case TCADAction::caResizing: ResizingMove(Shift, X, Y); break;
+    case TCADAction::caMoving: MovingMove(X, Y); break;
+    case TCADAction::caMovingInfo: InfoMove(X, Y); break;
+    case TCADAction::caRotating: RotatingMove(X, Y); break;
+    case TCADAction::caDraggingWhole: DragWholeMove(X, Y); break;
+    default: break;
+  }
+}
+
+void TMyCAD::ReleaseStep(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
+  switch (FAction) {
+    case TCADAction::caCreating:
+      // Another button's release only ends the tracking of the left press.
+      if (Button == TMouseButton::mbLeft) CreationRelease(Button, Shift);
+      break;
+    case TCADAction::caSelecting:
+    case TCADAction::caRotateSelecting: RubberBandRelease(); break;
+    case TCADAction::caResizing: ResizingRelease(Shift); break;
+    case TCADAction::caMoving: MovingRelease(X, Y); break;
+    case TCADAction::caMovingInfo: InfoRelease(); break;
+    case TCADAction::caRotating: RotatingRelease(); break;
+    case TCADAction::caDraggingWhole: DragWholeRelease(); break;
+    // The vertex tools belong to the polyline shapes: removing takes the press point
+    // (FDownPoint), adding the release point (FCurPoint).
+    case TCADAction::caRemovingPoint:
+    case TCADAction::caAddingPoint:
+    default: break;
+  }
+}
+
+void TMyCAD::MouseEnter() { FireEvent(OnMouseEnter, this); }
+
+void TMyCAD::MouseLeave() { FireEvent(OnMouseLeave, this); }

@@ -1,0 +1,169 @@
+#include "cad/qt/MyCADWidget.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+#include <utility>
+
+#include "cad/qt/QtConvert.h"
+#include "cad/qt/StringsEditor.h"
+
+namespace {
+
+TShiftState ShiftOf(const QMouseEvent& Event, bool Double) {
+  TShiftState Shift;
+  const Qt::KeyboardModifiers M = Event.modifiers();
+  if (M & Qt::ShiftModifier) Shift.insert(TShiftStateItem::ssShift);
+  if (M & Qt::AltModifier) Shift.insert(TShiftStateItem::ssAlt);
+  if (M & Qt::ControlModifier) Shift.insert(TShiftStateItem::ssCtrl);
+  const Qt::MouseButtons B = Event.buttons();
+  if (B & Qt::LeftButton) Shift.insert(TShiftStateItem::ssLeft);
+  if (B & Qt::RightButton) Shift.insert(TShiftStateItem::ssRight);
+  if (B & Qt::MiddleButton) Shift.insert(TShiftStateItem::ssMiddle);
+  if (Double) Shift.insert(TShiftStateItem::ssDouble);
+  return Shift;
+}
+
+bool ButtonOf(Qt::MouseButton Button, TMouseButton& Result) {
+  switch (Button) {
+    case Qt::LeftButton: Result = TMouseButton::mbLeft; return true;
+    case Qt::RightButton: Result = TMouseButton::mbRight; return true;
+    case Qt::MiddleButton: Result = TMouseButton::mbMiddle; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+TMyCADWidget::TMyCADWidget(QWidget* Parent) : QWidget(Parent), FCAD(std::make_unique<TMyCAD>()) {
+  setMouseTracking(true);
+  // The control paints every pixel of its area.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  FCAD->SetSite(this);
+}
+
+// The control lets go of this window first, so nothing it does while it goes away
+// reaches a widget that is half destroyed.
+TMyCADWidget::~TMyCADWidget() {
+  FCAD->SetSite(nullptr);
+  FCAD.reset();
+}
+
+TCanvas& TMyCADWidget::Canvas() { return *FCanvas; }
+
+// A control without a size still gets a one-pixel image, so that its canvas always has
+// something to paint on.
+void TMyCADWidget::Resized(int Width, int Height) {
+  FCanvas.reset();
+  FScreen = QImage(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
+  FScreen.fill(Qt::white);
+  FCanvas = std::make_unique<TCanvas>(&FScreen);
+  FPending = QRegion(FScreen.rect());
+  resize(Width, Height);
+  update();
+}
+
+void TMyCADWidget::Invalidate(const TRect& R) {
+  const QRect Area = ToQRect(R) & FScreen.rect();
+  if (Area.isEmpty()) return;
+  FPending += Area;
+  update(Area);
+}
+
+void TMyCADWidget::Update(const TRect& R) { update(ToQRect(R)); }
+
+void TMyCADWidget::SetCursor(TCursor Cursor) {
+  if (Cursor == crDefault) unsetCursor();
+  else setCursor(CursorFor(Cursor));
+}
+
+void TMyCADWidget::ShowHint(const std::string& Hint) {
+  if (Hint.empty()) QToolTip::hideText();
+  else QToolTip::showText(QCursor::pos(), QString::fromStdString(Hint), this);
+}
+
+TPoint TMyCADWidget::ClientOrigin() { return ToTPoint(mapToGlobal(QPoint(0, 0))); }
+
+// The system cursor cannot be held portably; clamping what the control receives keeps
+// every drag inside the rectangle just the same.
+void TMyCADWidget::ConfineMouse(const TRect& ScreenRect) {
+  const TPoint Origin = ClientOrigin();
+  FConfineRect = ToQRect(ScreenRect).translated(-Origin.X, -Origin.Y);
+  FConfined = !FConfineRect.isEmpty();
+}
+
+void TMyCADWidget::ReleaseMouse() { FConfined = false; }
+
+void TMyCADWidget::MessageBox(const std::string& Text) {
+  QMessageBox::information(this, QCoreApplication::applicationName(), QString::fromStdString(Text));
+}
+
+bool TMyCADWidget::EditStrings(TStrings& Lines) {
+  TfrmStrings Dialog;
+  if (Dialog.exec() != QDialog::Accepted) return false;
+  Lines.Assign(Dialog.GetStrings());
+  return true;
+}
+
+void TMyCADWidget::Terminate() { QCoreApplication::quit(); }
+
+int TMyCADWidget::PixelsPerInch() { return Screen().PixelsPerInch(); }
+
+void TMyCADWidget::paintEvent(QPaintEvent* Event) {
+  const QRegion Pending = std::exchange(FPending, QRegion());
+  for (const QRect& R : Pending) FCAD->Paint(ToTRect(R));
+  FCanvas->Flush();
+  QPainter Painter(this);
+  for (const QRect& R : Event->region()) Painter.drawImage(R, FScreen, R);
+}
+
+// A host that resizes the widget resizes the control, which may settle on a slightly
+// different size (whole millimetres of page) and resize the widget once more.
+void TMyCADWidget::resizeEvent(QResizeEvent*) {
+  if (width() != FCAD->Width() || height() != FCAD->Height()) FCAD->SetSize(width(), height());
+}
+
+TPoint TMyCADWidget::ControlPoint(const QMouseEvent& Event) const {
+  QPoint P = Event.position().toPoint();
+  if (FConfined) {
+    P.setX(std::clamp(P.x(), FConfineRect.left(), FConfineRect.right()));
+    P.setY(std::clamp(P.y(), FConfineRect.top(), FConfineRect.bottom()));
+  }
+  return ToTPoint(P);
+}
+
+void TMyCADWidget::mousePressEvent(QMouseEvent* Event) {
+  TMouseButton Button;
+  if (!ButtonOf(Event->button(), Button)) return;
+  const TPoint P = ControlPoint(*Event);
+  FCAD->MouseDown(Button, ShiftOf(*Event, false), P.X, P.Y);
+}
+
+void TMyCADWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
+  TMouseButton Button;
+  if (!ButtonOf(Event->button(), Button)) return;
+  const TPoint P = ControlPoint(*Event);
+  FCAD->MouseDown(Button, ShiftOf(*Event, true), P.X, P.Y);
+}
+
+void TMyCADWidget::mouseMoveEvent(QMouseEvent* Event) {
+  const TPoint P = ControlPoint(*Event);
+  FCAD->MouseMove(ShiftOf(*Event, false), P.X, P.Y);
+}
+
+void TMyCADWidget::mouseReleaseEvent(QMouseEvent* Event) {
+  TMouseButton Button;
+  if (!ButtonOf(Event->button(), Button)) return;
+  const TPoint P = ControlPoint(*Event);
+  FCAD->MouseUp(Button, ShiftOf(*Event, false), P.X, P.Y);
+}
+
+void TMyCADWidget::enterEvent(QEnterEvent*) { FCAD->MouseEnter(); }
+
+void TMyCADWidget::leaveEvent(QEvent*) { FCAD->MouseLeave(); }

@@ -1,0 +1,60 @@
+#pragma once
+// TMyCADWidget: the QWidget that shows one drawing control and carries its input to it.
+// The control draws into the widget's screen image through its canvas; painting the
+// widget only blits that image, after the control has repainted what it invalidated.
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+#include <memory>
+
+#include "cad/ControlSite.h"
+#include "cad/MyCAD.h"
+
+class TMyCADWidget : public QWidget, public TControlSite {
+  Q_OBJECT
+
+ public:
+  explicit TMyCADWidget(QWidget* Parent = nullptr);
+  ~TMyCADWidget() override;
+
+  TMyCAD& CAD() { return *FCAD; }
+  // The picture on screen as the control left it.
+  const QImage& ScreenImage() const { return FScreen; }
+
+  TCanvas& Canvas() override;
+  void Resized(int Width, int Height) override;
+  void Invalidate(const TRect& R) override;
+  void Update(const TRect& R) override;
+  void SetCursor(TCursor Cursor) override;
+  void ShowHint(const std::string& Hint) override;
+  TPoint ClientOrigin() override;
+  void ConfineMouse(const TRect& ScreenRect) override;
+  void ReleaseMouse() override;
+  void MessageBox(const std::string& Text) override;
+  bool EditStrings(TStrings& Lines) override;
+  void Terminate() override;
+  int PixelsPerInch() override;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void enterEvent(QEnterEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
+
+ private:
+  // The event's position in control pixels, held inside the confinement while it lasts.
+  TPoint ControlPoint(const QMouseEvent& Event) const;
+
+  QImage FScreen;
+  std::unique_ptr<TCanvas> FCanvas;
+  QRegion FPending;
+  bool FConfined = false;
+  QRect FConfineRect;  // control coordinates
+  std::unique_ptr<TMyCAD> FCAD;
+};
