@@ -1,0 +1,130 @@
+// Dragging with the mouse: moving the selection, moving an information label and turning a
+// shape. While the button is held only XOR outlines are drawn; the drawing changes once, at
+// the release, with a history record where the change can be undone.
+
+#include "cad/MyCAD.h"
+#include "cad/geometry.h"
+
+namespace {
+
+// Where the label marker shows while the mouse is at P: the marker keeps the offset the
+// press had from the label's anchor.
+TMyPoint InfoMarkerAt(const TPoint& P, const TMyPoint& InfoPos, const TPoint& Down) {
+  return TMyPoint{float(P.X + ((long double)InfoPos.X - Down.X)), float(P.Y + ((long double)InfoPos.Y - Down.Y))};
+}
+
+}  // namespace
+
+void TMyCAD::MovingMove(int X, int Y) {
+  const TPoint Old = FCurPoint;
+  if ((FSnap || FSnapShape) && Point(X, Y) != FDownPoint) {
+    TRect R = ShapeRectToRect(ShapesScreenBounds(FSelected, SelectedCount() - 1));
+    OffsetRect(R, X - FDownPoint.X, Y - FDownPoint.Y);
+    SnapRect(R, X, Y);
+  }
+  if (FLockBound) {
+    FCurPoint = Point(X, Y);
+    LockSelectionInside();
+  }
+  PrepareXorDotCanvas(Canvas());
+  for (TMyShape* S : FSelected) {
+    const bool Trace = FDragTrace && !S->FLocked;
+    if (Trace) S->DrawMovePreview(Canvas(), FDownPoint, Old);
+    FCurPoint = Point(X, Y);
+    ApplyDragMode(FDownPoint, FCurPoint);
+    FireUserPointEvent(OnShapeMouseDragging, S, FCurPoint);
+    if (Trace) S->DrawMovePreview(Canvas(), FDownPoint, FCurPoint);
+  }
+}
+
+// Keeps the mouse where the selection's bounds stay inside the control.
+void TMyCAD::LockSelectionInside() {
+  if (FSelected.empty() || !FCurShape || FCurShape->FHotIndex != -1) return;
+  const TMyShapeRect B = ShapesScreenBounds(FSelected, SelectedCount() - 1);
+  const int DL = RoundToInt(FDownPoint.X - (long double)B.MinX);
+  const int DT = RoundToInt(FDownPoint.Y - (long double)B.MinY);
+  const int DR = RoundToInt(B.MaxX - (long double)FDownPoint.X);
+  const int DB = RoundToInt(B.MaxY - (long double)FDownPoint.Y);
+  const TPoint O = FSite->ClientOrigin();
+  ConfineCursor(Rect(O.X + DL, O.Y + DT, O.X + FWidth - DR, O.Y + FHeight - DB));
+}
+
+void TMyCAD::MovingRelease(int X, int Y) {
+  FModified = true;
+  ApplyDragMode(FDownPoint, FCurPoint);
+  if (FCurPoint != FDownPoint) {
+    if (FSnap || FSnapShape) {
+      TRect R = ShapeRectToRect(ShapesScreenBounds(FSelected, SelectedCount() - 1));
+      OffsetRect(R, X - FDownPoint.X, Y - FDownPoint.Y);
+      SnapRect(R, X, Y);
+      FCurPoint = Point(X, Y);
+      ApplyDragMode(FDownPoint, FCurPoint);
+    }
+    RecordHistory(FSelected, "ACT_CHANGE");
+    MoveSelection(FCurPoint.X - FDownPoint.X, FCurPoint.Y - FDownPoint.Y);
+    // The host may still shift the result: the selection follows its change of the point.
+    const TPoint Saved = FCurPoint;
+    FireUserPointEvent(OnShapeMouseDragged, FCurShape, FCurPoint);
+    if (FCurPoint != Saved) MoveSelection(FCurPoint.X - Saved.X, FCurPoint.Y - Saved.Y);
+  }
+  FAction = FResumeAction;
+  Invalidate();
+}
+
+void TMyCAD::MoveSelection(int DX, int DY) {
+  for (TMyShape* S : FSelected) MoveShape(S, DX, DY);
+}
+
+// The erasing marker is drawn with the same pen as the one it erases, so that no stray
+// marker is left behind whatever the canvas held before.
+void TMyCAD::InfoMove(int X, int Y) {
+  if (!FCurShape) return;
+  PrepareXorDotCanvas(Canvas());
+  FCurShape->DrawInfoHandle(Canvas(), InfoMarkerAt(FCurPoint, FCurShape->FInfoPos, FDownPoint));
+  FCurPoint = Point(X, Y);
+  FCurShape->DrawInfoHandle(Canvas(), InfoMarkerAt(FCurPoint, FCurShape->FInfoPos, FDownPoint));
+}
+
+// The label moves without a history record and without an event.
+void TMyCAD::InfoRelease() {
+  FModified = true;
+  if (FCurShape) {
+    const long double Z = FZoom;
+    FCurShape->FInfoPos = TMyPoint{float(FCurPoint.X / Z), float(FCurPoint.Y / Z)};
+  }
+  FAction = FResumeAction;
+  Invalidate();
+}
+
+// The preview turns about the centre of the shape's root, by the angle the release would
+// apply, so that what is shown is what happens.
+void TMyCAD::RotatingMove(int X, int Y) {
+  if (!FCurShape) return;
+  const TMyPoint C = RootShape(FCurShape)->GetScreenCenter();
+  auto Preview = [&] {
+    const long double A = FCurShape->AngleBetween(PointToMyPoint(FDownPoint), PointToMyPoint(FCurPoint), C);
+    PreviewRotation(Canvas(), FCurShape, A, C);
+  };
+  PrepareXorDotCanvas(Canvas());
+  Preview();
+  FCurPoint = Point(X, Y);
+  FireUserPointEvent(OnShapeMouseRotating, FCurShape, FCurPoint);
+  Preview();
+}
+
+void TMyCAD::RotatingRelease() {
+  FModified = true;
+  if (FCurShape) {
+    RecordHistory({FCurShape}, "ACT_CHANGE");
+    const TMyPoint Cl = RootShape(FCurShape)->GetCenter();
+    const long double Z = FZoom;
+    const TMyPoint C = {float(Cl.X * Z), float(Cl.Y * Z)};
+    const long double A = FCurShape->AngleBetween(PointToMyPoint(FDownPoint), PointToMyPoint(FCurPoint), C);
+    RotateShape(FCurShape, Cl, double(A));
+    // The host hears where the mouse ended; the turn is already done.
+    TPoint Ended = FCurPoint;
+    FireUserPointEvent(OnShapeMouseRotated, FCurShape, Ended);
+  }
+  FAction = FResumeAction;
+  Invalidate();
+}

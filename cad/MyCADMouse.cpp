@@ -1,0 +1,243 @@
+// The tool state machine: the ShapeTool property, cursor confinement, the cursor effect and
+// hover events of the selecting tools, drawing new shapes, and the drag-whole tool.
+
+#include <cstdlib>
+
+#include "cad/MyCAD.h"
+#include "cad/ShapeClasses.h"
+#include "cad/geometry.h"
+#include "cad/shapes/Rectangle.h"
+
+namespace {
+
+TCADAction ActionOfTool(TDrawTool Tool) {
+  switch (Tool) {
+    case TDrawTool::SpSelecting: return TCADAction::caSelecting;
+    case TDrawTool::SpRotateSelecting: return TCADAction::caRotateSelecting;
+    case TDrawTool::SpClose: return TCADAction::caNone;
+    case TDrawTool::SpPolylinePolygonPointRemoving: return TCADAction::caRemovingPoint;
+    case TDrawTool::SpPolylinePolygonPointAdding: return TCADAction::caAddingPoint;
+    case TDrawTool::SpDragWhole: return TCADAction::caDraggingWhole;
+    default: return TCADAction::caCreating;
+  }
+}
+
+int Sign(int V) { return (V > 0) - (V < 0); }
+
+}  // namespace
+
+void TMyCAD::SetShapeTool(TDrawTool Value) {
+  FShapeTool = Value;
+  FAction = ActionOfTool(Value);
+  DropDrawnShape();
+  if (FAction == TCADAction::caCreating) {
+    FCurShape = nullptr;
+    FHotLinkIndex = -1;
+    FHotLinkShape = nullptr;
+  }
+  Invalidate();
+}
+
+// A shape still being drawn is dropped whenever a tool is chosen; it never reached the list.
+void TMyCAD::DropDrawnShape() {
+  if (FCurShape == FDrawnShape.get()) FCurShape = nullptr;
+  FDrawnShape.reset();
+}
+
+std::unique_ptr<TMyShape> TMyCAD::CreateShapeForTool(TDrawTool Tool) {
+  switch (Tool) {
+    case TDrawTool::SpRectangle: return std::make_unique<TMyRectangle>(this);
+    default: return nullptr;
+  }
+}
+
+void TMyCAD::ApplyDragMode(const TPoint& Ref, TPoint& Pt) const {
+  if (FDragMode == TDragMode::dgHorz) Pt.Y = Ref.Y;
+  if (FDragMode == TDragMode::dgVert) Pt.X = Ref.X;
+}
+
+void TMyCAD::Repaint() {
+  const TRect Whole = Rect(0, 0, FWidth, FHeight);
+  Paint(Whole);
+  FSite->Update(Whole);
+}
+
+// Previews are drawn straight onto the control's canvas; the window only has to show them.
+void TMyCAD::ShowPreview() { FSite->Update(Rect(0, 0, FWidth, FHeight)); }
+
+void TMyCAD::ConfineCursor(const TRect& ScreenRect) { FSite->ConfineMouse(ScreenRect); }
+
+void TMyCAD::ConfineToControl() {
+  const TPoint O = FSite->ClientOrigin();
+  ConfineCursor(Rect(O.X, O.Y, O.X + FWidth, O.Y + FHeight));
+}
+
+void TMyCAD::ReleaseMouse() {
+  FSite->ReleaseMouse();
+  if (FMouseEffect) SetCursor(crCross);
+}
+
+void TMyCAD::CursorEffect(int X, int Y) {
+  if (!FMouseEffect) return;
+  for (TMyShape* S : FSelected) {
+    SetCursor(S->CursorAt(X, Y));
+    if (FCursor != crCross) break;
+  }
+}
+
+void TMyCAD::HoverSearch(int X, int Y) {
+  const TPoint Pt = Point(X, Y);
+  for (int I = ShapeCount() - 1; I >= 0; --I) {
+    TMyShape* S = FShapes[size_t(I)].get();
+    if (!S->HasParent() && S->ContainsPoint(Canvas(), Pt)) {
+      UpdateHover(S);
+      return;
+    }
+  }
+  UpdateHover(nullptr);
+}
+
+// The new shape hears about the mouse before the old one hears that it left.
+void TMyCAD::UpdateHover(TMyShape* Shape) {
+  TMyShape* Old = FHoverShape;
+  if (Shape && Shape != Old) FireEvent(OnMouseEnterShape, Shape);
+  if (Old && Old != Shape) FireEvent(OnMouseLeaveShape, Old);
+  FHoverShape = Shape;
+  if (Shape && FShowHint && FHint != Shape->Caption()) {
+    FHint = Shape->Caption();
+    FSite->ShowHint(FHint);
+  }
+}
+
+void TMyCAD::CreationPress(const TShiftState& Shift, int X, int Y) {
+  PrepareXorDotCanvas(Canvas());
+  ClearSelection();
+  FResumeAction = FReturnToSelecting ? TCADAction::caSelecting : TCADAction::caCreating;
+  SnapPoint(X, Y);
+  FCurPoint = FDownPoint = Point(X, Y);
+  if (!FCurShape) {
+    FDrawnShape = CreateShapeForTool(FShapeTool);
+    FCurShape = FDrawnShape.get();
+    if (!FCurShape) return;
+    FCurShape->FIndex = ShapeCount();
+  }
+  const int N = FCurShape->PointCount();
+  if (N > 0) {
+    const int RefIndex = IsPolyLineShape(FCurShape) ? N - 1 : 0;
+    ConstrainCreatePoint(Shift, FCurShape, FCurPoint, MyPointToPoint(FCurShape->GetScreenPoint(RefIndex)));
+  }
+  FCurShape->AddCreationPoint(FCurPoint);
+  FCurPoint = Point(X, Y);
+  FDownPoint = MyPointToPoint(FCurShape->GetScreenPoint(FCurShape->PointCount() - 1));
+  if (IsPolyLineShape(FCurShape)) FCurShape->DrawCreatePreview(Canvas(), FDownPoint, FCurPoint);
+}
+
+void TMyCAD::CreationMove(const TShiftState& Shift, int& X, int& Y) {
+  PrepareXorDotCanvas(Canvas());
+  if (FShapeTool != TDrawTool::SpLinkLine) SnapPoint(X, Y);
+  if (!FCurShape) return;
+  FCurShape->DrawCreatePreview(Canvas(), FDownPoint, FCurPoint);
+  FCurPoint = Point(X, Y);
+  ConstrainCreatePoint(Shift, FCurShape, FCurPoint, FDownPoint);
+  FCurShape->DrawCreatePreview(Canvas(), FDownPoint, FCurPoint);
+  std::string Text;
+  FCurShape->GetSizeText(FDownPoint, FCurPoint, Text);
+  ShowValue(Text);
+}
+
+void TMyCAD::CreationRelease(TMouseButton Button, const TShiftState& Shift) {
+  FModified = true;
+  if (FShapeTool != TDrawTool::SpLinkLine) SnapPoint(FCurPoint.X, FCurPoint.Y);
+  if (!FCurShape) return;
+  ConstrainCreatePoint(Shift, FCurShape, FCurPoint, FDownPoint);
+  if (!FCurShape->CreationComplete(Button, FCurPoint)) return;
+  CompleteDrawnShape();
+}
+
+void TMyCAD::CompleteDrawnShape() {
+  TMyShape* Shape = FCurShape;
+  Shape->FIndex = ShapeCount();
+  Shape->FShapeId = FNextShapeId;
+  Shape->SetName("Shape" + std::to_string(FNextShapeId));
+  ReleaseMouse();
+  if (!AddShape(FDrawnShape, false, false)) {
+    // No layer: the application is being ended and the shape goes with the control.
+    DropDrawnShape();
+    return;
+  }
+  RecordHistory({Shape}, "ACT_ADD");
+  ClearSelection();
+  SelectShape(Shape);
+  Shape->CreationFinished(FDownPoint, FCurPoint);
+  TMyShape* Added = Shape;
+  FireEvent(OnShapeAdded, Added, ShapeCount());
+  FCurShape = nullptr;
+  if (FReturnToSelecting) {
+    FireEvent(OnActionToolToSelecting);
+    FAction = FResumeAction;
+    FShapeTool = TDrawTool::SpSelecting;
+  }
+  Invalidate();
+}
+
+// With Shift, lines keep horizontal or vertical and boxes keep square.
+void TMyCAD::ConstrainCreatePoint(const TShiftState& Shift, TMyShape* Shape, TPoint& Pt, const TPoint& Ref) const {
+  if (!HasShift(Shift)) return;
+  if (IsLineShape(Shape)) {
+    if (std::abs(Pt.X - Ref.X) < std::abs(Pt.Y - Ref.Y))
+      Pt.X = Ref.X;
+    else
+      Pt.Y = Ref.Y;
+    return;
+  }
+  if (!IsBoxShape(Shape)) return;
+  if (Pt.X == Ref.X) Pt.X = Ref.X + 1;
+  if (Pt.Y == Ref.Y) Pt.Y = Ref.Y + 1;
+  const int DX = Pt.X - Ref.X, DY = Pt.Y - Ref.Y;
+  if (std::abs(DY) < std::abs(DX))
+    Pt.X = Ref.X + Sign(DX) * std::abs(DY);
+  else
+    Pt.Y = Ref.Y + Sign(DY) * std::abs(DX);
+}
+
+TArrMyShape TMyCAD::DragWholeShapes() const {
+  TArrMyShape Shapes;
+  if (!FOperateAllLayer) {
+    LayerShapes(FCurLayer, Shapes);
+    return Shapes;
+  }
+  for (const auto& S : FShapes)
+    if (!S->HasParent()) Shapes.push_back(S.get());
+  return Shapes;
+}
+
+void TMyCAD::DragWholeMove(int X, int Y) {
+  const TPoint Old = FCurPoint;
+  PrepareXorDotCanvas(Canvas());
+  for (TMyShape* S : DragWholeShapes()) {
+    if (S->FLocked) continue;
+    S->DrawMovePreview(Canvas(), FDownPoint, Old);
+    FCurPoint = Point(X, Y);
+    ApplyDragMode(FDownPoint, FCurPoint);
+    S->DrawMovePreview(Canvas(), FDownPoint, FCurPoint);
+  }
+}
+
+// The whole drawing moves without a history record; the tool stays.
+void TMyCAD::DragWholeRelease() {
+  FModified = true;
+  ApplyDragMode(FDownPoint, FCurPoint);
+  const int DX = FCurPoint.X - FDownPoint.X, DY = FCurPoint.Y - FDownPoint.Y;
+  if (DX != 0 || DY != 0) {
+    for (TMyShape* S : DragWholeShapes()) MoveShape(S, DX, DY);
+    FireEvent(OnWholeDragged);
+  }
+  Invalidate();
+}
+
+void TMyCAD::FireUserPointEvent(const TShapeMouseDraggingSizingRotating& Event, TMyShape* Shape, TPoint& Pt) {
+  if (!Event) return;
+  TPoint User = ToUserXY(Pt);
+  Event(Shape, ToUserXY(FDownPoint), User);
+  Pt = ToUserXY(User);
+}

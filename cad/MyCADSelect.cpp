@@ -1,0 +1,208 @@
+// Selecting with the mouse: what a press picks (a handle, an information label, a selected
+// shape, a shape under the mouse, or nothing for a rubber band), and the two release checks
+// that pick a group member or a shape lying inside the clicked one.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "cad/MyCAD.h"
+#include "cad/ShapeClasses.h"
+#include "cad/geometry.h"
+
+void TMyCAD::SetRubberBandPen() {
+  TCanvas& C = Canvas();
+  C.Pen().SetWidth(1);
+  C.Pen().SetStyle(TPenStyle::psDot);
+  // Halfway from the drawing pen's colour to white; summed in 64 bits so that no colour
+  // value overflows.
+  C.Pen().SetColor(TColor((int64_t(FPen.Color()) + 0xFFFFFF) / 2));
+  C.Pen().SetMode(TPenMode::pmXor);
+  C.Brush().SetStyle(TBrushStyle::bsClear);
+}
+
+bool TMyCAD::HitShape(TCanvas& Canvas, TMyShape* S, const TPoint& Pt) {
+  if (!S || !S->Visible()) return false;
+  if (S->ContainsPoint(Canvas, Pt)) return true;
+  for (int I : S->FChildren) {
+    TMyShape* Member = ShapeByIndex(I);
+    if (Member && Member->ContainsPoint(Canvas, Pt)) return true;
+  }
+  return false;
+}
+
+bool TMyCAD::ShapeInRect(const TPoint& P1, const TPoint& P2, TMyShape* S) const {
+  const TMyShape* R = RootShape(S);
+  if (!R) return false;
+  const long double Z = FZoom;
+  const TMyPoint TL = R->GetTopLeft(), BR = R->GetBottomRight();
+  return std::min(P1.X, P2.X) <= TL.X * Z && std::min(P1.Y, P2.Y) <= TL.Y * Z &&
+         std::max(P1.X, P2.X) >= BR.X * Z && std::max(P1.Y, P2.Y) >= BR.Y * Z;
+}
+
+void TMyCAD::SelectionPress(const TShiftState& Shift) {
+  SetRubberBandPen();
+  FResumeAction = FAction;
+  if (PressOnHandleOrInfo() || PressOnSelected(Shift)) return;
+  PressElsewhere(Shift);
+}
+
+// A handle starts a resize or a rotation; the label marker of an unlocked shape starts
+// moving the label.
+bool TMyCAD::PressOnHandleOrInfo() {
+  for (TMyShape* S : FSelected) {
+    FCurShape = S;
+    for (int I : S->FChildren) {
+      TMyShape* Member = ShapeByIndex(I);
+      if (Member && Member->ContainsPoint(Canvas(), FDownPoint)) FChildShape = Member;
+    }
+    if (S->HotPointAt(FDownPoint) >= 0) {
+      if (!S->IsConnector() && S->FHotIndex < 4) FDownPoint = MyPointToPoint(S->GetScreenPoint(S->FHotIndex));
+      if (FAction == TCADAction::caSelecting && FResizeEnable) FAction = TCADAction::caResizing;
+      if (FAction == TCADAction::caRotateSelecting && FRotateEnable) FAction = TCADAction::caRotating;
+      return true;
+    }
+    const bool HasInfo = !S->Info().empty() || S->MultiInfo().Count() > 0;
+    if (HasInfo && S->InfoHit(FDownPoint) && !S->FLocked) {
+      FDownPoint = MyPointToPoint(S->FInfoPos);
+      if (FAction == TCADAction::caSelecting) FAction = TCADAction::caMovingInfo;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A press on a selected shape moves the selection (Shift takes the shape out of it instead).
+bool TMyCAD::PressOnSelected(const TShiftState& Shift) {
+  for (TMyShape* S : FSelected) {
+    if (!HitShape(Canvas(), S, FDownPoint)) continue;
+    if (HasShift(Shift)) {
+      UnselectShape(S);
+      return true;
+    }
+    FCurShape = S;
+    FUnderShape = ClickThroughCandidate(S);
+    FAction = TCADAction::caMoving;
+    FireEvent(OnShapeSelected, S, S);
+    FireEvent(S->OnClick, this);
+    return true;
+  }
+  return false;
+}
+
+// The lowest shape under the press that lies inside S's bounds and is not one of S's own
+// members: a click without movement selects it (or its group) instead of S.
+TMyShape* TMyCAD::ClickThroughCandidate(TMyShape* S) {
+  const TMyShapeRect B = ShapesScreenBounds({S}, 0);
+  const TPoint P1 = Point(RoundToInt(B.MinX), RoundToInt(B.MinY));
+  const TPoint P2 = Point(RoundToInt(B.MaxX), RoundToInt(B.MaxY));
+  for (const auto& Owned : FShapes) {
+    TMyShape* T = Owned.get();
+    if (T == S || T->FParentIndex == S->FIndex) continue;
+    if (HitShape(Canvas(), T, FDownPoint) && ShapeInRect(P1, P2, T))
+      return T->HasParent() ? ShapeByIndex(T->FParentIndex) : T;
+  }
+  return nullptr;
+}
+
+void TMyCAD::PressElsewhere(const TShiftState& Shift) {
+  TMyShape* Last = FSelected.empty() ? nullptr : FSelected.front();
+  if (Last) FireEvent(OnShapeSelected, Last, nullptr);
+  TMyShape* P = PickUnderMouse();
+  if (!P) {
+    ClearSelection();
+    return;
+  }
+  FCurShape = P;
+  if (HasShift(Shift)) {
+    SelectShape(P);
+    FireEvent(OnShapeSelected, nullptr, P);
+    return;
+  }
+  ClearSelection();
+  SelectShape(P);
+  if (!Last || IsLineLinkLine(P)) {
+    FireEvent(OnShapeSelected, Last, P);
+    FireEvent(P->OnClick, this);
+  } else {
+    FireEvent(P->OnClick, this);
+    FireEvent(OnShapeSelected, Last, P);
+  }
+  // The move previews are drawn over the picture, so it must show the new selection first.
+  if (!IsLineLinkLine(P)) Repaint();
+  FAction = TCADAction::caMoving;
+}
+
+bool TMyCAD::IsPickCandidate(TMyShape* T) {
+  if (IndexOfSelected(T) >= 0 || !HitShape(Canvas(), T, FDownPoint)) return false;
+  return (FOperateAllLayer || T->FLayerId == FCurLayer) && IsLayerVisible(T->FLayerId);
+}
+
+// The top-most top-level shape under the press; connection points placed on lines win
+// over any other shape, whatever their order.
+TMyShape* TMyCAD::PickUnderMouse() {
+  TMyShape* Other = nullptr;
+  for (int I = ShapeCount() - 1; I >= 0; --I) {
+    TMyShape* T = FShapes[size_t(I)].get();
+    if (T->HasParent() || !IsPickCandidate(T)) continue;
+    if (IsLineLinkLine(T)) return T;
+    if (!Other) Other = T;
+  }
+  return Other;
+}
+
+void TMyCAD::RubberBandMove(int X, int Y) {
+  SetRubberBandPen();
+  Canvas().Rectangle(FDownPoint.X, FDownPoint.Y, FCurPoint.X, FCurPoint.Y);
+  FCurPoint = Point(X, Y);
+  Canvas().Rectangle(FDownPoint.X, FDownPoint.Y, FCurPoint.X, FCurPoint.Y);
+}
+
+void TMyCAD::RubberBandRelease() {
+  for (const auto& T : FShapes) {
+    if (T->HasParent() || !T->Visible() || !ShapeInRect(FDownPoint, FCurPoint, T.get())) continue;
+    if (FOperateAllLayer || T->FLayerId == FCurLayer) SelectShape(T.get());
+  }
+  DrawSelectionHotPoints();
+  Invalidate();
+}
+
+// A click without movement on a member of a selected group selects the member, unless the
+// host refuses; its handles show until the next press.
+bool TMyCAD::ChildShapeRelease() {
+  if (!FChildShape) return false;
+  if (FCurPoint != FDownPoint) {
+    FChildShape = nullptr;
+    return false;
+  }
+  bool Accept = true;
+  FireEvent(OnChildShapeSelected, FChildShape, Accept);
+  if (Accept && FChildShape) {
+    FCurShape = FChildShape;
+    ClearSelection();
+    SelectShape(FCurShape);
+  } else {
+    FChildShape = nullptr;
+  }
+  FMousePressed = false;
+  ReleaseMouse();
+  DrawSelectionHotPoints();
+  FAction = FResumeAction;
+  Invalidate();
+  return true;
+}
+
+bool TMyCAD::ClickThroughRelease() {
+  if (!FUnderShape || FCurPoint != FDownPoint) return false;
+  TMyShape* Last = FCurShape;
+  TMyShape* Under = FUnderShape;
+  ClearSelection();
+  SelectShape(Under);
+  FMousePressed = false;
+  ReleaseMouse();
+  FAction = TCADAction::caSelecting;
+  DrawSelectionHotPoints();
+  Invalidate();
+  FireEvent(OnShapeSelected, Last, Under);
+  FireEvent(Under->OnClick, this);
+  return true;
+}
