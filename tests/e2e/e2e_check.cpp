@@ -1,9 +1,11 @@
 // Checks a screenshot of Project1's client area: the form face around the control, the
-// white page of the control at its place and the silver grid lattice on it.
+// white page of the control at its place and the silver grid lattice on it; or, with
+// "rect L T R B", a selected rectangle with those control coordinates on the page.
 
 #include <QColor>
 #include <QImage>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cad/platform/Types.h"
@@ -46,11 +48,42 @@ void CheckSurroundings(const QImage& Shot) {
   Expect(Shot, kLeft + 10, kTop + kHeight, Face, "below the control");
 }
 
+bool IsDark(QRgb C) { return qRed(C) < 64 && qGreen(C) < 64 && qBlue(C) < 64; }
+
+// The outline is one pixel wide; antialiasing or rounding may put it one pixel off.
+void ExpectOutline(const QImage& Shot, int X, int Y, bool Vertical, const char* What) {
+  for (int D = -1; D <= 1; ++D)
+    if (IsDark(Shot.pixel(kLeft + X + (Vertical ? D : 0), kTop + Y + (Vertical ? 0 : D)))) return;
+  if (++Failures <= 20) std::fprintf(stderr, "no outline near control (%d,%d) (%s)\n", X, Y, What);
+}
+
+// A rectangle drawn with the default pen and brush and selected: black sides, a white
+// inside that covers the grid, grey handles at the corners and side midpoints, and nothing
+// dark on its row outside it (no trace of an earlier position or of a preview).
+void CheckRectangle(const QImage& Shot, int L, int T, int R, int B) {
+  const int MX = (L + R) / 2, MY = (T + B) / 2;
+  ExpectOutline(Shot, MX + 6, T, false, "top side");
+  ExpectOutline(Shot, MX + 6, B, false, "bottom side");
+  ExpectOutline(Shot, L, MY + 6, true, "left side");
+  ExpectOutline(Shot, R, MY + 6, true, "right side");
+  const QRgb White = Rgb(clWhite), Grey = Rgb(clGray);
+  for (int X = L + 6; X < R - 6; ++X)
+    if (X % kGrid == 0) Expect(Shot, kLeft + X, kTop + MY + 3, White, "brush over the grid");
+  const int HX[] = {L, MX, R, R, R, MX, L, L}, HY[] = {T, T, T, MY, B, B, B, MY};
+  for (int I = 0; I < 8; ++I) Expect(Shot, kLeft + HX[I] + 2, kTop + HY[I] + 2, Grey, "handle fill");
+  for (int X = 0; X < kWidth; ++X) {
+    if (X >= L - 6 && X <= R + 6) continue;
+    if (IsDark(Shot.pixel(kLeft + X, kTop + MY)) && ++Failures <= 20)
+      std::fprintf(stderr, "dark pixel at control (%d,%d) outside the rectangle\n", X, MY);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s screenshot.png\n", argv[0]);
+  const bool RectMode = argc == 7 && std::string(argv[2]) == "rect";
+  if (argc != 2 && !RectMode) {
+    std::fprintf(stderr, "usage: %s screenshot.png [rect L T R B]\n", argv[0]);
     return 2;
   }
   const QImage Shot(QString::fromLocal8Bit(argv[1]));
@@ -64,8 +97,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   CheckSurroundings(Shot);
-  CheckGrid(Shot);
+  if (RectMode)
+    CheckRectangle(Shot, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+  else
+    CheckGrid(Shot);
   if (Failures) std::fprintf(stderr, "%d pixels differ\n", Failures);
-  else std::printf("screenshot ok: page, grid and form face where expected\n");
+  else std::printf("screenshot ok\n");
   return Failures ? 1 : 0;
 }
