@@ -1,18 +1,12 @@
-// The edit history recorder and the shape factory behind its copies.
+// The edit history recorder.
 
 #include "cad/History.h"
 
 #include <algorithm>
-#include <map>
 
 #include "cad/MyCAD.h"
 
 namespace {
-
-std::map<std::string, TShapeConstructor>& Registry() {
-  static std::map<std::string, TShapeConstructor> Classes;
-  return Classes;
-}
 
 constexpr size_t MaxShapeName = 255;
 
@@ -22,18 +16,6 @@ bool RecordsFirstOnly(const std::string& Action) {
 }
 
 }  // namespace
-
-void RegisterShapeClass(const std::string& ClassName, TShapeConstructor Create) { Registry()[ClassName] = Create; }
-
-TShapeConstructor FindShapeClass(const std::string& ClassName) {
-  const auto It = Registry().find(ClassName);
-  return It == Registry().end() ? nullptr : It->second;
-}
-
-std::unique_ptr<TMyShape> TMyCAD::CreateShapeByClassName(const std::string& ClassName, TMyCAD* ACAD) {
-  const TShapeConstructor Create = FindShapeClass(ClassName);
-  return Create ? Create(ACAD ? ACAD : this) : nullptr;
-}
 
 void TMyCAD::SetUndoRedoSize(uint8_t Value) {
   if (Value == FUndoRedoSize) return;

@@ -18,8 +18,9 @@ struct TSavedShape {
 // Creates an empty shape of one concrete class for the given control.
 using TShapeConstructor = std::unique_ptr<TMyShape> (*)(TMyCAD* ACAD);
 
-// Makes a class known to CreateShapeByClassName. Each shape family's file registers its
-// classes with a static TShapeRegistration.
+// Makes a class known to CreateShapeByClassName. The library's own classes are listed in
+// ShapeFactory.cpp; classes defined elsewhere (a host's, a test's) register themselves with
+// a static TShapeRegistration.
 void RegisterShapeClass(const std::string& ClassName, TShapeConstructor Create);
 TShapeConstructor FindShapeClass(const std::string& ClassName);
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cad/CADTypes.h"
 #include "cad/UserData.h"
@@ -44,6 +45,7 @@ class TMyShape {
   virtual void AddCreationPoint(const TPoint& Pt);
   virtual void Assign(const TMyShape& Source);
   virtual void AssignWithoutLinks(const TMyShape& Source);
+  virtual void Paint(TCanvas& Canvas);
   virtual void FlipHorz();
   virtual void FlipVert();
   virtual TMyPoint GetCenter() const;
@@ -143,6 +145,40 @@ class TMyShape {
   // Renders the gradient for the current colours and style (gsNone keeps the old picture).
   void UpdateGradientBitmap();
 
+  // Drawing helpers shared by the shape classes. Canvas may be the control's, an off-screen
+  // bitmap's or the printer's; printer-like canvases zoom pen widths instead of font sizes.
+  // Points named P are zoomed.
+  // Text boxes draw their own lines and never the information label.
+  virtual bool IsTextShape() const { return false; }
+  // Greys the colours on a monochrome printer.
+  void ApplyPenBrush(TCanvas& Canvas) const;
+  // Solid marks such as arrow heads: the shape's pen, a brush of the pen's colour.
+  void PrepareArrowDrawing(TCanvas& Canvas) const;
+  // Makes a square-capped, mitre-joined pen and selects it; OldPen is what it replaced.
+  void SelectGeometricPen(TCanvas& Canvas, TPenStyle Style, TPenHandle& OldPen, TPenHandle& NewPen, int Width,
+                          TColor Color) const;
+  // The closed polygon through Points (device): gradient and brush inside, outline on top.
+  void PaintPolygon(TCanvas& Canvas, const std::vector<TPoint>& Points, bool Filled);
+  // Info, or else the MultiInfo lines, centred on the label anchor and never turned.
+  void DrawInfo(TCanvas& Canvas);
+  void ZoomedTextOut(TCanvas& Canvas, int X, int Y, const std::string& Text, const TFont& Font, double Angle,
+                     double Zoom) const;
+  // Size := (width, height) of Text in pixels, as ZoomedTextOut would draw it.
+  void ZoomedTextExtent(TCanvas& Canvas, const std::string& Text, const TFont& Font, double Angle, double Zoom,
+                        TPoint& Size) const;
+  void DrawSegment(TCanvas& Canvas, const TMyPoint& P1, const TMyPoint& P2) const;
+  // A selection handle centred on P, while the control shows handles.
+  void DrawHandle(TCanvas& Canvas, const TMyPoint& P) const;
+  // The diamond of the label anchor, in the canvas's pen and brush, when there is a label.
+  void DrawInfoHandle(TCanvas& Canvas, const TMyPoint& P) const;
+  // The crosses of the connection points, while the control shows them.
+  void DrawLinkPoints(TCanvas& Canvas) const;
+  // The red highlight of a connection point; drawing it again at P removes it.
+  void DrawLinkPointMark(TCanvas& Canvas, const TMyPoint& P) const;
+  // The connection point under P, -1 for none; moves the control's highlight onto it.
+  int LinkPointAt(const TMyPoint& P);
+  bool InfoHit(const TPoint& Pt) const;
+
   // Points. Logical coordinates unless the name says Screen (logical times Zoom).
   int PointCount() const { return int(FPoints.size()); }
   int LinkPointCount() const { return int(FLinkPoints.size()); }
@@ -237,3 +273,6 @@ class TMyShape {
   int FTag = 0;
   bool FVisible = true;
 };
+
+// A blue cross marking a connection point at P (zoomed).
+void DrawLinkCross(TCanvas& Canvas, const TMyPoint& P);

@@ -1,0 +1,36 @@
+// The shape factory: class names to constructors, for the history's copies and for
+// records read back by class name.
+
+#include <map>
+
+#include "cad/History.h"
+#include "cad/MyCAD.h"
+#include "cad/shapes/Rectangle.h"
+
+namespace {
+
+using TShapeClasses = std::map<std::string, TShapeConstructor>;
+
+// The library's own classes are listed here rather than registered from their files:
+// mycad is a static library, and the linker leaves out an object file that nothing refers
+// to, static registration object and all.
+TShapeClasses& Registry() {
+  static TShapeClasses Classes = {
+      {"TMyRectangle", ShapeConstructor<TMyRectangle>},
+  };
+  return Classes;
+}
+
+}  // namespace
+
+void RegisterShapeClass(const std::string& ClassName, TShapeConstructor Create) { Registry()[ClassName] = Create; }
+
+TShapeConstructor FindShapeClass(const std::string& ClassName) {
+  const auto It = Registry().find(ClassName);
+  return It == Registry().end() ? nullptr : It->second;
+}
+
+std::unique_ptr<TMyShape> TMyCAD::CreateShapeByClassName(const std::string& ClassName, TMyCAD* ACAD) {
+  const TShapeConstructor Create = FindShapeClass(ClassName);
+  return Create ? Create(ACAD ? ACAD : this) : nullptr;
+}
