@@ -11,6 +11,7 @@ void THeadlessSite::Resized(int Width, int Height) { FScreen.SetSize(Width, Heig
 void THeadlessSite::Invalidate(const TRect& R) { Invalidated.push_back(R); }
 
 void THeadlessSite::Update(const TRect& R) { Updated.push_back(R); }
+void THeadlessSite::Validate(const TRect& R) { Validated.push_back(R); }
 
 void THeadlessSite::SetCursor(TCursor Value) { Cursor = Value; }
 

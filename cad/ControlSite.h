@@ -21,6 +21,9 @@ class TControlSite {
   virtual void Invalidate(const TRect& R) = 0;
   // Show what was drawn on the canvas inside R now, without repainting the control.
   virtual void Update(const TRect& R) = 0;
+  // The control has just painted R itself: a repaint of R still scheduled must not run
+  // later, or it would paint over the previews drawn from now on.
+  virtual void Validate(const TRect& R) = 0;
   virtual void SetCursor(TCursor Cursor) = 0;
   virtual void ShowHint(const std::string& Hint) = 0;
   // Top-left of the control on the screen.
@@ -47,6 +50,7 @@ class THeadlessSite : public TControlSite {
   void Resized(int Width, int Height) override;
   void Invalidate(const TRect& R) override;
   void Update(const TRect& R) override;
+  void Validate(const TRect& R) override;
   void SetCursor(TCursor Cursor) override;
   void ShowHint(const std::string& Hint) override;
   TPoint ClientOrigin() override;
@@ -62,6 +66,7 @@ class THeadlessSite : public TControlSite {
   // What the control asked for, for inspection.
   std::vector<TRect> Invalidated;
   std::vector<TRect> Updated;
+  std::vector<TRect> Validated;
   std::vector<std::string> Messages;
   TCursor Cursor = 0;
   std::string Hint;

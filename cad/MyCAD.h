@@ -321,7 +321,8 @@ class TMyCAD {
   void CollectForDeletion(TMyShape& Shape, std::vector<uint32_t>& Ids);
   void DetachConnectors(int k);
   void RemoveShapeById(uint32_t Id);
-  void RenumberAfterRemoval(TMyShape& Shape, int Removed, bool DropReferences) const;
+  void RenumberAfterRemoval(TMyShape& Shape, int Removed) const;
+  static void ShiftIndicesAbove(TMyShapeNo& List, int Removed);
   void ForgetShape(const TMyShape* Shape);
   // History steps.
   void DropOldestStep();
@@ -378,6 +379,7 @@ class TMyCAD {
   bool ClickThroughRelease();
 
   // Dragging the selection, an information label, a handle, or turning a shape.
+  void SnapMovedSelection(int& X, int& Y);
   void MovingMove(int X, int Y);
   void LockSelectionInside();
   void MovingRelease(int X, int Y);

@@ -15,19 +15,25 @@ TMyPoint InfoMarkerAt(const TPoint& P, const TMyPoint& InfoPos, const TPoint& Do
 
 }  // namespace
 
+// Moves the drag point so that the selection's bounds, moved with it, snap.
+void TMyCAD::SnapMovedSelection(int& X, int& Y) {
+  TRect R = ShapeRectToRect(ShapesScreenBounds(FSelected, SelectedCount() - 1));
+  OffsetRect(R, X - FDownPoint.X, Y - FDownPoint.Y);
+  SnapRect(R, X, Y);
+}
+
 void TMyCAD::MovingMove(int X, int Y) {
   const TPoint Old = FCurPoint;
-  if ((FSnap || FSnapShape) && Point(X, Y) != FDownPoint) {
-    TRect R = ShapeRectToRect(ShapesScreenBounds(FSelected, SelectedCount() - 1));
-    OffsetRect(R, X - FDownPoint.X, Y - FDownPoint.Y);
-    SnapRect(R, X, Y);
-  }
+  if ((FSnap || FSnapShape) && Point(X, Y) != FDownPoint) SnapMovedSelection(X, Y);
   if (FLockBound) {
     FCurPoint = Point(X, Y);
     LockSelectionInside();
   }
   PrepareXorDotCanvas(Canvas());
-  for (TMyShape* S : FSelected) {
+  // A copy: the dragging handler may change the selection or delete shapes.
+  const TArrMyShape Moving = FSelected;
+  for (TMyShape* S : Moving) {
+    if (IndexOfSelected(S) < 0) continue;
     const bool Trace = FDragTrace && !S->FLocked;
     if (Trace) S->DrawMovePreview(Canvas(), FDownPoint, Old);
     FCurPoint = Point(X, Y);
@@ -54,9 +60,7 @@ void TMyCAD::MovingRelease(int X, int Y) {
   ApplyDragMode(FDownPoint, FCurPoint);
   if (FCurPoint != FDownPoint) {
     if (FSnap || FSnapShape) {
-      TRect R = ShapeRectToRect(ShapesScreenBounds(FSelected, SelectedCount() - 1));
-      OffsetRect(R, X - FDownPoint.X, Y - FDownPoint.Y);
-      SnapRect(R, X, Y);
+      SnapMovedSelection(X, Y);
       FCurPoint = Point(X, Y);
       ApplyDragMode(FDownPoint, FCurPoint);
     }

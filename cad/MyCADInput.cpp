@@ -34,7 +34,8 @@ void TMyCAD::MouseMove(const TShiftState& Shift, int X, int Y) {
     ConfineToControl();
     DragStep(Shift, X, Y);
   }
-  if (FMousePressed || FAction == TCADAction::caCreating) ShowPreview();
+  // Only a drag or a shape being drawn has put a preview on the canvas.
+  if (FMousePressed || (FAction == TCADAction::caCreating && FCurShape)) ShowPreview();
 }
 
 void TMyCAD::MouseUp(TMouseButton Button, const TShiftState& Shift, int X, int Y) {

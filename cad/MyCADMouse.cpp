@@ -59,6 +59,7 @@ void TMyCAD::ApplyDragMode(const TPoint& Ref, TPoint& Pt) const {
 void TMyCAD::Repaint() {
   const TRect Whole = Rect(0, 0, FWidth, FHeight);
   Paint(Whole);
+  FSite->Validate(Whole);
   FSite->Update(Whole);
 }
 

@@ -82,8 +82,10 @@ bool TMyCAD::PressOnSelected(const TShiftState& Shift) {
     FCurShape = S;
     FUnderShape = ClickThroughCandidate(S);
     FAction = TCADAction::caMoving;
+    // The host's handlers may delete the shape: nothing of it is read after they ran.
+    const TNotifyEvent Click = S->OnClick;
     FireEvent(OnShapeSelected, S, S);
-    FireEvent(S->OnClick, this);
+    FireEvent(Click, this);
     return true;
   }
   return false;
@@ -120,15 +122,18 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
   }
   ClearSelection();
   SelectShape(P);
-  if (!Last || IsLineLinkLine(P)) {
+  // The host's handlers may delete the shape: nothing of it is read after they ran.
+  const bool Junction = IsLineLinkLine(P);
+  const TNotifyEvent Click = P->OnClick;
+  if (!Last || Junction) {
     FireEvent(OnShapeSelected, Last, P);
-    FireEvent(P->OnClick, this);
+    FireEvent(Click, this);
   } else {
-    FireEvent(P->OnClick, this);
+    FireEvent(Click, this);
     FireEvent(OnShapeSelected, Last, P);
   }
   // The move previews are drawn over the picture, so it must show the new selection first.
-  if (!IsLineLinkLine(P)) Repaint();
+  if (!Junction) Repaint();
   FAction = TCADAction::caMoving;
 }
 
@@ -202,7 +207,8 @@ bool TMyCAD::ClickThroughRelease() {
   FAction = TCADAction::caSelecting;
   DrawSelectionHotPoints();
   Invalidate();
+  const TNotifyEvent Click = Under->OnClick;
   FireEvent(OnShapeSelected, Last, Under);
-  FireEvent(Under->OnClick, this);
+  FireEvent(Click, this);
   return true;
 }

@@ -107,33 +107,38 @@ void TMyCAD::DetachConnectors(int k) {
 void TMyCAD::RemoveShapeById(uint32_t Id) {
   const int B = IndexOfShapeId(Id);
   if (B < 0) return;
-  for (auto& Shape : FShapes) RenumberAfterRemoval(*Shape, B, true);
-  for (auto& Saved : FHistory) RenumberAfterRemoval(*Saved.Snapshot, B, false);
+  for (auto& Shape : FShapes) RenumberAfterRemoval(*Shape, B);
+  // Snapshots keep the positions they recorded (a deletion's own records must still describe
+  // the group that was deleted); only their connector lists follow, as live shapes' do.
+  for (auto& Saved : FHistory) ShiftIndicesAbove(Saved.Snapshot->FLinkedLines, B);
   ForgetShape(FShapes[size_t(B)].get());
   FShapes.erase(FShapes.begin() + B);
   for (int I = B; I < ShapeCount(); ++I) FShapes[size_t(I)]->FIndex = I;
 }
 
-// Every list position above the removed one moves down by one, in live shapes and in
-// history snapshots alike. Live shapes also let go of the removed shape itself, so that no
-// index is left naming whichever shape moved into its place; snapshots keep what they recorded.
-void TMyCAD::RenumberAfterRemoval(TMyShape& Shape, int Removed, bool DropReferences) const {
+void TMyCAD::ShiftIndicesAbove(TMyShapeNo& List, int Removed) {
+  for (auto& I : List)
+    if (I > Removed) --I;
+}
+
+// Every list position above the removed one moves down by one. The shape also lets go of
+// the removed shape itself, so that no index is left naming whichever shape moved into its
+// place.
+void TMyCAD::RenumberAfterRemoval(TMyShape& Shape, int Removed) const {
   auto Shift = [Removed](int& I) {
     if (I > Removed) --I;
   };
-  auto Renumber = [&](TMyShapeNo& List) {
-    if (DropReferences) std::erase(List, Removed);
-    std::for_each(List.begin(), List.end(), Shift);
-  };
-  if (DropReferences && Shape.FParentIndex == Removed) Shape.FParentIndex = -1;
+  if (Shape.FParentIndex == Removed) Shape.FParentIndex = -1;
   Shift(Shape.FParentIndex);
-  Renumber(Shape.FChildren);
-  Renumber(Shape.FLinkedLines);
+  for (TMyShapeNo* List : {&Shape.FChildren, &Shape.FLinkedLines}) {
+    std::erase(*List, Removed);
+    ShiftIndicesAbove(*List, Removed);
+  }
   if (!Shape.IsConnector()) return;
   int StartShape, StartLink, EndShape, EndLink;
   Shape.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-  if (DropReferences && StartShape == Removed) StartShape = StartLink = -1;
-  if (DropReferences && EndShape == Removed) EndShape = EndLink = -1;
+  if (StartShape == Removed) StartShape = StartLink = -1;
+  if (EndShape == Removed) EndShape = EndLink = -1;
   Shift(StartShape);
   Shift(EndShape);
   Shape.SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);

@@ -137,17 +137,20 @@ TEST(History, SnapshotsAreFullCopiesWithoutConnectorsAndWithTheNameCut) {
   EXPECT_TRUE(R.Snapshot->LinkedLines().empty());
 }
 
-TEST(History, RemovingAShapeRenumbersTheSnapshots) {
+TEST(History, SnapshotsKeepThePositionsTheyRecorded) {
   TMyCAD CAD;
-  TTestShape* Gone = AddTestShape(CAD);
-  TTestShape* Member = AddTestShape(CAD);
+  AddTestShape(CAD);
+  TTestShape* First = AddTestShape(CAD);
+  TTestShape* Second = AddTestShape(CAD);
   TTestShape* Group = AddTestShape(CAD);
-  MakeGroup(*Group, {Member});
-  CAD.RecordHistory({Group}, "ACT_CHANGE");
-  ASSERT_TRUE(CAD.DeleteShape(Gone->ShapeId(), false));
-  ASSERT_EQ(2u, CAD.History().size());
-  EXPECT_EQ((TMyShapeNo{0}), CAD.History()[0].Snapshot->Children());
-  EXPECT_EQ(1, CAD.History()[1].Snapshot->ParentIndex());
+  MakeGroup(*Group, {First, Second});
+  ASSERT_TRUE(CAD.DeleteShape(Group->ShapeId(), true));
+  // The deletion's own records still describe the group as it was, though the shapes are gone.
+  ASSERT_EQ(3u, CAD.History().size());
+  EXPECT_EQ(3, CAD.History()[0].Snapshot->Index());
+  EXPECT_EQ((TMyShapeNo{1, 2}), CAD.History()[0].Snapshot->Children());
+  EXPECT_EQ(3, CAD.History()[1].Snapshot->ParentIndex());
+  EXPECT_EQ(3, CAD.History()[2].Snapshot->ParentIndex());
 }
 
 TEST(ShapeFactory, CreatesRegisteredClassesByExactName) {

@@ -39,6 +39,32 @@ TEST_F(SelectionTest, ClickPicksTheTopShapeAndTellsTheHost) {
   EXPECT_EQ((std::vector<std::string>{"down", "selected Shape0>nil", "up"}), Log);
 }
 
+// A host may delete the shape it is told about; the click event must still arrive, and
+// nothing may read the freed shape (ASan in the sanitizer build).
+TEST_F(SelectionTest, HostMayDeleteThePickedShapeInItsSelectionHandler) {
+  TMyShape* A = AddBox(C, 20, 20, 120, 120);
+  int Clicks = 0;
+  A->OnClick = [&](TMyCAD*) { ++Clicks; };
+  C.OnShapeSelected = [&](TMyShape*, TMyShape* New) {
+    if (New) C.DeleteShape(New->ShapeId(), false);
+  };
+  Click(50, 50);
+  EXPECT_EQ(0, C.ShapeCount());
+  EXPECT_EQ(1, Clicks);
+  EXPECT_TRUE(C.Selected().empty());
+
+  C.OnShapeSelected = nullptr;
+  TMyShape* B = AddBox(C, 20, 20, 120, 120);
+  Click(50, 50);  // selected without the deleting handler
+  C.OnShapeSelected = [&](TMyShape*, TMyShape* New) {
+    if (New) C.DeleteShape(New->ShapeId(), false);
+  };
+  B->OnClick = [&](TMyCAD*) { ++Clicks; };
+  Drag({{50, 50}, {60, 60}, {70, 70}});  // a press on the selected shape, then a drag
+  EXPECT_EQ(0, C.ShapeCount());
+  EXPECT_EQ(2, Clicks);
+}
+
 TEST_F(SelectionTest, ShiftClickAddsAndRemovesWithoutClickEvents) {
   TMyShape* A = AddBox(C, 20, 20, 60, 60);
   TMyShape* B = AddBox(C, 100, 20, 140, 60);

@@ -70,6 +70,21 @@ TEST_F(WidgetTest, UpdateShowsTheCanvasWithoutRepaintingTheControl) {
   EXPECT_EQ(Shown(35, 35), PixelOf(clWhite) & 0xFFFFFF);
 }
 
+TEST_F(WidgetTest, RepaintDropsAScheduledRepaintSoLaterPreviewsSurvive) {
+  int Paints = 0;
+  W.CAD().OnPaint = [&](TMyCAD*) { ++Paints; };
+  W.Invalidate(Rect(0, 0, 314, 208));
+  W.CAD().Repaint();  // paints now, as a press on a new shape does
+  ASSERT_EQ(Paints, 1);
+  TCanvas& C = W.CAD().Canvas();
+  C.Brush().SetColor(clRed);
+  C.FillRect(Rect(30, 30, 40, 40));  // stands for an XOR preview drawn after the press
+  W.Update(Rect(30, 30, 40, 40));
+  W.repaint();
+  EXPECT_EQ(Paints, 1);
+  EXPECT_EQ(Shown(35, 35), PixelOf(clRed) & 0xFFFFFF);
+}
+
 TEST_F(WidgetTest, HostResizeSettlesOnWholeMillimetres) {
   // 300 x 200 pixels are 79.4 x 52.9 mm; 79 x 53 mm are 299 x 200 pixels again.
   W.resize(300, 200);

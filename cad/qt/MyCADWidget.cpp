@@ -78,6 +78,8 @@ void TMyCADWidget::Invalidate(const TRect& R) {
 
 void TMyCADWidget::Update(const TRect& R) { update(ToQRect(R)); }
 
+void TMyCADWidget::Validate(const TRect& R) { FPending -= ToQRect(R); }
+
 void TMyCADWidget::SetCursor(TCursor Cursor) {
   if (Cursor == crDefault) unsetCursor();
   else setCursor(CursorFor(Cursor));

@@ -27,6 +27,7 @@ class TMyCADWidget : public QWidget, public TControlSite {
   void Resized(int Width, int Height) override;
   void Invalidate(const TRect& R) override;
   void Update(const TRect& R) override;
+  void Validate(const TRect& R) override;
   void SetCursor(TCursor Cursor) override;
   void ShowHint(const std::string& Hint) override;
   TPoint ClientOrigin() override;
