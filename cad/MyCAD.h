@@ -239,6 +239,16 @@ class TMyCAD {
   void SetPrintBackground(bool Value) { FPrintBackground = Value; }
 
   const std::string& Version() const { return FVersion; }
+  // The format version of the shape records being read; "XP.h" unless a loader sets another.
+  const std::string& LoadVersion() const { return FLoadVersion; }
+  void SetLoadVersion(const std::string& Value) { FLoadVersion = Value; }
+  // Sub-records of the shape records. The results are False when the stream failed.
+  // WriteChars writes the first Len bytes of S (the caller has written the length already).
+  static bool WriteChars(TStream& Stream, const std::string& S, uint8_t Len);
+  // Int64 size, then the BMP file; a size of 0 and nothing else for no (or an empty) bitmap.
+  static bool WriteBitmapToStream(TStream& Stream, const TBitmap* Bitmap);
+  // Bitmap is reset, then holds what was decoded (possibly part of a picture on failure).
+  static bool ReadBitmapFromStream(TStream& Stream, std::unique_ptr<TBitmap>& Bitmap);
   TUserData& UserData() { return FUserData; }
   void SetUserData(const TUserData& Value) { FUserData.Assign(Value); }
   int Tag() const { return FTag; }

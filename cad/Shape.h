@@ -60,6 +60,12 @@ class TMyShape {
   virtual void GetConnectorEnds(int& StartShape, int& StartLink, int& EndShape, int& EndLink) const;
   virtual void SetConnectorEnds(int StartShape, int StartLink, int EndShape, int EndLink);
 
+  // The record of the shape in a byte stream: always written in the newest layout, read in
+  // the layout of the control's LoadVersion. Subclasses call these first and then handle
+  // their own fields. A short or malformed record raises EReadError out of LoadFromStream.
+  virtual void SaveToStream(TStream& Stream);
+  virtual void LoadFromStream(TStream& Stream);
+
   // Properties.
   TMyCAD* CAD() const { return FCAD; }
   const std::string& Name() const { return FName; }

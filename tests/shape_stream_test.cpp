@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/MyCAD.h"
+#include "cad/shapes/Rectangle.h"
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+// A rectangle whose stored state the test can set directly, as a loader would find it.
+class TProbe : public TMyRectangle {
+ public:
+  using TMyRectangle::TMyRectangle;
+  void SetPoints(TArrMyPoint P) { FPoints = std::move(P); }
+  void SetLinkPoints(TArrMyPoint P) { FLinkPoints = std::move(P); }
+  void SetLinked(TMyShapeNo L) { FLinkedLines = std::move(L); }
+  void SetState(int Index, float Angle, bool FlipHorz, bool FlipVert, bool Locked) {
+    FIndex = Index;
+    FAngle = Angle;
+    FIsFlipHorz = FlipHorz;
+    FIsFlipVert = FlipVert;
+    FLocked = Locked;
+  }
+};
+
+TBytes Save(TMyShape& Shape) {
+  TMemoryStream S;
+  Shape.SaveToStream(S);
+  return S.Bytes();
+}
+
+// Loads Bytes into Shape and returns how many bytes the record took.
+int64_t Load(TMyShape& Shape, const TBytes& Bytes) {
+  TMemoryStream S;
+  if (!Bytes.empty()) S.WriteBuffer(Bytes.data(), int64_t(Bytes.size()));
+  S.SetPosition(0);
+  Shape.LoadFromStream(S);
+  return S.Position();
+}
+
+int32_t Int32At(const TBytes& B, size_t Offset) {
+  int32_t V;
+  std::memcpy(&V, B.data() + Offset, 4);
+  return V;
+}
+
+void Splice(TBytes& B, size_t Offset, size_t Length, const TBytes& With) {
+  B.erase(B.begin() + long(Offset), B.begin() + long(Offset + Length));
+  B.insert(B.begin() + long(Offset), With.begin(), With.end());
+}
+
+// Field 17 (the brush pattern) of a shape with an empty name, no members, no connectors
+// and no points starts after 13 four-byte fields and the two-float label anchor.
+constexpr size_t kPatternOffset = 52;
+
+class ShapeStreamTest : public ::testing::Test {
+ protected:
+  // A shape with something in every field of the record.
+  void Fill(TProbe& S) {
+    S.SetName("Box1");
+    S.SetShapeId(77);
+    S.SetLayerId(3);
+    S.SetParentIndex(5);
+    S.SetChildren({8, 9});
+    S.SetLinked({4});
+    S.SetPoints({{1.25f, 2}, {30, -4.5f}, {7, 80}});
+    S.SetLinkPoints({{0.5f, 0.25f}});
+    S.SetInfoPos(TMyPoint{11, 12});
+    S.SetTag(-42);
+    S.SetState(6, 0.75f, true, false, true);
+    TBitmap Pattern;
+    Pattern.SetPixelFormat(TPixelFormat::pf24bit);
+    Pattern.SetSize(2, 2);
+    Pattern.SetPixel(1, 0, clRed);
+    S.Brush().SetBitmap(&Pattern);
+    S.Brush().SetColor(0x123456);
+    S.Brush().SetStyle(TBrushStyle::bsCross);
+    S.SetCaption("caption");
+    S.SetColorBegin(clRed);
+    S.SetColorEnd(clBlue);
+    S.Font().SetName("Courier");
+    S.Font().SetCharset(ANSI_CHARSET);
+    S.Font().SetColor(clLime);
+    S.Font().SetPixelsPerInch(96);
+    S.Font().SetSize(12);
+    S.Font().SetPitch(TFontPitch::fpFixed);
+    S.Font().SetStyle({TFontStyle::fsBold, TFontStyle::fsUnderline});
+    S.SetGradientStyle(TGradientStyle::gsLinearV);
+    S.SetInfo("info");
+    S.Pen().SetColor(0x0A0B0C);
+    S.Pen().SetMode(TPenMode::pmXor);
+    S.Pen().SetStyle(TPenStyle::psDashDot);
+    S.Pen().SetWidth(4);
+    S.UserData().AddItem("k1", "first");
+    S.UserData().AddItem("k2", "second");
+    S.MultiInfo().Add("line one");
+    S.MultiInfo().Add("");
+    S.SetMultiInfoAlignment(TAlignment::taCenter);
+    S.SetLogHeight(21);
+    S.SetLogUse(true);
+    S.SetLogWidth(34);
+    S.SetVisible(false);
+  }
+
+  TMyCAD CAD;
+};
+
+TEST_F(ShapeStreamTest, RoundTripRestoresEveryField) {
+  TProbe A(&CAD);
+  Fill(A);
+  const TBytes Bytes = Save(A);
+
+  TProbe B(&CAD);
+  ASSERT_EQ(Load(B, Bytes), int64_t(Bytes.size()));
+  EXPECT_EQ(B.Name(), "Box1");
+  EXPECT_EQ(B.ShapeId(), 77u);
+  EXPECT_EQ(B.Index(), 6);
+  EXPECT_EQ(B.LayerId(), 3);
+  EXPECT_EQ(B.ParentIndex(), 5);
+  EXPECT_EQ(B.Children(), (TMyShapeNo{8, 9}));
+  EXPECT_EQ(B.LinkedLines(), (TMyShapeNo{4}));
+  // The flip flag comes back set while the points stay exactly as written, unmirrored.
+  ASSERT_EQ(B.PointCount(), 3);
+  for (int I = 0; I < 3; ++I) EXPECT_EQ(B.GetPoint(I), A.GetPoint(I)) << I;
+  ASSERT_EQ(B.LinkPointCount(), 1);
+  EXPECT_EQ(B.GetLinkPoint(0), (TMyPoint{0.5f, 0.25f}));
+  EXPECT_EQ(B.InfoPos(), (TMyPoint{11, 12}));
+  EXPECT_EQ(B.Tag(), -42);
+  EXPECT_EQ(B.Angle(), 0.75f);
+  ASSERT_NE(B.Brush().Bitmap(), nullptr);
+  EXPECT_EQ(B.Brush().Bitmap()->Width(), 2);
+  EXPECT_EQ(B.Brush().Bitmap()->Pixel(1, 0), clRed);
+  EXPECT_EQ(B.Brush().Bitmap()->Pixel(0, 0), A.Brush().Bitmap()->Pixel(0, 0));
+  // With a pattern in the record its colour and style are not applied.
+  EXPECT_EQ(B.Brush().Color(), CAD.Brush().Color());
+  EXPECT_EQ(B.Brush().Style(), CAD.Brush().Style());
+  EXPECT_EQ(B.Caption(), "caption");
+  EXPECT_EQ(B.ColorBegin(), clRed);
+  EXPECT_EQ(B.ColorEnd(), clBlue);
+  EXPECT_EQ(B.Font().Name(), "Courier");
+  EXPECT_EQ(B.Font().Charset(), ANSI_CHARSET);
+  EXPECT_EQ(B.Font().Color(), clLime);
+  EXPECT_EQ(B.Font().Size(), 12);
+  EXPECT_EQ(B.Font().Height(), A.Font().Height());
+  EXPECT_EQ(B.Font().Pitch(), TFontPitch::fpFixed);
+  EXPECT_EQ(B.Font().PixelsPerInch(), 96);
+  EXPECT_EQ(B.Font().Style(), (TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline}));
+  EXPECT_EQ(B.GradientStyle(), TGradientStyle::gsLinearV);
+  EXPECT_FALSE(B.GradientBitmap().Empty());
+  EXPECT_EQ(B.Info(), "info");
+  EXPECT_EQ(B.Pen().Color(), 0x0A0B0C);
+  EXPECT_EQ(B.Pen().Mode(), TPenMode::pmXor);
+  EXPECT_EQ(B.Pen().Style(), TPenStyle::psDashDot);
+  EXPECT_EQ(B.Pen().Width(), 4);
+  EXPECT_EQ(B.UserData().Items(), A.UserData().Items());
+  EXPECT_TRUE(B.IsFlipHorz());
+  EXPECT_FALSE(B.IsFlipVert());
+  EXPECT_FALSE(B.Visible());
+  EXPECT_TRUE(B.MultiInfo().Equals(A.MultiInfo()));
+  EXPECT_EQ(B.MultiInfoAlignment(), TAlignment::taCenter);
+  EXPECT_EQ(B.LogHeight(), 21);
+  EXPECT_TRUE(B.LogUse());
+  EXPECT_EQ(B.LogWidth(), 34);
+  EXPECT_TRUE(B.Locked());
+  // Apart from the brush colour and style, which the pattern overrode, writing the loaded
+  // shape gives the same bytes.
+  B.Brush().SetColor(A.Brush().Color());
+  B.Brush().SetStyle(A.Brush().Style());
+  EXPECT_EQ(Save(B), Bytes);
+}
+
+TEST_F(ShapeStreamTest, LongStringTravelsAsItsLowLengthByte) {
+  TProbe A(&CAD);
+  std::string Name(300, 'n');
+  for (size_t I = 0; I < Name.size(); ++I) Name[I] = char('a' + I % 26);
+  A.SetName(Name);
+  A.SetShapeId(0xAABBCCDD);
+  const TBytes Bytes = Save(A);
+  EXPECT_EQ(Int32At(Bytes, 0), 300);
+  EXPECT_EQ(std::string(Bytes.begin() + 4, Bytes.begin() + 48), Name.substr(0, 44));
+  EXPECT_EQ(uint32_t(Int32At(Bytes, 48)), 0xAABBCCDDu);
+
+  TProbe B(&CAD);
+  EXPECT_EQ(Load(B, Bytes), int64_t(Bytes.size()));
+  EXPECT_EQ(B.Name(), Name.substr(0, 44));
+}
+
+TEST_F(ShapeStreamTest, BrushWithoutPatternWritesZeroSizeAndItsColour) {
+  TProbe A(&CAD);
+  A.Brush().SetColor(0x00112233);
+  A.Brush().SetStyle(TBrushStyle::bsFDiagonal);
+  const TBytes Bytes = Save(A);
+  EXPECT_EQ(TBytes(Bytes.begin() + kPatternOffset, Bytes.begin() + kPatternOffset + 8), TBytes(8, 0));
+  EXPECT_EQ(Int32At(Bytes, kPatternOffset + 8), 0x00112233);
+  EXPECT_EQ(Bytes[kPatternOffset + 12], uint8_t(TBrushStyle::bsFDiagonal));
+
+  // A record without pattern takes away a pattern the shape had and applies colour and style.
+  TProbe B(&CAD);
+  TBitmap Old;
+  Old.SetSize(1, 1);
+  B.Brush().SetBitmap(&Old);
+  Load(B, Bytes);
+  EXPECT_EQ(B.Brush().Bitmap(), nullptr);
+  EXPECT_EQ(B.Brush().Color(), 0x00112233);
+  EXPECT_EQ(B.Brush().Style(), TBrushStyle::bsFDiagonal);
+}
+
+TEST_F(ShapeStreamTest, PatternBytesThatAreNoBitmapAreSkippedExactly) {
+  TProbe A(&CAD);
+  A.Brush().SetColor(0x00112233);
+  A.SetInfo("after");
+  TBytes Bytes = Save(A);
+  Splice(Bytes, kPatternOffset, 8, {5, 0, 0, 0, 0, 0, 0, 0, 'j', 'u', 'n', 'k', '!'});
+
+  TProbe B(&CAD);
+  ASSERT_EQ(Load(B, Bytes), int64_t(Bytes.size()));
+  EXPECT_EQ(B.Brush().Bitmap(), nullptr);
+  EXPECT_NE(B.Brush().Color(), 0x00112233);
+  EXPECT_EQ(B.Info(), "after");
+
+  TMemoryStream S;
+  S.WriteBuffer(Bytes.data() + kPatternOffset, 13);
+  S.SetPosition(0);
+  std::unique_ptr<TBitmap> Bitmap;
+  EXPECT_FALSE(TMyCAD::ReadBitmapFromStream(S, Bitmap));
+}
+
+TEST_F(ShapeStreamTest, DuplicateUserDataKeyKeepsTheFirstPair) {
+  TProbe A(&CAD);
+  A.UserData().AddItem("k1", "first");
+  A.UserData().AddItem("k2", "second");
+  TBytes Bytes = Save(A);
+  auto It = std::search(Bytes.begin(), Bytes.end(), std::begin("k2"), std::end("k2") - 1);
+  ASSERT_NE(It, Bytes.end());
+  It[1] = '1';
+
+  TProbe B(&CAD);
+  ASSERT_EQ(Load(B, Bytes), int64_t(Bytes.size()));
+  EXPECT_EQ(B.UserData().Items(), (TArrUserDataRecord{{"k1", "first"}}));
+}
+
+// Builds base records in the older layouts, field by field as the format describes them.
+enum class TFloat : uint8_t { None, Extended, Single };
+
+struct TOldLayout {
+  const char* Version;
+  TFloat Points;
+  TFloat InfoPos;
+  bool TagAndAngle;
+  bool ReservedInts;
+  bool ReservedBytes;
+  bool UserData;
+};
+
+class TRecord {
+ public:
+  void Int32(int32_t V) { S.WriteInt32(V); }
+  void Byte(uint8_t V) { S.WriteByte(V); }
+  void Str(const std::string& V) {
+    S.WriteInt32(int32_t(V.size()));
+    S.WriteBuffer(V.data(), int64_t(V.size()));
+  }
+  void Float(TFloat Kind, float V) {
+    if (Kind == TFloat::Extended) S.WriteExtended(V);
+    if (Kind == TFloat::Single) S.WriteSingle(V);
+  }
+  TBytes Bytes() const { return S.Bytes(); }
+
+ private:
+  TMemoryStream S;
+};
+
+TBytes OldRecord(const TOldLayout& L) {
+  TRecord R;
+  R.Str("Old");
+  R.Int32(7);   // shape id
+  R.Int32(2);   // index
+  R.Int32(1);   // layer
+  R.Int32(-1);  // parent
+  R.Int32(0);   // members
+  R.Int32(0);   // connectors
+  R.Int32(2);
+  for (float V : {1.5f, 2.5f, 3.5f, -4.5f}) R.Float(L.Points, V);
+  R.Int32(1);
+  for (float V : {9.f, 8.f}) R.Float(L.Points, V);
+  R.Float(L.InfoPos, 5);
+  R.Float(L.InfoPos, 6);
+  if (L.TagAndAngle) {
+    R.Int32(42);
+    R.Float(L.Points, 0.5f);
+  }
+  for (int I = 0; I < 8; ++I) R.Byte(0);  // no pattern
+  R.Int32(clRed);
+  R.Byte(uint8_t(TBrushStyle::bsClear));
+  R.Str("cap");
+  R.Int32(clRed);
+  R.Int32(clBlue);
+  R.Str("Arial");
+  R.Byte(0);
+  R.Int32(clBlack);
+  R.Int32(-13);
+  R.Int32(10);
+  R.Byte(0);
+  R.Int32(96);
+  R.Byte(2);  // italic
+  if (L.ReservedInts) {
+    R.Int32(0);
+    R.Int32(0);
+  }
+  R.Byte(uint8_t(TGradientStyle::gsLinearV));
+  if (L.ReservedBytes) {
+    R.Byte(0);
+    R.Byte(0);
+  }
+  R.Str("info");
+  R.Int32(clGreen);
+  R.Byte(uint8_t(TPenMode::pmCopy));
+  R.Byte(uint8_t(TPenStyle::psDot));
+  R.Int32(3);
+  if (L.UserData) {
+    R.Int32(1);
+    R.Str("key");
+    R.Str("value");
+  }
+  return R.Bytes();
+}
+
+TEST_F(ShapeStreamTest, OlderLayoutsReadTheirOwnFields) {
+  const TOldLayout Cases[] = {
+      {"XP.2", TFloat::None, TFloat::Extended, false, true, true, false},
+      {"XP.5", TFloat::Extended, TFloat::Extended, true, true, true, false},
+      {"XP.7", TFloat::Single, TFloat::Single, true, false, false, false},
+      {"XP.8", TFloat::Single, TFloat::Single, true, true, false, true},
+      // Versions compare exactly; an unknown one has only the fields common to all.
+      {"xp.8", TFloat::None, TFloat::None, false, false, false, false},
+  };
+  for (const TOldLayout& L : Cases) {
+    SCOPED_TRACE(L.Version);
+    CAD.SetLoadVersion(L.Version);
+    const TBytes Bytes = OldRecord(L);
+    TProbe B(&CAD);
+    ASSERT_EQ(Load(B, Bytes), int64_t(Bytes.size()));
+    EXPECT_EQ(B.Name(), "Old");
+    EXPECT_EQ(B.Index(), 2);
+    ASSERT_EQ(B.PointCount(), 2);
+    ASSERT_EQ(B.LinkPointCount(), 1);
+    if (L.Points == TFloat::None) {
+      EXPECT_EQ(B.GetPoint(1), TMyPoint{});
+      EXPECT_EQ(B.GetLinkPoint(0), TMyPoint{});
+    } else {
+      EXPECT_EQ(B.GetPoint(0), (TMyPoint{1.5f, 2.5f}));
+      EXPECT_EQ(B.GetPoint(1), (TMyPoint{3.5f, -4.5f}));
+      EXPECT_EQ(B.GetLinkPoint(0), (TMyPoint{9, 8}));
+    }
+    EXPECT_EQ(B.InfoPos(), (L.InfoPos == TFloat::None ? TMyPoint{} : TMyPoint{5, 6}));
+    EXPECT_EQ(B.Tag(), L.TagAndAngle ? 42 : 0);
+    EXPECT_EQ(B.Angle(), L.TagAndAngle ? 0.5f : 0.f);
+    EXPECT_EQ(B.Brush().Color(), clRed);
+    EXPECT_EQ(B.Brush().Style(), TBrushStyle::bsClear);
+    EXPECT_EQ(B.Font().Size(), 10);
+    EXPECT_EQ(B.Font().Style(), TFontStyles{TFontStyle::fsItalic});
+    EXPECT_EQ(B.GradientStyle(), TGradientStyle::gsLinearV);
+    EXPECT_EQ(B.Info(), "info");
+    EXPECT_EQ(B.Pen().Style(), TPenStyle::psDot);
+    EXPECT_EQ(B.Pen().Width(), 3);
+    EXPECT_EQ(B.UserData().Count(), L.UserData ? 1 : 0);
+    // Fields newer than the layout keep the shape's own values.
+    EXPECT_TRUE(B.Visible());
+    EXPECT_FALSE(B.Locked());
+  }
+}
+
+TEST_F(ShapeStreamTest, TruncatedRecordRaisesReadError) {
+  TProbe A(&CAD);
+  Fill(A);
+  const TBytes Bytes = Save(A);
+  for (size_t Len = 0; Len < Bytes.size(); ++Len) {
+    TProbe B(&CAD);
+    EXPECT_THROW(Load(B, TBytes(Bytes.begin(), Bytes.begin() + long(Len))), EReadError) << "length " << Len;
+  }
+}
+
+TEST_F(ShapeStreamTest, MalformedRecordRaisesReadErrorBeforeAllocating) {
+  TProbe A(&CAD);
+  const TBytes Plain = Save(A);
+  // Each case replaces Length bytes at Offset of a plain record.
+  struct TCase {
+    const char* Name;
+    const char* Version;
+    size_t Offset;
+    size_t Length;
+    TBytes With;
+  };
+  const TCase Cases[] = {
+      {"huge member count", "XP.h", 20, 4, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {"negative connector count", "XP.h", 24, 4, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"huge point count without coordinates", "XP.2", 28, 4, {0x00, 0x00, 0x00, 0x40}},
+      {"huge pattern size", "XP.h", kPatternOffset, 8, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+      {"unknown brush style", "XP.h", kPatternOffset + 12, 1, {200}},
+      {"invalid name", "XP.h", 0, 4, {4, 0, 0, 0, '1', 'a', 'b', 'c'}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TBytes Bytes = Plain;
+    Splice(Bytes, C.Offset, C.Length, C.With);
+    CAD.SetLoadVersion(C.Version);
+    TProbe B(&CAD);
+    EXPECT_THROW(Load(B, Bytes), EReadError);
+  }
+}
+
+}  // namespace
