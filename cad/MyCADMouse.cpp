@@ -6,6 +6,8 @@
 #include "cad/MyCAD.h"
 #include "cad/ShapeClasses.h"
 #include "cad/geometry.h"
+#include "cad/shapes/ElliArc.h"
+#include "cad/shapes/PolyBezier.h"
 #include "cad/shapes/Rectangle.h"
 
 namespace {
@@ -47,6 +49,8 @@ void TMyCAD::DropDrawnShape() {
 std::unique_ptr<TMyShape> TMyCAD::CreateShapeForTool(TDrawTool Tool) {
   switch (Tool) {
     case TDrawTool::SpRectangle: return std::make_unique<TMyRectangle>(this);
+    case TDrawTool::SpPolyBezier: return std::make_unique<TMyPolyBezier>(this);
+    case TDrawTool::SpElliArc: return std::make_unique<TMyElliArc>(this);
     default: return nullptr;
   }
 }

@@ -184,6 +184,9 @@ class TMyShape {
   // The connection point under P, -1 for none; moves the control's highlight onto it.
   int LinkPointAt(const TMyPoint& P);
   bool InfoHit(const TPoint& Pt) const;
+  // The last point whose handle square (HotSize around its rounded zoomed position) holds
+  // Pt, so the higher of two coinciding points wins; -1 for none.
+  int PointHandleAt(const TPoint& Pt) const;
 
   // Points. Logical coordinates unless the name says Screen (logical times Zoom).
   int PointCount() const { return int(FPoints.size()); }

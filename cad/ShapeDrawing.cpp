@@ -281,3 +281,12 @@ bool TMyShape::InfoHit(const TPoint& Pt) const {
   const TPoint A = MyPointToPoint(ToScreen(FInfoPos));
   return PtInRect(InflatedRect(PointsToRect(A, A), FCAD->HotSize()), Pt);
 }
+
+int TMyShape::PointHandleAt(const TPoint& Pt) const {
+  int Found = -1;
+  for (int I = 0; I < PointCount(); ++I) {
+    const TPoint D = MyPointToPoint(GetScreenPoint(I));
+    if (PtInRect(InflatedRect(PointsToRect(D, D), FCAD->HotSize()), Pt)) Found = I;
+  }
+  return Found;
+}

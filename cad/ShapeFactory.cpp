@@ -5,6 +5,8 @@
 
 #include "cad/History.h"
 #include "cad/MyCAD.h"
+#include "cad/shapes/ElliArc.h"
+#include "cad/shapes/PolyBezier.h"
 #include "cad/shapes/Rectangle.h"
 
 namespace {
@@ -17,6 +19,8 @@ using TShapeClasses = std::map<std::string, TShapeConstructor>;
 TShapeClasses& Registry() {
   static TShapeClasses Classes = {
       {"TMyRectangle", ShapeConstructor<TMyRectangle>},
+      {"TMyPolyBezier", ShapeConstructor<TMyPolyBezier>},
+      {"TMyElliArc", ShapeConstructor<TMyElliArc>},
   };
   return Classes;
 }
