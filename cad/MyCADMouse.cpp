@@ -6,7 +6,10 @@
 #include "cad/MyCAD.h"
 #include "cad/ShapeClasses.h"
 #include "cad/geometry.h"
+#include "cad/Line.h"
+#include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
+#include "cad/shapes/RuleLine.h"
 
 namespace {
 
@@ -47,6 +50,10 @@ void TMyCAD::DropDrawnShape() {
 std::unique_ptr<TMyShape> TMyCAD::CreateShapeForTool(TDrawTool Tool) {
   switch (Tool) {
     case TDrawTool::SpRectangle: return std::make_unique<TMyRectangle>(this);
+    case TDrawTool::SpLine: return std::make_unique<TMyLine>(this);
+    case TDrawTool::SpRuleLine: return std::make_unique<TMyRuleLine>(this);
+    case TDrawTool::SpPolyLine: return std::make_unique<TMyPolyLine>(this);
+    case TDrawTool::SpPolygon: return std::make_unique<TMyPolygon>(this);
     default: return nullptr;
   }
 }

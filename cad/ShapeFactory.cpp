@@ -5,7 +5,10 @@
 
 #include "cad/History.h"
 #include "cad/MyCAD.h"
+#include "cad/Line.h"
+#include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
+#include "cad/shapes/RuleLine.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ using TShapeClasses = std::map<std::string, TShapeConstructor>;
 TShapeClasses& Registry() {
   static TShapeClasses Classes = {
       {"TMyRectangle", ShapeConstructor<TMyRectangle>},
+      {"TMyLine", ShapeConstructor<TMyLine>},
+      {"TMyPolyLine", ShapeConstructor<TMyPolyLine>},
+      {"TMyPolygon", ShapeConstructor<TMyPolygon>},
+      {"TMyRuleLine", ShapeConstructor<TMyRuleLine>},
   };
   return Classes;
 }

@@ -151,6 +151,7 @@ void TMyCADWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
   TMouseButton Button;
   if (!ButtonOf(Event->button(), Button)) return;
   const TPoint P = ControlPoint(*Event);
+  FCAD->DblClick();
   FCAD->MouseDown(Button, ShiftOf(*Event, true), P.X, P.Y);
 }
 
