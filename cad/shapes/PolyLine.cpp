@@ -1,6 +1,5 @@
 #include "cad/shapes/PolyLine.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -12,7 +11,7 @@ namespace {
 
 // The area count draws the polygon into two 8-bit rasters of its size; beyond this many
 // pixels it draws a scaled-down copy instead, so a huge polygon costs bounded memory.
-constexpr long double kAreaPixelBudget = 4096.0L * 4096.0L;
+constexpr long double kAreaPixelBudget = 2048.0L * 2048.0L;
 
 bool Near(const TMyPoint& Vertex, const TPoint& Pt, int Reach) {
   return std::fabs((long double)Vertex.X - Pt.X) < Reach && std::fabs((long double)Vertex.Y - Pt.Y) < Reach;
