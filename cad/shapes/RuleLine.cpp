@@ -66,7 +66,9 @@ void TMyRuleLine::Paint(TCanvas& Canvas) {
   NormalizeAngle(Theta);
   FAngle = Theta;
   // A line pointing left gets its label turned half a turn further, so it reads upright.
-  if (Theta > MyPi / 2 && Theta < kThreeQuarterTurn) Theta = float(Theta + MyPi);
+  // Compared as Singles: an upright line's angle is the Single nearest to a quarter turn
+  // and must not count as beyond it.
+  if (Theta > float(MyPi / 2) && Theta < float(kThreeQuarterTurn)) Theta = float(Theta + MyPi);
   // In this frame the line is horizontal.
   const TMyPoint Q0 = Turned(P0, C, -Theta), Q1 = Turned(P1, C, -Theta);
   DrawTicks(Canvas, Q0, Q1, C, Theta);
