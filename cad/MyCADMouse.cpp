@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
+#include "cad/Line.h"
 #include "cad/MyCAD.h"
 #include "cad/ShapeClasses.h"
 #include "cad/geometry.h"
-#include "cad/Line.h"
 #include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
 #include "cad/shapes/RuleLine.h"

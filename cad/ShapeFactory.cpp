@@ -4,8 +4,8 @@
 #include <map>
 
 #include "cad/History.h"
-#include "cad/MyCAD.h"
 #include "cad/Line.h"
+#include "cad/MyCAD.h"
 #include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
 #include "cad/shapes/RuleLine.h"
