@@ -295,6 +295,8 @@ class TMyCAD {
   void MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int Y);
   void MouseMove(const TShiftState& Shift, int X, int Y);
   void MouseUp(TMouseButton Button, const TShiftState& Shift, int X, int Y);
+  // The window's double click, before the press it brings (which carries ssDouble).
+  void DblClick();
   void MouseEnter();
   void MouseLeave();
   // The host gives the control a new size; the page follows in whole millimetres (Resize).
@@ -406,6 +408,10 @@ class TMyCAD {
   void ResizeSingle(TMyShape* Shape, const TMyPoint& FromPt, const TMyPoint& ToPt);
   void RotatingMove(int X, int Y);
   void RotatingRelease();
+
+  // The vertex tools of polylines and polygons.
+  void RemovePointRelease();
+  void AddPointRelease();
 
   THeadlessSite FHeadlessSite;
   TControlSite* FSite = &FHeadlessSite;

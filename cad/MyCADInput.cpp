@@ -77,13 +77,14 @@ void TMyCAD::ReleaseStep(TMouseButton Button, const TShiftState& Shift, int X, i
     case TCADAction::caMovingInfo: InfoRelease(); break;
     case TCADAction::caRotating: RotatingRelease(); break;
     case TCADAction::caDraggingWhole: DragWholeRelease(); break;
-    // The vertex tools belong to the polyline shapes: removing takes the press point
-    // (FDownPoint), adding the release point (FCurPoint).
-    case TCADAction::caRemovingPoint:
-    case TCADAction::caAddingPoint:
+    // Removing a vertex takes the press point, adding one the release point.
+    case TCADAction::caRemovingPoint: RemovePointRelease(); break;
+    case TCADAction::caAddingPoint: AddPointRelease(); break;
     default: break;
   }
 }
+
+void TMyCAD::DblClick() { FireEvent(OnDblClick, this); }
 
 void TMyCAD::MouseEnter() { FireEvent(OnMouseEnter, this); }
 

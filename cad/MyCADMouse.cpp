@@ -3,12 +3,15 @@
 
 #include <cstdlib>
 
+#include "cad/Line.h"
 #include "cad/MyCAD.h"
 #include "cad/ShapeClasses.h"
 #include "cad/geometry.h"
 #include "cad/shapes/ElliArc.h"
 #include "cad/shapes/PolyBezier.h"
+#include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
+#include "cad/shapes/RuleLine.h"
 
 namespace {
 
@@ -51,6 +54,10 @@ std::unique_ptr<TMyShape> TMyCAD::CreateShapeForTool(TDrawTool Tool) {
     case TDrawTool::SpRectangle: return std::make_unique<TMyRectangle>(this);
     case TDrawTool::SpPolyBezier: return std::make_unique<TMyPolyBezier>(this);
     case TDrawTool::SpElliArc: return std::make_unique<TMyElliArc>(this);
+    case TDrawTool::SpLine: return std::make_unique<TMyLine>(this);
+    case TDrawTool::SpRuleLine: return std::make_unique<TMyRuleLine>(this);
+    case TDrawTool::SpPolyLine: return std::make_unique<TMyPolyLine>(this);
+    case TDrawTool::SpPolygon: return std::make_unique<TMyPolygon>(this);
     default: return nullptr;
   }
 }

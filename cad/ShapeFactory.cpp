@@ -4,10 +4,13 @@
 #include <map>
 
 #include "cad/History.h"
+#include "cad/Line.h"
 #include "cad/MyCAD.h"
 #include "cad/shapes/ElliArc.h"
 #include "cad/shapes/PolyBezier.h"
+#include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
+#include "cad/shapes/RuleLine.h"
 
 namespace {
 
@@ -21,6 +24,10 @@ TShapeClasses& Registry() {
       {"TMyRectangle", ShapeConstructor<TMyRectangle>},
       {"TMyPolyBezier", ShapeConstructor<TMyPolyBezier>},
       {"TMyElliArc", ShapeConstructor<TMyElliArc>},
+      {"TMyLine", ShapeConstructor<TMyLine>},
+      {"TMyPolyLine", ShapeConstructor<TMyPolyLine>},
+      {"TMyPolygon", ShapeConstructor<TMyPolygon>},
+      {"TMyRuleLine", ShapeConstructor<TMyRuleLine>},
   };
   return Classes;
 }

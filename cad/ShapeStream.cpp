@@ -14,6 +14,7 @@
 
 #include "cad/MyCAD.h"
 #include "cad/Shape.h"
+#include "cad/ShapeRecord.h"
 #include "cad/geometry.h"
 #include "cad/platform/Streams.h"
 
@@ -46,15 +47,13 @@ struct TLayout {
   int Rank = -1;
 };
 
-[[noreturn]] void Malformed(const std::string& What) { throw EReadError("Malformed shape record: " + What); }
-
 int64_t FloatSize(TFloatKind Kind) { return Kind == TFloatKind::Extended ? 10 : Kind == TFloatKind::Single ? 4 : 0; }
 
 float ReadFloat(TStream& Stream, TFloatKind Kind) {
   if (Kind == TFloatKind::Single) return Stream.ReadSingle();
   const long double V = Stream.ReadExtended();
   // Narrowing a finite value beyond the float range is undefined.
-  if (std::isfinite(V) && std::fabs(V) > FLT_MAX) Malformed("coordinate out of range");
+  if (std::isfinite(V) && std::fabs(V) > FLT_MAX) MalformedRecord("coordinate out of range");
   return float(V);
 }
 
@@ -62,32 +61,11 @@ float ReadFloat(TStream& Stream, TFloatKind Kind) {
 // allocates for it.
 int32_t ReadCount(TStream& Stream, int64_t BytesEach, const char* What) {
   const int32_t Count = Stream.ReadInt32();
-  if (Count < 0) Malformed(std::string("negative ") + What);
+  if (Count < 0) MalformedRecord(std::string("negative ") + What);
   const int64_t Left = std::max<int64_t>(Stream.Remaining(), 0);
   if (BytesEach > 0 ? Count > Left / BytesEach : Count > kMaxBarePoints)
-    Malformed(std::string(What) + " beyond the end of the stream");
+    MalformedRecord(std::string(What) + " beyond the end of the stream");
   return Count;
-}
-
-template <typename E>
-E ReadEnum(TStream& Stream, E Last, const char* What) {
-  const uint8_t V = Stream.ReadByte();
-  if (V > uint8_t(Last)) Malformed(std::string("unknown ") + What);
-  return E(V);
-}
-
-std::string ReadString(TStream& Stream) {
-  const int32_t Len = Stream.ReadInt32();
-  std::string S;
-  // Only the low byte of the length travels with the characters.
-  ReadFixedString(Stream, uint8_t(uint32_t(Len)), S);
-  return S;
-}
-
-void WriteString(TStream& Stream, const std::string& S) {
-  const auto Len = int32_t(std::min<size_t>(S.size(), INT32_MAX));
-  Stream.WriteInt32(Len);
-  if (!TMyCAD::WriteChars(Stream, S, uint8_t(uint32_t(Len)))) throw EWriteError("Stream write error");
 }
 
 TArrMyPoint ReadPoints(TStream& Stream, TFloatKind Kind, const char* What) {
@@ -142,7 +120,7 @@ bool ReadBitmapRecord(TStream& Stream, std::unique_ptr<TBitmap>& Bitmap) {
   Bitmap.reset();
   const int64_t Size = Stream.ReadInt64();
   if (Size <= 0) return true;
-  if (Size > Stream.Remaining()) Malformed("bitmap beyond the end of the stream");
+  if (Size > Stream.Remaining()) MalformedRecord("bitmap beyond the end of the stream");
   TMemoryStream Data;
   Data.CopyFrom(Stream, Size);
   Data.SetPosition(0);
@@ -178,6 +156,22 @@ class TQuietStyle {
 };
 
 }  // namespace
+
+void MalformedRecord(const std::string& What) { throw EReadError("Malformed shape record: " + What); }
+
+std::string ReadString(TStream& Stream) {
+  const int32_t Len = Stream.ReadInt32();
+  std::string S;
+  // Only the low byte of the length travels with the characters.
+  ReadFixedString(Stream, uint8_t(uint32_t(Len)), S);
+  return S;
+}
+
+void WriteString(TStream& Stream, const std::string& S) {
+  const auto Len = int32_t(std::min<size_t>(S.size(), INT32_MAX));
+  Stream.WriteInt32(Len);
+  if (!TMyCAD::WriteChars(Stream, S, uint8_t(uint32_t(Len)))) throw EWriteError("Stream write error");
+}
 
 bool TMyCAD::WriteChars(TStream& Stream, const std::string& S, uint8_t Len) {
   try {
@@ -272,7 +266,7 @@ void TMyShape::LoadFromStream(TStream& Stream) {
   try {
     SetName(Name);
   } catch (const std::invalid_argument& E) {
-    Malformed(E.what());
+    MalformedRecord(E.what());
   }
   FShapeId = Stream.ReadUInt32();
   FIndex = Stream.ReadInt32();

@@ -1,6 +1,7 @@
 #include "cad/TextFormat.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 std::string FormatFixed(long double Value, int Width, int Decimals) {
@@ -23,4 +24,25 @@ void FormatLength(long double Inches, long double PixelsPerInch, TUnits Unit, st
     case TUnits::m: Text = FormatFixed(Mm / 1000, 9, 2) + " m"; break;
     case TUnits::inch: Text = FormatFixed(Inches, 9, 2) + " in"; break;
   }
+}
+
+std::string FormatArea(long double SquarePixels, long double Ratio, int PixelsPerInch, TUnits Unit) {
+  const long double R2 = Ratio * Ratio;
+  const int64_t PPI = PixelsPerInch;
+  const long double SquareInches = R2 / (long double)(PPI * PPI) * SquarePixels;
+  const long double SquareMm = SquareInches * 25.4L * 25.4L;
+  struct TArea {
+    long double Value;
+    const char* Suffix;
+  };
+  TArea Area{R2 * SquarePixels, "pixel(s)2"};
+  switch (Unit) {
+    case TUnits::pixel: break;
+    case TUnits::mm: Area = {SquareMm, "mm2"}; break;
+    case TUnits::cm: Area = {SquareMm / 100, "cm2"}; break;
+    case TUnits::dm: Area = {SquareMm / 10000, "dm2"}; break;
+    case TUnits::m: Area = {SquareMm / 1000000, "m2"}; break;
+    case TUnits::inch: Area = {SquareInches, "inch2"}; break;
+  }
+  return "Area=" + FormatFixed(Area.Value, 9, 2) + Area.Suffix;
 }

@@ -189,4 +189,29 @@ TEST_F(WidgetTest, EditStringsRunsTheEditorModally) {
   EXPECT_EQ(Lines.Items(), (std::vector<std::string>{"alpha", "beta"}));
 }
 
+// The second press of a double click comes as a double click: the control hears of it and
+// takes the press, which ends a polyline on its last vertex.
+TEST_F(WidgetTest, DoubleClickReachesTheControlAndEndsAPolyline) {
+  std::vector<std::string> Events;
+  W.CAD().OnDblClick = [&](TMyCAD*) { Events.push_back("dblclick"); };
+  W.CAD().OnMouseDown = [&](TMyCAD*, TMouseButton, const TShiftState& S, int, int) {
+    Events.push_back(S.count(TShiftStateItem::ssDouble) ? "down double" : "down");
+  };
+  W.CAD().SetSnap(false);
+  W.CAD().SetShapeTool(TDrawTool::SpPolyLine);
+  QTest::mouseClick(&W, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  QTest::mouseClick(&W, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+  // A widget hears a double click as press, release, double click, release (QTest's
+  // double click is the third of these alone).
+  QTest::mouseClick(&W, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+  QTest::mouseDClick(&W, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+  QTest::mouseRelease(&W, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+  ASSERT_EQ(1, W.CAD().ShapeCount());
+  const TMyShape* S = W.CAD().ShapeByIndex(0);
+  EXPECT_EQ("TMyPolyLine", S->ClassName());
+  ASSERT_EQ(3, S->PointCount());
+  EXPECT_EQ(MyPoint(100, 80), S->GetPoint(2));
+  EXPECT_EQ(Events, (std::vector<std::string>{"down", "down", "down", "dblclick", "down double"}));
+}
+
 }  // namespace

@@ -151,6 +151,8 @@ void TMyCADWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
   TMouseButton Button;
   if (!ButtonOf(Event->button(), Button)) return;
   const TPoint P = ControlPoint(*Event);
+  // Only the left button double-clicks; the others' second press is a plain press.
+  if (Button == TMouseButton::mbLeft) FCAD->DblClick();
   FCAD->MouseDown(Button, ShiftOf(*Event, true), P.X, P.Y);
 }
 

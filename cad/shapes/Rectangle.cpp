@@ -242,23 +242,6 @@ void TMyRectangle::GetSizeText(const TPoint& StartPt, const TPoint& CurrentPt, s
 
 void TMyRectangle::GetInfoText(std::string& Text) {
   const long double W = UnrotatedWidth(), H = UnrotatedHeight();
-  const long double R2 = (long double)FCAD->Ratio() * FCAD->Ratio();
-  const int64_t PPI = FCAD->PixelsPerInch();
-  const long double SquareInches = R2 / (long double)(PPI * PPI) * W * H;
-  const long double SquareMm = SquareInches * 25.4L * 25.4L;
-  struct TArea {
-    long double Value;
-    const char* Suffix;
-  };
-  TArea Area{R2 * W * H, "pixel(s)2"};
-  switch (FCAD->TheUNIT()) {
-    case TUnits::pixel: break;
-    case TUnits::mm: Area = {SquareMm, "mm2"}; break;
-    case TUnits::cm: Area = {SquareMm / 100, "cm2"}; break;
-    case TUnits::dm: Area = {SquareMm / 10000, "dm2"}; break;
-    case TUnits::m: Area = {SquareMm / 1000000, "m2"}; break;
-    case TUnits::inch: Area = {SquareInches, "inch2"}; break;
-  }
-  Text = "Area=" + FormatFixed(Area.Value, 9, 2) + Area.Suffix;
+  Text = FormatArea(W * H, FCAD->Ratio(), FCAD->PixelsPerInch(), FCAD->TheUNIT());
   SetInfo(Text);
 }

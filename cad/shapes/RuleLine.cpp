@@ -1,0 +1,124 @@
+#include "cad/shapes/RuleLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "cad/MyCAD.h"
+#include "cad/ShapeRecord.h"
+
+namespace {
+
+// Half the length of an end tick, in device pixels at every zoom.
+constexpr int kTickHalf = 10;
+// Gap between the line and the bottom of its label.
+constexpr int kLabelGap = 3;
+// Three quarters of a turn as the label's upright test has always compared it.
+constexpr long double kThreeQuarterTurn = 4.71238898038469L;
+
+TMyPoint Turned(const TMyPoint& P, const TMyPoint& Center, float Angle) {
+  TMyPoint R;
+  RotatePoint(P, Center, R, Angle);
+  return R;
+}
+
+std::string Trimmed(const std::string& S) {
+  const size_t First = S.find_first_not_of(' ');
+  if (First == std::string::npos) return {};
+  return S.substr(First, S.find_last_not_of(' ') - First + 1);
+}
+
+}  // namespace
+
+TMyRuleLine::TMyRuleLine(TMyCAD* ACAD) : TMyLine(ACAD) {
+  Font().SetSize(8);
+  FArrowAngle = 10;
+  FArrowLength = 20;
+  FArrowStyle = TArrowStyle::ADouble;
+}
+
+void TMyRuleLine::CopyLineFields(const TMyLine& Source) {
+  TMyLine::CopyLineFields(Source);
+  if (const auto* Rule = dynamic_cast<const TMyRuleLine*>(&Source)) FUserInfo = Rule->FUserInfo;
+}
+
+// Between this and the next paint the angle is the arctangent of the slope (so a line drawn
+// leftwards reads as turned the other way) and the length text has no padding.
+void TMyRuleLine::DragHotPoint(const TMyPoint& FromPt, const TMyPoint& ToPt) {
+  TMyLine::DragHotPoint(FromPt, ToPt);
+  if (PointCount() < 2) return;
+  const TMyPoint P0 = GetPoint(0), P1 = GetPoint(1);
+  const long double DX = (long double)P1.X - P0.X, DY = (long double)P1.Y - P0.Y;
+  FAngle = DX == 0 ? float(MyPi / 2) : float(std::atan(DY / DX));
+  SetInfo(Trimmed(NodeDistanceText()));
+}
+
+void TMyRuleLine::Paint(TCanvas& Canvas) {
+  ApplyPenBrush(Canvas);
+  TPenHandle OldPen, NewPen;
+  SelectGeometricPen(Canvas, Pen().Style(), OldPen, NewPen, Pen().Width(), Pen().Color());
+  for (int I = 0; I + 1 < PointCount(); ++I) DrawSegment(Canvas, GetScreenPoint(I), GetScreenPoint(I + 1));
+  PrepareArrowDrawing(Canvas);
+  DrawArrowHeads(Canvas);
+
+  const TMyPoint P0 = GetScreenPoint(0), P1 = GetScreenPoint(1), C = GetScreenCenter();
+  float Theta = float(DirectionAngle(P1, P0));
+  NormalizeAngle(Theta);
+  FAngle = Theta;
+  // A line pointing left gets its label turned half a turn further, so it reads upright.
+  // Compared as Singles: an upright line's angle is the Single nearest to a quarter turn
+  // and must not count as beyond it.
+  if (Theta > float(MyPi / 2) && Theta < float(kThreeQuarterTurn)) Theta = float(Theta + MyPi);
+  // In this frame the line is horizontal.
+  const TMyPoint Q0 = Turned(P0, C, -Theta), Q1 = Turned(P1, C, -Theta);
+  DrawTicks(Canvas, Q0, Q1, C, Theta);
+  DrawLabel(Canvas, Q0, Q1, C, Theta);
+  Canvas.SelectPen(OldPen);
+}
+
+void TMyRuleLine::DrawTicks(TCanvas& Canvas, const TMyPoint& Q0, const TMyPoint& Q1, const TMyPoint& C,
+                            float Angle) const {
+  if (FTickStyle != TTickStyle::tsLine) return;
+  for (const TMyPoint& Q : {Q0, Q1}) {
+    const int X = RoundToInt(Q.X);
+    const TPoint Top = MyPointToPoint(Turned(PointToMyPoint(TPoint{X, RoundToInt(Q.Y - kTickHalf)}), C, Angle));
+    const TPoint Bottom = MyPointToPoint(Turned(PointToMyPoint(TPoint{X, RoundToInt(Q.Y + kTickHalf)}), C, Angle));
+    Canvas.MoveTo(Top.X, Top.Y);
+    Canvas.LineTo(Bottom.X, Bottom.Y);
+  }
+}
+
+// The label is centred along the line and sits just above it, in the frame where the line
+// is horizontal; then frame and text are turned back together.
+void TMyRuleLine::DrawLabel(TCanvas& Canvas, const TMyPoint& Q0, const TMyPoint& Q1, const TMyPoint& C,
+                            float Angle) {
+  std::string Text = FUserInfo;
+  if (!FShowUserInfo) {
+    GetSizeText(MyPointToPoint(Q0), MyPointToPoint(Q1), Text);
+    SetInfo(Text);
+  }
+  const double Zoom = FCAD->Zoom();
+  TPoint Size;
+  ZoomedTextExtent(Canvas, Text, Font(), 0, Zoom, Size);
+  const long double X = std::min(Q0.X, Q1.X) + ((long double)MyPointDistance(Q0, Q1) - Size.X) / 2;
+  const long double Y = (long double)Q0.Y - Size.Y - kLabelGap;
+  const TMyPoint At = Turned(TMyPoint{float(X), float(Y)}, C, Angle);
+  ZoomedTextOut(Canvas, RoundToInt(At.X), RoundToInt(At.Y), Text, Font(), Angle, Zoom);
+}
+
+void TMyRuleLine::SaveToStream(TStream& Stream) {
+  TMyLine::SaveToStream(Stream);
+  Stream.WriteBoolean(FShowUserInfo);
+  Stream.WriteByte(uint8_t(FTickStyle));
+  WriteString(Stream, FUserInfo);
+}
+
+void TMyRuleLine::LoadFromStream(TStream& Stream) {
+  TMyLine::LoadFromStream(Stream);
+  const bool Show = Stream.ReadBoolean();
+  const TTickStyle Ticks = ReadEnum(Stream, TTickStyle::tsNone, "tick style");
+  std::string Text = ReadString(Stream);
+  FShowUserInfo = Show;
+  FTickStyle = Ticks;
+  FUserInfo = std::move(Text);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// TMyRuleLine: a dimension line. A straight two-point line with heads at both ends, a tick
+// across each end, and a label above it that shows the measured length (or a free text) and
+// is turned with the line but never reads upside down.
+
+#include <cstdint>
+#include <string>
+
+#include "cad/Line.h"
+
+enum class TTickStyle : uint8_t { tsLine = 0, tsNone = 1 };
+
+class TMyRuleLine : public TMyLine {
+ public:
+  // Heads at both ends, half-angle 10 and length 20, an 8 point label, whatever the
+  // control's arrow settings (its ArrowOffset is kept).
+  explicit TMyRuleLine(TMyCAD* ACAD);
+  std::string ClassName() const override { return "TMyRuleLine"; }
+
+  // Also keeps Angle and Info in step with the moved node until the next paint.
+  void DragHotPoint(const TMyPoint& FromPt, const TMyPoint& ToPt) override;
+  // Sets Angle to the line's direction and, unless ShowUserInfo, Info to the measured length.
+  void Paint(TCanvas& Canvas) override;
+  // The line record, then ShowUserInfo, TickStyle (bytes) and UserInfo (string).
+  void SaveToStream(TStream& Stream) override;
+  void LoadFromStream(TStream& Stream) override;
+
+  // The setters only store.
+  bool ShowUserInfo() const { return FShowUserInfo; }
+  void SetShowUserInfo(bool Value) { FShowUserInfo = Value; }
+  TTickStyle TickStyle() const { return FTickStyle; }
+  void SetTickStyle(TTickStyle Value) { FTickStyle = Value; }
+  const std::string& UserInfo() const { return FUserInfo; }
+  void SetUserInfo(const std::string& Value) { FUserInfo = Value; }
+
+ protected:
+  // Copies UserInfo; how the label and the ticks show stays the target's own.
+  void CopyLineFields(const TMyLine& Source) override;
+
+ private:
+  void DrawTicks(TCanvas& Canvas, const TMyPoint& Q0, const TMyPoint& Q1, const TMyPoint& C, float Angle) const;
+  void DrawLabel(TCanvas& Canvas, const TMyPoint& Q0, const TMyPoint& Q1, const TMyPoint& C, float Angle);
+
+  bool FShowUserInfo = false;
+  TTickStyle FTickStyle = TTickStyle::tsLine;
+  std::string FUserInfo;
+};
