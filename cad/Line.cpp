@@ -143,11 +143,7 @@ void TMyLine::DrawResizePreview(TCanvas& Canvas, const TPoint& FromPt, const TPo
 }
 
 int TMyLine::HotPointAt(const TPoint& Pt) {
-  FHotIndex = -1;
-  for (int I = 0; I < PointCount(); ++I) {
-    const TPoint D = ScreenNode(I);
-    if (PtInRect(InflatedRect(PointsToRect(D, D), FCAD->HotSize()), Pt)) FHotIndex = I;
-  }
+  FHotIndex = PointHandleAt(Pt);
   return FHotIndex;
 }
 
