@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -134,6 +135,20 @@ TFontStyles FontStyleFromByte(uint8_t B) {
   for (size_t I = 0; I < kStyleBits.size(); ++I)
     if (B & (1u << I)) Style.insert(kStyleBits[I]);
   return Style;
+}
+
+// The size is in points of the record's resolution, so that resolution goes in first. The
+// size wins over the height only where the two disagree: converting a height to points and
+// back is not exact, and a record must give back the font it was written with.
+void ApplyFontSize(TFont& Font, int32_t Height, int32_t Size, int32_t PixelsPerInch) {
+  if (PixelsPerInch <= 0) Malformed("font resolution out of range");
+  if (Height < -TFont::MaxHeight || Height > TFont::MaxHeight) Malformed("font height out of range");
+  Font.SetPixelsPerInch(PixelsPerInch);
+  Font.SetHeight(Height);
+  if (Font.Size() == Size) return;
+  // 64 bits hold the product of any two 32-bit values.
+  if (std::abs(int64_t(Size)) * PixelsPerInch > int64_t(TFont::MaxHeight) * 72) Malformed("font size out of range");
+  Font.SetSize(Size);
 }
 
 // Throws EReadError when the outer stream is too short; returns False when the S bytes are
@@ -311,10 +326,11 @@ void TMyShape::LoadFromStream(TStream& Stream) {
   FFont.SetName(ReadString(Stream));
   FFont.SetCharset(Stream.ReadByte());
   FFont.SetColor(Stream.ReadInt32());
-  FFont.SetHeight(Stream.ReadInt32());
-  FFont.SetSize(Stream.ReadInt32());
+  const int32_t FontHeight = Stream.ReadInt32();
+  const int32_t FontSize = Stream.ReadInt32();
   FFont.SetPitch(ReadEnum(Stream, TFontPitch::fpFixed, "font pitch"));
-  FFont.SetPixelsPerInch(Stream.ReadInt32());
+  const int32_t FontPixelsPerInch = Stream.ReadInt32();
+  ApplyFontSize(FFont, FontHeight, FontSize, FontPixelsPerInch);
   FFont.SetStyle(FontStyleFromByte(Stream.ReadByte()));
   if (Layout.Known() && Layout.Rank != kXP7) {
     Stream.ReadInt32();

@@ -246,6 +246,99 @@ TEST_F(ShapeStreamTest, DuplicateUserDataKeyKeepsTheFirstPair) {
   EXPECT_EQ(B.UserData().Items(), (TArrUserDataRecord{{"k1", "first"}}));
 }
 
+// Offset of the font height: after the font name, its character set and its colour.
+size_t FontHeightOffset(const TBytes& Bytes, const std::string& FontName) {
+  const auto It = std::search(Bytes.begin(), Bytes.end(), FontName.begin(), FontName.end());
+  return size_t(It - Bytes.begin()) + FontName.size() + 5;
+}
+
+// A font keeps its size on paper whichever resolution reads it back, through any number
+// of save and load cycles, also where height and size do not convert exactly.
+TEST_F(ShapeStreamTest, FontComesBackAsWrittenWhateverTheReadersResolution) {
+  struct TCase {
+    const char* Name;
+    int PixelsPerInch;
+    bool BySize;
+    int Value;
+  };
+  const TCase Cases[] = {
+      {"12 points at 120 ppi", 120, true, 12},
+      {"2 pixels at 96 ppi", 96, false, -2},
+      {"cell height 17 at 72 ppi", 72, false, 17},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TProbe A(&CAD);
+    A.Font().SetPixelsPerInch(C.PixelsPerInch);
+    C.BySize ? A.Font().SetSize(C.Value) : A.Font().SetHeight(C.Value);
+    TBytes Bytes = Save(A);
+    for (int Cycle = 0; Cycle < 4; ++Cycle) {
+      TProbe B(&CAD);
+      ASSERT_EQ(B.Font().PixelsPerInch(), 96);
+      Load(B, Bytes);
+      EXPECT_EQ(B.Font().Height(), A.Font().Height()) << "cycle " << Cycle;
+      EXPECT_EQ(B.Font().Size(), A.Font().Size()) << "cycle " << Cycle;
+      EXPECT_EQ(B.Font().PixelsPerInch(), C.PixelsPerInch);
+      Bytes = Save(B);
+    }
+  }
+}
+
+// A writer whose size disagrees with its height meant the size.
+TEST_F(ShapeStreamTest, FontSizeWinsOverADisagreeingHeight) {
+  TProbe A(&CAD);
+  A.Font().SetName("Mark");
+  TBytes Bytes = Save(A);
+  const size_t At = FontHeightOffset(Bytes, "Mark");
+  Splice(Bytes, At, 4, {0xF6, 0xFF, 0xFF, 0xFF});  // height -10
+  Splice(Bytes, At + 4, 4, {24, 0, 0, 0});
+  Splice(Bytes, At + 9, 4, {144, 0, 0, 0});
+  TProbe B(&CAD);
+  Load(B, Bytes);
+  EXPECT_EQ(B.Font().Size(), 24);
+  EXPECT_EQ(B.Font().Height(), -48);
+  EXPECT_EQ(B.Font().PixelsPerInch(), 144);
+}
+
+TEST_F(ShapeStreamTest, FontOutsideWhatAFontCanBeRaisesReadError) {
+  struct TCase {
+    const char* Name;
+    int32_t Height;
+    int32_t Size;
+    int32_t PixelsPerInch;
+  };
+  const TCase Cases[] = {
+      {"smallest size", -11, INT32_MIN, 96},
+      {"largest size at 1 ppi", -11, INT32_MAX, 1},
+      {"size beyond the largest height", -11, 24577, 96},
+      {"smallest height", INT32_MIN, 8, 96},
+      {"height beyond the largest", TFont::MaxHeight + 1, 8, 96},
+      {"zero resolution", -11, 8, 0},
+      {"negative resolution", -11, 8, -96},
+  };
+  TProbe A(&CAD);
+  A.Font().SetName("Mark");
+  const TBytes Plain = Save(A);
+  const size_t At = FontHeightOffset(Plain, "Mark");
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TBytes Bytes = Plain;
+    std::memcpy(&Bytes[At], &C.Height, 4);
+    std::memcpy(&Bytes[At + 4], &C.Size, 4);
+    std::memcpy(&Bytes[At + 9], &C.PixelsPerInch, 4);
+    TProbe B(&CAD);
+    EXPECT_THROW(Load(B, Bytes), EReadError);
+  }
+  // The largest font itself reads back.
+  TProbe Largest(&CAD);
+  Largest.Font().SetPixelsPerInch(1);
+  Largest.Font().SetHeight(-TFont::MaxHeight);
+  TProbe B(&CAD);
+  Load(B, Save(Largest));
+  EXPECT_EQ(B.Font().Height(), -TFont::MaxHeight);
+  EXPECT_EQ(B.Font().Size(), TFont::MaxHeight * 72);
+}
+
 // Builds base records in the older layouts, field by field as the format describes them.
 enum class TFloat : uint8_t { None, Extended, Single };
 

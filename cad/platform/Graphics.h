@@ -108,7 +108,9 @@ class TFont {
   std::string Name() const { return FName; }
   void SetName(const std::string& Value);
   // Size in points and Height in pixels are two views of one value:
-  // Height = -round(Size * PixelsPerInch / 72).
+  // Height = -round(Size * PixelsPerInch / 72). Heights are clamped to +-MaxHeight, which
+  // keeps both views and every conversion between them within an int.
+  static constexpr int MaxHeight = 32767;
   int Size() const;
   void SetSize(int Value);
   int Height() const { return FHeight; }
