@@ -9,6 +9,7 @@
 
 #include "cad/MyCAD.h"
 #include "cad/shapes/Rectangle.h"
+#include "tests/bmp_builder.h"
 
 namespace {
 
@@ -212,24 +213,42 @@ TEST_F(ShapeStreamTest, BrushWithoutPatternWritesZeroSizeAndItsColour) {
   EXPECT_EQ(B.Brush().Style(), TBrushStyle::bsFDiagonal);
 }
 
+// A pattern in the record is its size and then that many bytes.
+TBytes PatternField(const TBytes& Pattern) {
+  TBytes Field(8, 0);
+  const uint64_t Size = Pattern.size();
+  std::memcpy(Field.data(), &Size, 8);
+  Field.insert(Field.end(), Pattern.begin(), Pattern.end());
+  return Field;
+}
+
 TEST_F(ShapeStreamTest, PatternBytesThatAreNoBitmapAreSkippedExactly) {
-  TProbe A(&CAD);
-  A.Brush().SetColor(0x00112233);
-  A.SetInfo("after");
-  TBytes Bytes = Save(A);
-  Splice(Bytes, kPatternOffset, 8, {5, 0, 0, 0, 0, 0, 0, 0, 'j', 'u', 'n', 'k', '!'});
+  // A header that claims 5000 x 6000 pixels with 6 bytes of rows: rejected before decoding.
+  bmp::TSpec Huge;
+  Huge.Width = 5000;
+  Huge.Height = 6000;
+  Huge.Pixels = TBytes(6, 0x80);
+  const TBytes Patterns[] = {{'j', 'u', 'n', 'k', '!'}, bmp::Build(Huge)};
+  for (const TBytes& Pattern : Patterns) {
+    TProbe A(&CAD);
+    A.Brush().SetColor(0x00112233);
+    A.SetInfo("after");
+    TBytes Bytes = Save(A);
+    const TBytes Field = PatternField(Pattern);
+    Splice(Bytes, kPatternOffset, 8, Field);
 
-  TProbe B(&CAD);
-  ASSERT_EQ(Load(B, Bytes), int64_t(Bytes.size()));
-  EXPECT_EQ(B.Brush().Bitmap(), nullptr);
-  EXPECT_NE(B.Brush().Color(), 0x00112233);
-  EXPECT_EQ(B.Info(), "after");
+    TProbe B(&CAD);
+    ASSERT_EQ(Load(B, Bytes), int64_t(Bytes.size()));
+    EXPECT_EQ(B.Brush().Bitmap(), nullptr);
+    EXPECT_NE(B.Brush().Color(), 0x00112233);
+    EXPECT_EQ(B.Info(), "after");
 
-  TMemoryStream S;
-  S.WriteBuffer(Bytes.data() + kPatternOffset, 13);
-  S.SetPosition(0);
-  std::unique_ptr<TBitmap> Bitmap;
-  EXPECT_FALSE(TMyCAD::ReadBitmapFromStream(S, Bitmap));
+    TMemoryStream S;
+    S.WriteBuffer(Field.data(), int64_t(Field.size()));
+    S.SetPosition(0);
+    std::unique_ptr<TBitmap> Bitmap;
+    EXPECT_FALSE(TMyCAD::ReadBitmapFromStream(S, Bitmap));
+  }
 }
 
 TEST_F(ShapeStreamTest, DuplicateUserDataKeyKeepsTheFirstPair) {
