@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cad/MyCAD.h"
 #include "cad/Shape.h"
@@ -193,6 +194,8 @@ class TQuietStyle {
 };
 
 }  // namespace
+
+std::vector<std::string> ShapeRecordVersions() { return {kVersions.begin(), kVersions.end()}; }
 
 bool TMyCAD::WriteChars(TStream& Stream, const std::string& S, uint8_t Len) {
   try {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "cad/platform/Types.h"
+
 namespace bmp {
 
 using TBytes = std::vector<uint8_t>;
@@ -100,6 +102,85 @@ inline TBytes PackRows(int Width, int Height, int BitCount, bool TopDown,
     Out.insert(Out.end(), Line.begin(), Line.end());
   }
   return Out;
+}
+
+// ---- sample files: one 3 x 2 picture in every layout ----------------------------------
+
+using TPicture = std::array<TColor, 6>;  // 3 x 2 pixels, top row first
+
+inline constexpr TPicture kPicture = {clRed, clLime, clBlue, clYellow, clAqua, clFuchsia};
+
+// The picture's colours as palette entries, 0x00RRGGBB.
+inline std::vector<uint32_t> PicturePalette() {
+  std::vector<uint32_t> P;
+  for (TColor C : kPicture) P.push_back(uint32_t(GetRValue(C)) << 16 | uint32_t(GetGValue(C)) << 8 | GetBValue(C));
+  return P;
+}
+
+inline uint32_t PictureIndex(int X, int Y) { return uint32_t(Y * 3 + X); }
+
+struct TChannels {
+  int RedBits, RedShift, GreenBits, GreenShift, BlueBits, BlueShift;
+};
+inline constexpr TChannels kRgb555 = {5, 10, 5, 5, 5, 0}, kRgb565 = {5, 11, 6, 5, 5, 0}, kRgb888 = {8, 16, 8, 8, 8, 0};
+
+// The picture's pixel in a direct-colour layout.
+inline std::function<uint32_t(int, int)> DirectPixel(const TChannels& L) {
+  return [=](int X, int Y) {
+    const TColor C = kPicture[size_t(PictureIndex(X, Y))];
+    const auto Channel = [](uint8_t V, int Bits, int Shift) { return uint32_t(V >> (8 - Bits)) << Shift; };
+    return Channel(GetRValue(C), L.RedBits, L.RedShift) | Channel(GetGValue(C), L.GreenBits, L.GreenShift) |
+           Channel(GetBValue(C), L.BlueBits, L.BlueShift);
+  };
+}
+
+inline TSpec PaletteSpec(uint16_t BitCount, bool TopDown = false, uint32_t HeaderSize = 40) {
+  TSpec S;
+  S.HeaderSize = HeaderSize;
+  S.Width = 3;
+  S.Height = TopDown ? -2 : 2;
+  S.BitCount = BitCount;
+  S.Palette = PicturePalette();
+  S.Pixels = PackRows(3, 2, BitCount, TopDown, PictureIndex);
+  return S;
+}
+
+inline TSpec DirectSpec(uint16_t BitCount, const std::function<uint32_t(int, int)>& Pixel, bool TopDown = false,
+                        uint32_t HeaderSize = 40) {
+  TSpec S;
+  S.HeaderSize = HeaderSize;
+  S.Width = 3;
+  S.Height = TopDown ? -2 : 2;
+  S.BitCount = BitCount;
+  S.Pixels = PackRows(3, 2, BitCount, TopDown, Pixel);
+  return S;
+}
+
+inline TSpec WithMasks(TSpec S, uint32_t Red, uint32_t Green, uint32_t Blue) {
+  S.Compression = BiBitfields;
+  S.Masks = {Red, Green, Blue};
+  return S;
+}
+
+inline TSpec WithPalette(TSpec S, std::vector<uint32_t> Palette) {
+  S.Palette = std::move(Palette);
+  return S;
+}
+
+inline TSpec RunLength8() {
+  TSpec S = PaletteSpec(8);
+  S.Compression = BiRle8;
+  // Bottom row literally, then the top row as a run of two and a run of one.
+  S.Pixels = {0, 3, 3, 4, 5, 0, 0, 0, 2, 0, 1, 2, 0, 1};
+  return S;
+}
+
+inline TSpec RunLength4() {
+  TSpec S = PaletteSpec(4);
+  S.Compression = BiRle4;
+  // Bottom row literally, then the top row as one run alternating two colours.
+  S.Pixels = {0, 3, 0x34, 0x50, 0, 0, 3, 0x01, 0, 1};
+  return S;
 }
 
 }  // namespace bmp

@@ -229,33 +229,7 @@ TEST(PlatformBitmap, TruncatedBitmapRaisesReadError) {
 
 // ---- BMP files from other writers -----------------------------------------------------
 
-using TPicture = std::array<TColor, 6>;  // 3 x 2 pixels, top row first
-
-constexpr TPicture kPicture = {clRed, clLime, clBlue, clYellow, clAqua, clFuchsia};
-
-// The picture's colours as palette entries, 0x00RRGGBB.
-std::vector<uint32_t> PicturePalette() {
-  std::vector<uint32_t> P;
-  for (TColor C : kPicture) P.push_back(uint32_t(GetRValue(C)) << 16 | uint32_t(GetGValue(C)) << 8 | GetBValue(C));
-  return P;
-}
-
-uint32_t PictureIndex(int X, int Y) { return uint32_t(Y * 3 + X); }
-
-struct TChannels {
-  int RedBits, RedShift, GreenBits, GreenShift, BlueBits, BlueShift;
-};
-constexpr TChannels kRgb555 = {5, 10, 5, 5, 5, 0}, kRgb565 = {5, 11, 6, 5, 5, 0}, kRgb888 = {8, 16, 8, 8, 8, 0};
-
-// The picture's pixel in a direct-colour layout.
-std::function<uint32_t(int, int)> DirectPixel(const TChannels& L) {
-  return [=](int X, int Y) {
-    const TColor C = kPicture[size_t(PictureIndex(X, Y))];
-    const auto Channel = [](uint8_t V, int Bits, int Shift) { return uint32_t(V >> (8 - Bits)) << Shift; };
-    return Channel(GetRValue(C), L.RedBits, L.RedShift) | Channel(GetGValue(C), L.GreenBits, L.GreenShift) |
-           Channel(GetBValue(C), L.BlueBits, L.BlueShift);
-  };
-}
+using namespace bmp;
 
 // The picture as read from a layout with fewer bits per channel: the decoder puts a
 // channel's bits at the top of its byte.
@@ -264,55 +238,6 @@ TPicture Reduced(const TChannels& L) {
   const auto Top = [](uint8_t V, int Bits) { return uint8_t(V >> (8 - Bits) << (8 - Bits)); };
   for (TColor& C : P) C = RGB(Top(GetRValue(C), L.RedBits), Top(GetGValue(C), L.GreenBits), Top(GetBValue(C), L.BlueBits));
   return P;
-}
-
-bmp::TSpec PaletteSpec(uint16_t BitCount, bool TopDown = false, uint32_t HeaderSize = 40) {
-  bmp::TSpec S;
-  S.HeaderSize = HeaderSize;
-  S.Width = 3;
-  S.Height = TopDown ? -2 : 2;
-  S.BitCount = BitCount;
-  S.Palette = PicturePalette();
-  S.Pixels = bmp::PackRows(3, 2, BitCount, TopDown, PictureIndex);
-  return S;
-}
-
-bmp::TSpec DirectSpec(uint16_t BitCount, const std::function<uint32_t(int, int)>& Pixel, bool TopDown = false,
-                      uint32_t HeaderSize = 40) {
-  bmp::TSpec S;
-  S.HeaderSize = HeaderSize;
-  S.Width = 3;
-  S.Height = TopDown ? -2 : 2;
-  S.BitCount = BitCount;
-  S.Pixels = bmp::PackRows(3, 2, BitCount, TopDown, Pixel);
-  return S;
-}
-
-bmp::TSpec WithMasks(bmp::TSpec S, uint32_t Red, uint32_t Green, uint32_t Blue) {
-  S.Compression = bmp::BiBitfields;
-  S.Masks = {Red, Green, Blue};
-  return S;
-}
-
-bmp::TSpec WithPalette(bmp::TSpec S, std::vector<uint32_t> Palette) {
-  S.Palette = std::move(Palette);
-  return S;
-}
-
-bmp::TSpec RunLength8() {
-  bmp::TSpec S = PaletteSpec(8);
-  S.Compression = bmp::BiRle8;
-  // Bottom row literally, then the top row as a run of two and a run of one.
-  S.Pixels = {0, 3, 3, 4, 5, 0, 0, 0, 2, 0, 1, 2, 0, 1};
-  return S;
-}
-
-bmp::TSpec RunLength4() {
-  bmp::TSpec S = PaletteSpec(4);
-  S.Compression = bmp::BiRle4;
-  // Bottom row literally, then the top row as one run alternating two colours.
-  S.Pixels = {0, 3, 0x34, 0x50, 0, 0, 3, 0x01, 0, 1};
-  return S;
 }
 
 void LoadBmp(const bmp::TBytes& File, TBitmap& B) {
