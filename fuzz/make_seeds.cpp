@@ -1,5 +1,6 @@
 // Writes the seed corpus of the fuzz targets: a record of every registered shape class in
-// every layout, and BMP files of every depth, header version and row order.
+// every layout (a full shape in the newest, a plain base record and the class's own fields
+// in the older ones), and BMP files of every depth, header version and row order.
 // Usage: mycad_fuzz_seeds <corpus folder>   (writes <folder>/shape_record and <folder>/bmp)
 
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include "cad/platform/Streams.h"
 #include "fuzz/RecordInput.h"
 #include "tests/bmp_builder.h"
+#include "tests/old_records.h"
 
 namespace {
 
@@ -44,16 +46,31 @@ TBytes SampleRecord(TMyCAD& CAD, const std::string& ClassName) {
   return S.Bytes();
 }
 
+// What the class writes after the base record.
+TBytes ClassFields(TMyCAD& CAD, const std::string& ClassName, const TBytes& Record) {
+  const auto Shape = CAD.CreateShapeByClassName(ClassName);
+  TMemoryStream S;
+  S.WriteBuffer(Record.data(), int64_t(Record.size()));
+  S.SetPosition(0);
+  Shape->TMyShape::LoadFromStream(S);
+  return TBytes(Record.begin() + S.Position(), Record.end());
+}
+
 void WriteRecordSeeds(const std::filesystem::path& Folder) {
   std::filesystem::create_directories(Folder);
   TMyCAD CAD;
   const std::vector<std::string> Classes = RegisteredShapeClasses();
   const std::vector<std::string> Versions = FuzzedRecordVersions();
+  const std::string NewestVersion = ShapeRecordVersions().back();
   for (size_t C = 0; C < Classes.size(); ++C) {
-    const TBytes Record = SampleRecord(CAD, Classes[C]);
-    // The newest record read in every layout: the older ones find their fields shifted,
-    // which is where a reader's checks are tried hardest.
+    const TBytes Newest = SampleRecord(CAD, Classes[C]);
+    const TBytes Tail = ClassFields(CAD, Classes[C], Newest);
     for (size_t V = 0; V < Versions.size(); ++V) {
+      TBytes Record = Newest;
+      if (Versions[V] != NewestVersion) {
+        Record = records::OldRecord(records::OldLayoutOf(Versions[V].c_str()));
+        Record.insert(Record.end(), Tail.begin(), Tail.end());
+      }
       const std::string Version = Versions[V] == UnknownRecordVersion ? "unknown" : Versions[V];
       WriteFile(Folder / (Classes[C] + "-" + Version), MakeRecordInput(C, V, Record));
     }

@@ -310,7 +310,8 @@ TEST(PlatformBitmap, RejectsDamagedBmpFilesWithReadError) {
   Huge.Width = 5000;
   Huge.Height = 6000;
   bmp::TSpec HugeRle = RunLength8();
-  HugeRle.Width = HugeRle.Height = 5000;
+  HugeRle.Width = 2049;  // one column beyond 2048 x 2048
+  HugeRle.Height = 2048;
   HugeRle.Pixels = {0, 1};
   bmp::TSpec TooManyColours = PaletteSpec(8);
   TooManyColours.Palette.resize(257);

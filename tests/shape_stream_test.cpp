@@ -10,6 +10,7 @@
 #include "cad/MyCAD.h"
 #include "cad/shapes/Rectangle.h"
 #include "tests/bmp_builder.h"
+#include "tests/old_records.h"
 
 namespace {
 
@@ -358,100 +359,16 @@ TEST_F(ShapeStreamTest, FontOutsideWhatAFontCanBeRaisesReadError) {
   EXPECT_EQ(B.Font().Size(), TFont::MaxHeight * 72);
 }
 
-// Builds base records in the older layouts, field by field as the format describes them.
-enum class TFloat : uint8_t { None, Extended, Single };
-
-struct TOldLayout {
-  const char* Version;
-  TFloat Points;
-  TFloat InfoPos;
-  bool TagAndAngle;
-  bool ReservedInts;
-  bool ReservedBytes;
-  bool UserData;
-};
-
-class TRecord {
- public:
-  void Int32(int32_t V) { S.WriteInt32(V); }
-  void Byte(uint8_t V) { S.WriteByte(V); }
-  void Str(const std::string& V) {
-    S.WriteInt32(int32_t(V.size()));
-    S.WriteBuffer(V.data(), int64_t(V.size()));
-  }
-  void Float(TFloat Kind, float V) {
-    if (Kind == TFloat::Extended) S.WriteExtended(V);
-    if (Kind == TFloat::Single) S.WriteSingle(V);
-  }
-  TBytes Bytes() const { return S.Bytes(); }
-
- private:
-  TMemoryStream S;
-};
-
-TBytes OldRecord(const TOldLayout& L) {
-  TRecord R;
-  R.Str("Old");
-  R.Int32(7);   // shape id
-  R.Int32(2);   // index
-  R.Int32(1);   // layer
-  R.Int32(-1);  // parent
-  R.Int32(0);   // members
-  R.Int32(0);   // connectors
-  R.Int32(2);
-  for (float V : {1.5f, 2.5f, 3.5f, -4.5f}) R.Float(L.Points, V);
-  R.Int32(1);
-  for (float V : {9.f, 8.f}) R.Float(L.Points, V);
-  R.Float(L.InfoPos, 5);
-  R.Float(L.InfoPos, 6);
-  if (L.TagAndAngle) {
-    R.Int32(42);
-    R.Float(L.Points, 0.5f);
-  }
-  for (int I = 0; I < 8; ++I) R.Byte(0);  // no pattern
-  R.Int32(clRed);
-  R.Byte(uint8_t(TBrushStyle::bsClear));
-  R.Str("cap");
-  R.Int32(clRed);
-  R.Int32(clBlue);
-  R.Str("Arial");
-  R.Byte(0);
-  R.Int32(clBlack);
-  R.Int32(-13);
-  R.Int32(10);
-  R.Byte(0);
-  R.Int32(96);
-  R.Byte(2);  // italic
-  if (L.ReservedInts) {
-    R.Int32(0);
-    R.Int32(0);
-  }
-  R.Byte(uint8_t(TGradientStyle::gsLinearV));
-  if (L.ReservedBytes) {
-    R.Byte(0);
-    R.Byte(0);
-  }
-  R.Str("info");
-  R.Int32(clGreen);
-  R.Byte(uint8_t(TPenMode::pmCopy));
-  R.Byte(uint8_t(TPenStyle::psDot));
-  R.Int32(3);
-  if (L.UserData) {
-    R.Int32(1);
-    R.Str("key");
-    R.Str("value");
-  }
-  return R.Bytes();
-}
+using records::OldLayoutOf;
+using records::OldRecord;
+using records::TFloat;
+using records::TOldLayout;
 
 TEST_F(ShapeStreamTest, OlderLayoutsReadTheirOwnFields) {
   const TOldLayout Cases[] = {
-      {"XP.2", TFloat::None, TFloat::Extended, false, true, true, false},
-      {"XP.5", TFloat::Extended, TFloat::Extended, true, true, true, false},
-      {"XP.7", TFloat::Single, TFloat::Single, true, false, false, false},
-      {"XP.8", TFloat::Single, TFloat::Single, true, true, false, true},
+      OldLayoutOf("XP.2"), OldLayoutOf("XP.5"), OldLayoutOf("XP.7"), OldLayoutOf("XP.8"), OldLayoutOf("XP.e"),
       // Versions compare exactly; an unknown one has only the fields common to all.
-      {"xp.8", TFloat::None, TFloat::None, false, false, false, false},
+      OldLayoutOf("xp.8"),
   };
   for (const TOldLayout& L : Cases) {
     SCOPED_TRACE(L.Version);
@@ -483,6 +400,7 @@ TEST_F(ShapeStreamTest, OlderLayoutsReadTheirOwnFields) {
     EXPECT_EQ(B.Pen().Style(), TPenStyle::psDot);
     EXPECT_EQ(B.Pen().Width(), 3);
     EXPECT_EQ(B.UserData().Count(), L.UserData ? 1 : 0);
+    EXPECT_EQ(B.MultiInfo().Count(), L.MultiInfo ? 1 : 0);
     // Fields newer than the layout keep the shape's own values.
     EXPECT_TRUE(B.Visible());
     EXPECT_FALSE(B.Locked());

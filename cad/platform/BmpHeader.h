@@ -12,8 +12,9 @@ struct TBmpHeader {
 };
 
 // Compressed pixel data can describe far more pixels than it has bytes (a run, a skip, an
-// early end); no compressed file decodes to more pixels than this.
-constexpr int64_t MaxCompressedBmpPixels = int64_t(1) << 24;
+// early end); no compressed file decodes to more pixels than this (2048 x 2048): decoding
+// and converting that many already takes a good part of a second.
+constexpr int64_t MaxCompressedBmpPixels = int64_t(1) << 22;
 
 // Raises EInvalidGraphic unless the Size bytes at Data form a BMP file with consistent
 // headers whose pixel data can be decoded from what is there: every row of an uncompressed
