@@ -37,6 +37,6 @@ run_fuzz_smoke() {
       "$dir/seeds/$target" "fuzz/corpus/$target" || status=1
   done
 }
-ASAN_OPTIONS=detect_leaks=0 run_fuzz_smoke || status=1
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" run_fuzz_smoke || status=1
 
 exit $status
