@@ -336,7 +336,7 @@ TEST(PlatformBitmap, RejectsDamagedBmpFilesWithReadError) {
       {"JPEG inside", Patched(Good24, 30, {4})},
       {"unknown header size", Patched(Good24, 14, {20})},
       {"more colours than 8 bits index", bmp::Build(TooManyColours)},
-      {"colour table beyond the file", Patched(Cut(Good8, 200), 46, {0, 1})},
+      {"colour table beyond the file", Patched(Good8, 46, {200, 0})},
       {"empty colour mask", bmp::Build(WithMasks(DirectSpec(32, DirectPixel(kRgb888)), 0xFF0000, 0, 0xFF))},
       {"pixels offset beyond the file", Patched(Good24, 10, {0xFF, 0xFF, 0, 0})},
   };
