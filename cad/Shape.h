@@ -285,3 +285,6 @@ class TMyShape {
 
 // A blue cross marking a connection point at P (zoomed).
 void DrawLinkCross(TCanvas& Canvas, const TMyPoint& P);
+
+// The record layouts LoadFromStream understands, oldest first; the last is the one written.
+std::vector<std::string> ShapeRecordVersions();

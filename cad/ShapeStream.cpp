@@ -6,11 +6,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cad/MyCAD.h"
 #include "cad/Shape.h"
@@ -114,6 +116,20 @@ TFontStyles FontStyleFromByte(uint8_t B) {
   return Style;
 }
 
+// The size is in points of the record's resolution, so that resolution goes in first. The
+// size wins over the height only where the two disagree: converting a height to points and
+// back is not exact, and a record must give back the font it was written with.
+void ApplyFontSize(TFont& Font, int32_t Height, int32_t Size, int32_t PixelsPerInch) {
+  if (PixelsPerInch <= 0) Malformed("font resolution out of range");
+  if (Height < -TFont::MaxHeight || Height > TFont::MaxHeight) Malformed("font height out of range");
+  Font.SetPixelsPerInch(PixelsPerInch);
+  Font.SetHeight(Height);
+  if (Font.Size() == Size) return;
+  // 64 bits hold the product of any two 32-bit values.
+  if (std::abs(int64_t(Size)) * PixelsPerInch > int64_t(TFont::MaxHeight) * 72) Malformed("font size out of range");
+  Font.SetSize(Size);
+}
+
 // Throws EReadError when the outer stream is too short; returns False when the S bytes are
 // there but hold no bitmap (Bitmap then keeps whatever part was decoded).
 bool ReadBitmapRecord(TStream& Stream, std::unique_ptr<TBitmap>& Bitmap) {
@@ -172,6 +188,7 @@ void WriteString(TStream& Stream, const std::string& S) {
   Stream.WriteInt32(Len);
   if (!TMyCAD::WriteChars(Stream, S, uint8_t(uint32_t(Len)))) throw EWriteError("Stream write error");
 }
+std::vector<std::string> ShapeRecordVersions() { return {kVersions.begin(), kVersions.end()}; }
 
 bool TMyCAD::WriteChars(TStream& Stream, const std::string& S, uint8_t Len) {
   try {
@@ -305,10 +322,11 @@ void TMyShape::LoadFromStream(TStream& Stream) {
   FFont.SetName(ReadString(Stream));
   FFont.SetCharset(Stream.ReadByte());
   FFont.SetColor(Stream.ReadInt32());
-  FFont.SetHeight(Stream.ReadInt32());
-  FFont.SetSize(Stream.ReadInt32());
+  const int32_t FontHeight = Stream.ReadInt32();
+  const int32_t FontSize = Stream.ReadInt32();
   FFont.SetPitch(ReadEnum(Stream, TFontPitch::fpFixed, "font pitch"));
-  FFont.SetPixelsPerInch(Stream.ReadInt32());
+  const int32_t FontPixelsPerInch = Stream.ReadInt32();
+  ApplyFontSize(FFont, FontHeight, FontSize, FontPixelsPerInch);
   FFont.SetStyle(FontStyleFromByte(Stream.ReadByte()));
   if (Layout.Known() && Layout.Rank != kXP7) {
     Stream.ReadInt32();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,21 @@ TEST(ShapeFactory, CreatesRegisteredClassesByExactName) {
   EXPECT_TRUE(Foreign->IsConnector());
   for (const char* Unknown : {"ttestshape", "TMyShape", ""})
     EXPECT_EQ(nullptr, CAD.CreateShapeByClassName(Unknown)) << Unknown;
+}
+
+// The list is what tools walk to reach every class: each name in it makes a shape that
+// calls itself by that name.
+TEST(ShapeFactory, ListsEveryRegisteredClassOnceInOrder) {
+  TMyCAD CAD;
+  const std::vector<std::string> Names = RegisteredShapeClasses();
+  for (const char* Known : {"TMyRectangle", "TTestConnector", "TTestShape"})
+    EXPECT_EQ(1, std::count(Names.begin(), Names.end(), Known)) << Known;
+  EXPECT_TRUE(std::is_sorted(Names.begin(), Names.end()));
+  for (const std::string& Name : Names) {
+    const auto Shape = CAD.CreateShapeByClassName(Name);
+    ASSERT_NE(nullptr, Shape) << Name;
+    EXPECT_EQ(Name, Shape->ClassName());
+  }
 }
 
 }  // namespace

@@ -3,12 +3,17 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <array>
+#include <climits>
+#include <functional>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cad/platform/Graphics.h"
 #include "cad/platform/Streams.h"
+#include "tests/bmp_builder.h"
 
 namespace {
 
@@ -219,6 +224,126 @@ TEST(PlatformBitmap, TruncatedBitmapRaisesReadError) {
     TBitmap B;
     EXPECT_THROW(B.LoadFromStream(Short), EReadError) << Keep;
     EXPECT_EQ(Short.Position(), Keep);
+  }
+}
+
+// ---- BMP files from other writers -----------------------------------------------------
+
+using namespace bmp;
+
+// The picture as read from a layout with fewer bits per channel: the decoder puts a
+// channel's bits at the top of its byte.
+TPicture Reduced(const TChannels& L) {
+  TPicture P = kPicture;
+  const auto Top = [](uint8_t V, int Bits) { return uint8_t(V >> (8 - Bits) << (8 - Bits)); };
+  for (TColor& C : P) C = RGB(Top(GetRValue(C), L.RedBits), Top(GetGValue(C), L.GreenBits), Top(GetBValue(C), L.BlueBits));
+  return P;
+}
+
+void LoadBmp(const bmp::TBytes& File, TBitmap& B) {
+  TMemoryStream S;
+  S.WriteBuffer(File.data(), int64_t(File.size()));
+  S.SetPosition(0);
+  B.LoadFromStream(S);
+}
+
+TEST(PlatformBitmap, ReadsBmpFilesOfEveryDepthHeaderAndRowOrder) {
+  struct TCase {
+    const char* Name;
+    bmp::TSpec Spec;
+    TPixelFormat Format;
+    TPicture Expected = kPicture;
+  };
+  const auto OneBit = [](int X, int Y) { return uint32_t((X + Y) % 2); };
+  const auto Rgb24 = DirectPixel(kRgb888);
+  const TCase Cases[] = {
+      {"1 bit", WithPalette(DirectSpec(1, OneBit), {0xFF0000, 0x0000FF}), TPixelFormat::pf24bit,
+       {clRed, clBlue, clRed, clBlue, clRed, clBlue}},
+      {"4 bits", PaletteSpec(4), TPixelFormat::pf24bit},
+      {"8 bits", PaletteSpec(8), TPixelFormat::pf24bit},
+      {"8 bits top-down", PaletteSpec(8, true), TPixelFormat::pf24bit},
+      {"4 bits, core header", PaletteSpec(4, false, 12), TPixelFormat::pf24bit},
+      {"8 bits, run-length coded", RunLength8(), TPixelFormat::pf24bit,
+       {clRed, clRed, clBlue, clYellow, clAqua, clFuchsia}},
+      {"4 bits, run-length coded", RunLength4(), TPixelFormat::pf24bit,
+       {clRed, clLime, clRed, clYellow, clAqua, clFuchsia}},
+      {"16 bits 5-5-5", DirectSpec(16, DirectPixel(kRgb555)), TPixelFormat::pf24bit, Reduced(kRgb555)},
+      {"16 bits 5-6-5 masks", WithMasks(DirectSpec(16, DirectPixel(kRgb565)), 0xF800, 0x07E0, 0x001F),
+       TPixelFormat::pf24bit, Reduced(kRgb565)},
+      {"24 bits", DirectSpec(24, Rgb24), TPixelFormat::pf24bit},
+      {"24 bits top-down", DirectSpec(24, Rgb24, true), TPixelFormat::pf24bit},
+      {"24 bits with a colour table", WithPalette(DirectSpec(24, Rgb24), {0x123456, 0x654321}), TPixelFormat::pf24bit},
+      {"24 bits, V4 header", DirectSpec(24, Rgb24, false, 108), TPixelFormat::pf24bit},
+      {"32 bits", DirectSpec(32, Rgb24), TPixelFormat::pf32bit},
+      {"32 bits masks, V5 header top-down",
+       WithMasks(DirectSpec(32, DirectPixel({8, 8, 8, 16, 8, 24}), true, 124), 0x0000FF00, 0x00FF0000, 0xFF000000),
+       TPixelFormat::pf32bit},
+      {"32 bits masks after the info header", WithMasks(DirectSpec(32, Rgb24), 0xFF0000, 0x00FF00, 0x0000FF),
+       TPixelFormat::pf32bit},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TBitmap B;
+    ASSERT_NO_THROW(LoadBmp(bmp::Build(C.Spec), B));
+    EXPECT_EQ(B.PixelFormat(), C.Format);
+    ASSERT_EQ(B.Width(), 3);
+    ASSERT_EQ(B.Height(), 2);
+    for (int Y = 0; Y < 2; ++Y)
+      for (int X = 0; X < 3; ++X) EXPECT_EQ(B.Pixel(X, Y), C.Expected[size_t(Y * 3 + X)]) << X << "," << Y;
+  }
+}
+
+// Damaged files are rejected from their headers, before the decoder could make up missing
+// rows or allocate for a size the bytes cannot back.
+TEST(PlatformBitmap, RejectsDamagedBmpFilesWithReadError) {
+  const auto Patched = [](bmp::TBytes File, size_t Offset, std::vector<uint8_t> With) {
+    std::memcpy(File.data() + Offset, With.data(), With.size());
+    return File;
+  };
+  // Cut to Size bytes with the file header telling the same length.
+  const auto Cut = [&](const bmp::TBytes& File, size_t Size) {
+    return Patched(bmp::TBytes(File.begin(), File.begin() + long(Size)), 2, {uint8_t(Size), uint8_t(Size >> 8), 0, 0});
+  };
+  const bmp::TBytes Good24 = bmp::Build(DirectSpec(24, DirectPixel(kRgb888)));
+  const bmp::TBytes Good8 = bmp::Build(PaletteSpec(8));
+  bmp::TSpec Huge = DirectSpec(24, DirectPixel(kRgb888));
+  Huge.Width = 5000;
+  Huge.Height = 6000;
+  bmp::TSpec HugeRle = RunLength8();
+  HugeRle.Width = 2049;  // one column beyond 2048 x 2048
+  HugeRle.Height = 2048;
+  HugeRle.Pixels = {0, 1};
+  bmp::TSpec TooManyColours = PaletteSpec(8);
+  TooManyColours.Palette.resize(257);
+
+  struct TCase {
+    const char* Name;
+    bmp::TBytes File;
+  };
+  const TCase Cases[] = {
+      {"5000 x 6000 pixels in 60 bytes", bmp::Build(Huge)},
+      {"last row one byte short", Cut(Good24, Good24.size() - 1)},
+      {"headers cut short", Cut(Good24, 30)},
+      {"compressed beyond the pixel budget", bmp::Build(HugeRle)},
+      {"zero width", Patched(Good24, 18, {0, 0, 0, 0})},
+      {"negative width", Patched(Good24, 18, {0xFD, 0xFF, 0xFF, 0xFF})},
+      {"zero height", Patched(Good24, 22, {0, 0, 0, 0})},
+      {"most negative height", Patched(Good24, 22, {0, 0, 0, 0x80})},
+      {"two planes", Patched(Good24, 26, {2, 0})},
+      {"7 bits per pixel", Patched(Good24, 28, {7, 0})},
+      {"run-length coded 24 bits", Patched(Good24, 30, {1})},
+      {"run-length coded top-down", Patched(bmp::Build(RunLength8()), 22, {0xFE, 0xFF, 0xFF, 0xFF})},
+      {"JPEG inside", Patched(Good24, 30, {4})},
+      {"unknown header size", Patched(Good24, 14, {20})},
+      {"more colours than 8 bits index", bmp::Build(TooManyColours)},
+      {"colour table beyond the file", Patched(Good8, 46, {200, 0})},
+      {"empty colour mask", bmp::Build(WithMasks(DirectSpec(32, DirectPixel(kRgb888)), 0xFF0000, 0, 0xFF))},
+      {"pixels offset beyond the file", Patched(Good24, 10, {0xFF, 0xFF, 0, 0})},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TBitmap B;
+    EXPECT_THROW(LoadBmp(C.File, B), EReadError);
   }
 }
 

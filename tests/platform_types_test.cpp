@@ -62,6 +62,38 @@ TEST(PlatformTypes, FontSizeAndHeightAreOneValue) {
   EXPECT_EQ(F.Size(), 10);
 }
 
+// Extreme values clamp to the largest font instead of overflowing on the way.
+TEST(PlatformTypes, FontSizeAndHeightStayWithinTheFontRange) {
+  struct TCase {
+    const char* Name;
+    int PixelsPerInch;
+    bool BySize;
+    int Value;
+    int Height;
+  };
+  const TCase Cases[] = {
+      {"smallest size", 96, true, INT_MIN, TFont::MaxHeight},
+      {"largest size at 1 ppi", 1, true, INT_MAX, -TFont::MaxHeight},
+      {"smallest height", 1, false, INT_MIN, -TFont::MaxHeight},
+      {"largest height", 96, false, INT_MAX, TFont::MaxHeight},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TFont F;
+    F.SetPixelsPerInch(C.PixelsPerInch);
+    C.BySize ? F.SetSize(C.Value) : F.SetHeight(C.Value);
+    EXPECT_EQ(F.Height(), C.Height);
+    EXPECT_EQ(F.Size(), -C.Height * 72 / C.PixelsPerInch);
+  }
+  TFont F;
+  TLogFont L = F.LogFont();
+  L.Height = INT_MIN;
+  F.SetLogFont(L);
+  EXPECT_EQ(F.Height(), -TFont::MaxHeight);
+  EXPECT_EQ(F.LogFont().Height, -TFont::MaxHeight);
+  EXPECT_EQ(F.Size(), 24575);  // 32767 pixels at 96 pixels per inch
+}
+
 TEST(PlatformTypes, FontChangesFireOnceEachAndAssignOnce) {
   TFont F;
   int Changes = 0;

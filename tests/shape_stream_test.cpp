@@ -9,6 +9,8 @@
 
 #include "cad/MyCAD.h"
 #include "cad/shapes/Rectangle.h"
+#include "tests/bmp_builder.h"
+#include "tests/old_records.h"
 
 namespace {
 
@@ -212,24 +214,42 @@ TEST_F(ShapeStreamTest, BrushWithoutPatternWritesZeroSizeAndItsColour) {
   EXPECT_EQ(B.Brush().Style(), TBrushStyle::bsFDiagonal);
 }
 
+// A pattern in the record is its size and then that many bytes.
+TBytes PatternField(const TBytes& Pattern) {
+  TBytes Field(8, 0);
+  const uint64_t Size = Pattern.size();
+  std::memcpy(Field.data(), &Size, 8);
+  Field.insert(Field.end(), Pattern.begin(), Pattern.end());
+  return Field;
+}
+
 TEST_F(ShapeStreamTest, PatternBytesThatAreNoBitmapAreSkippedExactly) {
-  TProbe A(&CAD);
-  A.Brush().SetColor(0x00112233);
-  A.SetInfo("after");
-  TBytes Bytes = Save(A);
-  Splice(Bytes, kPatternOffset, 8, {5, 0, 0, 0, 0, 0, 0, 0, 'j', 'u', 'n', 'k', '!'});
+  // A header that claims 5000 x 6000 pixels with 6 bytes of rows: rejected before decoding.
+  bmp::TSpec Huge;
+  Huge.Width = 5000;
+  Huge.Height = 6000;
+  Huge.Pixels = TBytes(6, 0x80);
+  const TBytes Patterns[] = {{'j', 'u', 'n', 'k', '!'}, bmp::Build(Huge)};
+  for (const TBytes& Pattern : Patterns) {
+    TProbe A(&CAD);
+    A.Brush().SetColor(0x00112233);
+    A.SetInfo("after");
+    TBytes Bytes = Save(A);
+    const TBytes Field = PatternField(Pattern);
+    Splice(Bytes, kPatternOffset, 8, Field);
 
-  TProbe B(&CAD);
-  ASSERT_EQ(Load(B, Bytes), int64_t(Bytes.size()));
-  EXPECT_EQ(B.Brush().Bitmap(), nullptr);
-  EXPECT_NE(B.Brush().Color(), 0x00112233);
-  EXPECT_EQ(B.Info(), "after");
+    TProbe B(&CAD);
+    ASSERT_EQ(Load(B, Bytes), int64_t(Bytes.size()));
+    EXPECT_EQ(B.Brush().Bitmap(), nullptr);
+    EXPECT_NE(B.Brush().Color(), 0x00112233);
+    EXPECT_EQ(B.Info(), "after");
 
-  TMemoryStream S;
-  S.WriteBuffer(Bytes.data() + kPatternOffset, 13);
-  S.SetPosition(0);
-  std::unique_ptr<TBitmap> Bitmap;
-  EXPECT_FALSE(TMyCAD::ReadBitmapFromStream(S, Bitmap));
+    TMemoryStream S;
+    S.WriteBuffer(Field.data(), int64_t(Field.size()));
+    S.SetPosition(0);
+    std::unique_ptr<TBitmap> Bitmap;
+    EXPECT_FALSE(TMyCAD::ReadBitmapFromStream(S, Bitmap));
+  }
 }
 
 TEST_F(ShapeStreamTest, DuplicateUserDataKeyKeepsTheFirstPair) {
@@ -246,100 +266,109 @@ TEST_F(ShapeStreamTest, DuplicateUserDataKeyKeepsTheFirstPair) {
   EXPECT_EQ(B.UserData().Items(), (TArrUserDataRecord{{"k1", "first"}}));
 }
 
-// Builds base records in the older layouts, field by field as the format describes them.
-enum class TFloat : uint8_t { None, Extended, Single };
-
-struct TOldLayout {
-  const char* Version;
-  TFloat Points;
-  TFloat InfoPos;
-  bool TagAndAngle;
-  bool ReservedInts;
-  bool ReservedBytes;
-  bool UserData;
-};
-
-class TRecord {
- public:
-  void Int32(int32_t V) { S.WriteInt32(V); }
-  void Byte(uint8_t V) { S.WriteByte(V); }
-  void Str(const std::string& V) {
-    S.WriteInt32(int32_t(V.size()));
-    S.WriteBuffer(V.data(), int64_t(V.size()));
-  }
-  void Float(TFloat Kind, float V) {
-    if (Kind == TFloat::Extended) S.WriteExtended(V);
-    if (Kind == TFloat::Single) S.WriteSingle(V);
-  }
-  TBytes Bytes() const { return S.Bytes(); }
-
- private:
-  TMemoryStream S;
-};
-
-TBytes OldRecord(const TOldLayout& L) {
-  TRecord R;
-  R.Str("Old");
-  R.Int32(7);   // shape id
-  R.Int32(2);   // index
-  R.Int32(1);   // layer
-  R.Int32(-1);  // parent
-  R.Int32(0);   // members
-  R.Int32(0);   // connectors
-  R.Int32(2);
-  for (float V : {1.5f, 2.5f, 3.5f, -4.5f}) R.Float(L.Points, V);
-  R.Int32(1);
-  for (float V : {9.f, 8.f}) R.Float(L.Points, V);
-  R.Float(L.InfoPos, 5);
-  R.Float(L.InfoPos, 6);
-  if (L.TagAndAngle) {
-    R.Int32(42);
-    R.Float(L.Points, 0.5f);
-  }
-  for (int I = 0; I < 8; ++I) R.Byte(0);  // no pattern
-  R.Int32(clRed);
-  R.Byte(uint8_t(TBrushStyle::bsClear));
-  R.Str("cap");
-  R.Int32(clRed);
-  R.Int32(clBlue);
-  R.Str("Arial");
-  R.Byte(0);
-  R.Int32(clBlack);
-  R.Int32(-13);
-  R.Int32(10);
-  R.Byte(0);
-  R.Int32(96);
-  R.Byte(2);  // italic
-  if (L.ReservedInts) {
-    R.Int32(0);
-    R.Int32(0);
-  }
-  R.Byte(uint8_t(TGradientStyle::gsLinearV));
-  if (L.ReservedBytes) {
-    R.Byte(0);
-    R.Byte(0);
-  }
-  R.Str("info");
-  R.Int32(clGreen);
-  R.Byte(uint8_t(TPenMode::pmCopy));
-  R.Byte(uint8_t(TPenStyle::psDot));
-  R.Int32(3);
-  if (L.UserData) {
-    R.Int32(1);
-    R.Str("key");
-    R.Str("value");
-  }
-  return R.Bytes();
+// Offset of the font height: after the font name, its character set and its colour.
+size_t FontHeightOffset(const TBytes& Bytes, const std::string& FontName) {
+  const auto It = std::search(Bytes.begin(), Bytes.end(), FontName.begin(), FontName.end());
+  return size_t(It - Bytes.begin()) + FontName.size() + 5;
 }
+
+// A font keeps its size on paper whichever resolution reads it back, through any number
+// of save and load cycles, also where height and size do not convert exactly.
+TEST_F(ShapeStreamTest, FontComesBackAsWrittenWhateverTheReadersResolution) {
+  struct TCase {
+    const char* Name;
+    int PixelsPerInch;
+    bool BySize;
+    int Value;
+  };
+  const TCase Cases[] = {
+      {"12 points at 120 ppi", 120, true, 12},
+      {"2 pixels at 96 ppi", 96, false, -2},
+      {"cell height 17 at 72 ppi", 72, false, 17},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TProbe A(&CAD);
+    A.Font().SetPixelsPerInch(C.PixelsPerInch);
+    C.BySize ? A.Font().SetSize(C.Value) : A.Font().SetHeight(C.Value);
+    TBytes Bytes = Save(A);
+    for (int Cycle = 0; Cycle < 4; ++Cycle) {
+      TProbe B(&CAD);
+      ASSERT_EQ(B.Font().PixelsPerInch(), 96);
+      Load(B, Bytes);
+      EXPECT_EQ(B.Font().Height(), A.Font().Height()) << "cycle " << Cycle;
+      EXPECT_EQ(B.Font().Size(), A.Font().Size()) << "cycle " << Cycle;
+      EXPECT_EQ(B.Font().PixelsPerInch(), C.PixelsPerInch);
+      Bytes = Save(B);
+    }
+  }
+}
+
+// A writer whose size disagrees with its height meant the size.
+TEST_F(ShapeStreamTest, FontSizeWinsOverADisagreeingHeight) {
+  TProbe A(&CAD);
+  A.Font().SetName("Mark");
+  TBytes Bytes = Save(A);
+  const size_t At = FontHeightOffset(Bytes, "Mark");
+  Splice(Bytes, At, 4, {0xF6, 0xFF, 0xFF, 0xFF});  // height -10
+  Splice(Bytes, At + 4, 4, {24, 0, 0, 0});
+  Splice(Bytes, At + 9, 4, {144, 0, 0, 0});
+  TProbe B(&CAD);
+  Load(B, Bytes);
+  EXPECT_EQ(B.Font().Size(), 24);
+  EXPECT_EQ(B.Font().Height(), -48);
+  EXPECT_EQ(B.Font().PixelsPerInch(), 144);
+}
+
+TEST_F(ShapeStreamTest, FontOutsideWhatAFontCanBeRaisesReadError) {
+  struct TCase {
+    const char* Name;
+    int32_t Height;
+    int32_t Size;
+    int32_t PixelsPerInch;
+  };
+  const TCase Cases[] = {
+      {"smallest size", -11, INT32_MIN, 96},
+      {"largest size at 1 ppi", -11, INT32_MAX, 1},
+      {"size beyond the largest height", -11, 24577, 96},
+      {"smallest height", INT32_MIN, 8, 96},
+      {"height beyond the largest", TFont::MaxHeight + 1, 8, 96},
+      {"zero resolution", -11, 8, 0},
+      {"negative resolution", -11, 8, -96},
+  };
+  TProbe A(&CAD);
+  A.Font().SetName("Mark");
+  const TBytes Plain = Save(A);
+  const size_t At = FontHeightOffset(Plain, "Mark");
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TBytes Bytes = Plain;
+    std::memcpy(&Bytes[At], &C.Height, 4);
+    std::memcpy(&Bytes[At + 4], &C.Size, 4);
+    std::memcpy(&Bytes[At + 9], &C.PixelsPerInch, 4);
+    TProbe B(&CAD);
+    EXPECT_THROW(Load(B, Bytes), EReadError);
+  }
+  // The largest font itself reads back.
+  TProbe Largest(&CAD);
+  Largest.Font().SetPixelsPerInch(1);
+  Largest.Font().SetHeight(-TFont::MaxHeight);
+  TProbe B(&CAD);
+  Load(B, Save(Largest));
+  EXPECT_EQ(B.Font().Height(), -TFont::MaxHeight);
+  EXPECT_EQ(B.Font().Size(), TFont::MaxHeight * 72);
+}
+
+using records::OldLayoutOf;
+using records::OldRecord;
+using records::TFloat;
+using records::TOldLayout;
 
 TEST_F(ShapeStreamTest, OlderLayoutsReadTheirOwnFields) {
   const TOldLayout Cases[] = {
-      {"XP.2", TFloat::None, TFloat::Extended, false, true, true, false},
-      {"XP.5", TFloat::Extended, TFloat::Extended, true, true, true, false},
-      {"XP.7", TFloat::Single, TFloat::Single, true, false, false, false},
-      {"XP.8", TFloat::Single, TFloat::Single, true, true, false, true},
+      OldLayoutOf("XP.2"), OldLayoutOf("XP.5"), OldLayoutOf("XP.7"), OldLayoutOf("XP.8"), OldLayoutOf("XP.e"),
       // Versions compare exactly; an unknown one has only the fields common to all.
-      {"xp.8", TFloat::None, TFloat::None, false, false, false, false},
+      OldLayoutOf("xp.8"),
   };
   for (const TOldLayout& L : Cases) {
     SCOPED_TRACE(L.Version);
@@ -371,6 +400,7 @@ TEST_F(ShapeStreamTest, OlderLayoutsReadTheirOwnFields) {
     EXPECT_EQ(B.Pen().Style(), TPenStyle::psDot);
     EXPECT_EQ(B.Pen().Width(), 3);
     EXPECT_EQ(B.UserData().Count(), L.UserData ? 1 : 0);
+    EXPECT_EQ(B.MultiInfo().Count(), L.MultiInfo ? 1 : 0);
     // Fields newer than the layout keep the shape's own values.
     EXPECT_TRUE(B.Visible());
     EXPECT_FALSE(B.Locked());

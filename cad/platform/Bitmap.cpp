@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "cad/platform/BmpHeader.h"
 #include "cad/platform/Graphics.h"
 #include "cad/platform/QtBridge.h"
 #include "cad/platform/Streams.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr int BmpFileHeaderSize = 14;
-// Offset of biBitCount: the file header, then biSize, biWidth, biHeight and biPlanes.
-constexpr int BmpBitCountOffset = 28;
 
 uint32_t ReadLE32(const uint8_t* P) { return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24; }
 
@@ -160,7 +159,8 @@ void TBitmap::SaveToStream(TStream& Stream) const {
 }
 
 // The file header's size field says how far the bitmap reaches; a writer that left it 0
-// means "the rest of the stream".
+// means "the rest of the stream". The headers are checked before the decoder runs: it
+// would make up pixels that are missing and believe any size a header claims.
 void TBitmap::LoadFromStream(TStream& Stream) {
   if (Stream.Remaining() <= 0) {
     Replace(QImage(), FPixelFormat);
@@ -176,12 +176,11 @@ void TBitmap::LoadFromStream(TStream& Stream) {
   std::memcpy(Data.data(), Header, BmpFileHeaderSize);
   const int64_t Got = Stream.Read(Data.data() + BmpFileHeaderSize, Data.size() - BmpFileHeaderSize);
   if (Got < Wanted) throw EReadError("Stream read error");
+  const TBmpHeader Info = CheckBmpFile(reinterpret_cast<const uint8_t*>(Data.constData()), Data.size());
   QImage Loaded;
-  if (!Loaded.loadFromData(Data, "BMP")) throw EInvalidGraphic("Bitmap image is not valid");
-  const int BitCount = Data.size() >= BmpBitCountOffset + 2
-                           ? uint8_t(Data[BmpBitCountOffset]) | uint8_t(Data[BmpBitCountOffset + 1]) << 8
-                           : 0;
-  Replace(Loaded, FormatOfLoaded(Loaded, BitCount));
+  if (!Loaded.loadFromData(Data, "BMP") || Loaded.width() != Info.Width || Loaded.height() != Info.Height)
+    throw EInvalidGraphic("Bitmap image is not valid");
+  Replace(Loaded, FormatOfLoaded(Loaded, Info.BitCount));
 }
 
 void TBitmap::SaveToFile(const std::string& FileName) const {

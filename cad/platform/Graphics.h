@@ -108,7 +108,9 @@ class TFont {
   std::string Name() const { return FName; }
   void SetName(const std::string& Value);
   // Size in points and Height in pixels are two views of one value:
-  // Height = -round(Size * PixelsPerInch / 72).
+  // Height = -round(Size * PixelsPerInch / 72). Heights are clamped to +-MaxHeight, which
+  // keeps both views and every conversion between them within an int.
+  static constexpr int MaxHeight = 32767;
   int Size() const;
   void SetSize(int Value);
   int Height() const { return FHeight; }
@@ -196,8 +198,10 @@ class TBitmap {
   // BMP file format. An empty bitmap writes nothing; pf8bit writes an 8-bit grey file and
   // every other format a 24-bit file. LoadFromStream reads one file from the position (the
   // length its header gives) and takes the file's depth: a grey palette file becomes
-  // pf8bit, a 32-bit file pf32bit, anything else pf24bit, so no colour is lost. It raises
-  // EInvalidGraphic for bytes that are no bitmap (the stream position is then undefined)
+  // pf8bit, a 32-bit file pf32bit, anything else pf24bit, so no colour is lost. It reads
+  // 1-, 4-, 8-, 16-, 24- and 32-bit files, run-length coded ones, rows stored either way up
+  // and every header version. It raises EInvalidGraphic (an EReadError) for bytes that are
+  // no bitmap, or whose pixels are not all there (the stream position is then undefined),
   // and EReadError when the stream ends early; nothing left to read gives an empty bitmap.
   void SaveToStream(class TStream& Stream) const;
   void LoadFromStream(class TStream& Stream);

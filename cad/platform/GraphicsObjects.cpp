@@ -1,4 +1,5 @@
 #include <QBrush>
+#include <algorithm>
 #include <tuple>
 
 #include "cad/platform/Graphics.h"
@@ -14,8 +15,11 @@ bool Store(T& Field, const T& Value) {
   return true;
 }
 
+int ClampHeight(int Height) { return std::clamp(Height, -TFont::MaxHeight, TFont::MaxHeight); }
+
+// Negated in floating point: negating the rounded int would overflow at its minimum.
 int HeightFromSize(int Size, int PixelsPerInch) {
-  return -qtbridge::RoundPixel(double(Size) * PixelsPerInch / 72.0);
+  return ClampHeight(qtbridge::RoundPixel(-double(Size) * PixelsPerInch / 72.0));
 }
 
 }  // namespace
@@ -126,12 +130,13 @@ void TFont::SetName(const std::string& Value) {
   if (Store(FName, Value)) LogicalChanged();
 }
 
-int TFont::Size() const { return -qtbridge::RoundPixel(double(FHeight) * 72.0 / FPixelsPerInch); }
+// |FHeight| <= MaxHeight and FPixelsPerInch >= 1 keep the size within MaxHeight * 72.
+int TFont::Size() const { return qtbridge::RoundPixel(-double(FHeight) * 72.0 / FPixelsPerInch); }
 
 void TFont::SetSize(int Value) { SetHeight(HeightFromSize(Value, FPixelsPerInch)); }
 
 void TFont::SetHeight(int Value) {
-  if (Store(FHeight, Value)) LogicalChanged();
+  if (Store(FHeight, ClampHeight(Value))) LogicalChanged();
 }
 
 void TFont::SetColor(TColor Value) {
@@ -178,11 +183,12 @@ void TFont::SetLogFont(const TLogFont& Value) {
   if (Value.Underline) Style.insert(TFontStyle::fsUnderline);
   if (Value.StrikeOut) Style.insert(TFontStyle::fsStrikeOut);
   if (!Value.FaceName.empty()) FName = Value.FaceName;
-  FHeight = Value.Height;
+  FHeight = ClampHeight(Value.Height);
   FStyle = Style;
   FCharset = Value.CharSet;
   FLogFont = Value;
   FLogFont.FaceName = FName;
+  FLogFont.Height = FHeight;
   FHasLogFont = true;
   Changed();
 }

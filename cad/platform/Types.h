@@ -160,8 +160,8 @@ class EFOpenError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-// Bytes that do not form a valid image.
-class EInvalidGraphic : public std::runtime_error {
+// Bytes that do not form a valid image: a read error of the stream that held them.
+class EInvalidGraphic : public EReadError {
  public:
-  using std::runtime_error::runtime_error;
+  using EReadError::EReadError;
 };
