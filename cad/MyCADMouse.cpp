@@ -6,7 +6,9 @@
 #include "cad/MyCAD.h"
 #include "cad/ShapeClasses.h"
 #include "cad/geometry.h"
+#include "cad/shapes/Image.h"
 #include "cad/shapes/Rectangle.h"
+#include "cad/shapes/Text.h"
 
 namespace {
 
@@ -23,6 +25,19 @@ TCADAction ActionOfTool(TDrawTool Tool) {
 }
 
 int Sign(int V) { return (V > 0) - (V < 0); }
+
+// A new text box takes its lines from the string list editor. Its corners are then laid out
+// from the top-left, so that the text starts there whichever way the box was drawn.
+void EditNewText(TMyCAD& CAD, TMyText& Text) {
+  TStrings Lines;
+  Lines.Assign(Text.Lines());
+  if (CAD.Site().EditStrings(Lines)) Text.SetLines(Lines);
+  const TMyShapeRect B = CAD.ShapesBounds({&Text}, 0);
+  Text.SetPoint(0, TMyPoint{B.MinX, B.MinY});
+  Text.SetPoint(1, TMyPoint{B.MaxX, B.MinY});
+  Text.SetPoint(2, TMyPoint{B.MaxX, B.MaxY});
+  Text.SetPoint(3, TMyPoint{B.MinX, B.MaxY});
+}
 
 }  // namespace
 
@@ -47,6 +62,9 @@ void TMyCAD::DropDrawnShape() {
 std::unique_ptr<TMyShape> TMyCAD::CreateShapeForTool(TDrawTool Tool) {
   switch (Tool) {
     case TDrawTool::SpRectangle: return std::make_unique<TMyRectangle>(this);
+    case TDrawTool::SpEllipse: return std::make_unique<TMyEllipse>(this);
+    case TDrawTool::SpText: return std::make_unique<TMyText>(this);
+    case TDrawTool::SpImage: return std::make_unique<TMyImage>(this);
     default: return nullptr;
   }
 }
@@ -161,6 +179,7 @@ void TMyCAD::CompleteDrawnShape() {
   Shape->FShapeId = FNextShapeId;
   Shape->SetName("Shape" + std::to_string(FNextShapeId));
   ReleaseMouse();
+  if (auto* Text = dynamic_cast<TMyText*>(Shape)) EditNewText(*this, *Text);
   if (!AddShape(FDrawnShape, false, false)) {
     // No layer: the application is being ended and the shape goes with the control.
     DropDrawnShape();

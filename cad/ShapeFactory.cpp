@@ -5,7 +5,10 @@
 
 #include "cad/History.h"
 #include "cad/MyCAD.h"
+#include "cad/shapes/Group.h"
+#include "cad/shapes/Image.h"
 #include "cad/shapes/Rectangle.h"
+#include "cad/shapes/Text.h"
 
 namespace {
 
@@ -17,6 +20,11 @@ using TShapeClasses = std::map<std::string, TShapeConstructor>;
 TShapeClasses& Registry() {
   static TShapeClasses Classes = {
       {"TMyRectangle", ShapeConstructor<TMyRectangle>},
+      {"TMyEllipse", ShapeConstructor<TMyEllipse>},
+      {"TMyText", ShapeConstructor<TMyText>},
+      {"TMyImage", ShapeConstructor<TMyImage>},
+      {"TMyGroup", ShapeConstructor<TMyGroup>},
+      {"TMyCombine", ShapeConstructor<TMyCombine>},
   };
   return Classes;
 }

@@ -1,6 +1,7 @@
 #include "cad/shapes/Rectangle.h"
 
 #include <array>
+#include <cmath>
 
 #include "cad/MyCAD.h"
 #include "cad/TextFormat.h"
@@ -241,24 +242,66 @@ void TMyRectangle::GetSizeText(const TPoint& StartPt, const TPoint& CurrentPt, s
 }
 
 void TMyRectangle::GetInfoText(std::string& Text) {
-  const long double W = UnrotatedWidth(), H = UnrotatedHeight();
+  SetAreaInfo((long double)UnrotatedWidth() * UnrotatedHeight(), Text);
+}
+
+void TMyRectangle::SetAreaInfo(long double Area, std::string& Text) {
   const long double R2 = (long double)FCAD->Ratio() * FCAD->Ratio();
   const int64_t PPI = FCAD->PixelsPerInch();
-  const long double SquareInches = R2 / (long double)(PPI * PPI) * W * H;
+  const long double SquareInches = R2 / (long double)(PPI * PPI) * Area;
   const long double SquareMm = SquareInches * 25.4L * 25.4L;
   struct TArea {
     long double Value;
     const char* Suffix;
   };
-  TArea Area{R2 * W * H, "pixel(s)2"};
+  TArea Shown{R2 * Area, "pixel(s)2"};
   switch (FCAD->TheUNIT()) {
     case TUnits::pixel: break;
-    case TUnits::mm: Area = {SquareMm, "mm2"}; break;
-    case TUnits::cm: Area = {SquareMm / 100, "cm2"}; break;
-    case TUnits::dm: Area = {SquareMm / 10000, "dm2"}; break;
-    case TUnits::m: Area = {SquareMm / 1000000, "m2"}; break;
-    case TUnits::inch: Area = {SquareInches, "inch2"}; break;
+    case TUnits::mm: Shown = {SquareMm, "mm2"}; break;
+    case TUnits::cm: Shown = {SquareMm / 100, "cm2"}; break;
+    case TUnits::dm: Shown = {SquareMm / 10000, "dm2"}; break;
+    case TUnits::m: Shown = {SquareMm / 1000000, "m2"}; break;
+    case TUnits::inch: Shown = {SquareInches, "inch2"}; break;
   }
-  Text = "Area=" + FormatFixed(Area.Value, 9, 2) + Area.Suffix;
+  Text = "Area=" + FormatFixed(Shown.Value, 9, 2) + Shown.Suffix;
   SetInfo(Text);
+}
+
+std::vector<TPoint> TMyEllipse::Outline(const TMyPoint& Center) const {
+  const double Ra = FCAD->Zoom() * UnrotatedWidth() / 2, Rb = FCAD->Zoom() * UnrotatedHeight() / 2;
+  const long double C = std::cos((long double)FAngle), S = std::sin((long double)FAngle);
+  std::vector<TPoint> Points;
+  Points.reserve(73);
+  for (int I = 0; I <= 72; ++I) {
+    const long double T = I * MyPi / 36;
+    const double U = std::sin(T) * Ra, V = std::cos(T) * Rb;
+    Points.push_back(TPoint{RoundToInt(U * C - V * S + Center.X), RoundToInt(U * S + V * C + Center.Y)});
+  }
+  return Points;
+}
+
+void TMyEllipse::DrawCreatePreview(TCanvas& Canvas, const TPoint& StartPt, const TPoint& CurrentPt) {
+  Canvas.Ellipse(StartPt.X, StartPt.Y, CurrentPt.X, CurrentPt.Y);
+}
+
+void TMyEllipse::DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) {
+  int DX, DY;
+  PointDelta(FromPt, ToPt, DX, DY);
+  const TMyPoint S = GetScreenCenter();
+  const std::vector<TPoint> Points = Outline(TMyPoint{float(S.X + (long double)DX), float(S.Y + (long double)DY)});
+  Canvas.BeginPath();
+  Canvas.MoveTo(Points[0].X, Points[0].Y);
+  for (size_t I = 1; I < Points.size(); ++I) Canvas.LineTo(Points[I].X, Points[I].Y);
+  Canvas.EndPath();
+  Canvas.StrokeAndFillPath();
+}
+
+void TMyEllipse::Paint(TCanvas& Canvas) {
+  ApplyPenBrush(Canvas);
+  PaintPolygon(Canvas, Outline(GetScreenCenter()), true);
+  DrawInfo(Canvas);
+}
+
+void TMyEllipse::GetInfoText(std::string& Text) {
+  SetAreaInfo(MyPi * (UnrotatedWidth() / 2.0L) * (UnrotatedHeight() / 2.0L), Text);
 }
