@@ -140,6 +140,11 @@ void TMyImage::Paint(TCanvas& Canvas) {
     DrawInfo(Canvas);
 }
 
+void TMyImage::FlipHorz() {
+  TMyRectangle::FlipHorz();
+  if (FAngle != 0) FAngle = float(FAngle + MyPi);
+}
+
 void TMyImage::SaveToStream(TStream& Stream) {
   TMyRectangle::SaveToStream(Stream);
   if (!TMyCAD::WriteBitmapToStream(Stream, FBitmap.Empty() ? nullptr : &FBitmap))

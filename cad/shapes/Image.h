@@ -15,6 +15,9 @@ class TMyImage : public TMyRectangle {
   // Copies the image properties only from another image.
   void Assign(const TMyShape& Source) override;
   void Paint(TCanvas& Canvas) override;
+  // A turned image mirrored left to right turns the other way: the picture is drawn
+  // turned by Angle, so Angle must end at minus its old value, not pi minus it.
+  void FlipHorz() override;
   void SaveToStream(TStream& Stream) override;
   // A bitmap block that is no bitmap raises EReadError and leaves the image as it was; a
   // block of size 0 keeps the current bitmap.
