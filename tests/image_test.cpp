@@ -79,6 +79,11 @@ TEST_F(ImageTest, AssigningABitmapSizesTheBoxAtTheCurrentZoom) {
   I->SetBitmap(nullptr);
   EXPECT_TRUE(I->Bitmap().Empty());
   EXPECT_EQ(Point(110, 60), MyPointToPoint(I->GetPoint(2))) << "no bitmap leaves the box";
+
+  TMyImage Fresh(&C);
+  Fresh.SetBitmap(&B);
+  EXPECT_EQ((std::vector<TPoint>{Point(0, 0), Point(100, 0), Point(100, 50), Point(0, 50)}), Corners(Fresh))
+      << "an image made in code gets its box from the origin";
 }
 
 TEST_F(ImageTest, AssigningABitmapToATurnedImageKeepsItTurned) {
