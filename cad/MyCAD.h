@@ -86,6 +86,15 @@ class TMyCAD {
   void LockShape(TMyShape* Shape, bool Value);
   void FlipShapeHorz(TMyShape* Shape);
   void FlipShapeVert(TMyShape* Shape);
+  // Groups. The selected shapes become the members of a new group (or combine) whose box
+  // surrounds them; it is added on top, recorded as "ACT_GROUP" and selected. nullptr when
+  // fewer than two shapes are selected.
+  TMyShape* GroupSelected();
+  TMyShape* CombineSelected();
+  // Dissolves every selected unlocked group and combine, one level deep: "ACT_UNGROUP"
+  // records its members, the group shape is deleted and its members are selected. False
+  // when there was nothing to dissolve.
+  bool UngroupSelected();
   // Bounds of the points of Shapes[0..HighIndex]; all zero for HighIndex -1.
   TMyShapeRect ShapesBounds(const TArrMyShape& Shapes, int HighIndex) const;
   TMyShapeRect ShapesScreenBounds(const TArrMyShape& Shapes, int HighIndex) const;
@@ -336,6 +345,7 @@ class TMyCAD {
   void RenumberAfterRemoval(TMyShape& Shape, int Removed) const;
   static void ShiftIndicesAbove(TMyShapeNo& List, int Removed);
   void ForgetShape(const TMyShape* Shape);
+  TMyShape* GroupSelectedInto(std::unique_ptr<TMyShape> Owned);
   // History steps.
   void DropOldestStep();
   void RecordShape(TMyShape& Shape, int Step, const std::string& Action);

@@ -8,10 +8,12 @@
 #include "cad/ShapeClasses.h"
 #include "cad/geometry.h"
 #include "cad/shapes/ElliArc.h"
+#include "cad/shapes/Image.h"
 #include "cad/shapes/PolyBezier.h"
 #include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
 #include "cad/shapes/RuleLine.h"
+#include "cad/shapes/Text.h"
 
 namespace {
 
@@ -28,6 +30,19 @@ TCADAction ActionOfTool(TDrawTool Tool) {
 }
 
 int Sign(int V) { return (V > 0) - (V < 0); }
+
+// A new text box takes its lines from the string list editor. Its corners are then laid out
+// from the top-left, so that the text starts there whichever way the box was drawn.
+void EditNewText(TMyCAD& CAD, TMyText& Text) {
+  TStrings Lines;
+  Lines.Assign(Text.Lines());
+  if (CAD.Site().EditStrings(Lines)) Text.SetLines(Lines);
+  const TMyShapeRect B = CAD.ShapesBounds({&Text}, 0);
+  Text.SetPoint(0, TMyPoint{B.MinX, B.MinY});
+  Text.SetPoint(1, TMyPoint{B.MaxX, B.MinY});
+  Text.SetPoint(2, TMyPoint{B.MaxX, B.MaxY});
+  Text.SetPoint(3, TMyPoint{B.MinX, B.MaxY});
+}
 
 }  // namespace
 
@@ -58,6 +73,9 @@ std::unique_ptr<TMyShape> TMyCAD::CreateShapeForTool(TDrawTool Tool) {
     case TDrawTool::SpRuleLine: return std::make_unique<TMyRuleLine>(this);
     case TDrawTool::SpPolyLine: return std::make_unique<TMyPolyLine>(this);
     case TDrawTool::SpPolygon: return std::make_unique<TMyPolygon>(this);
+    case TDrawTool::SpEllipse: return std::make_unique<TMyEllipse>(this);
+    case TDrawTool::SpText: return std::make_unique<TMyText>(this);
+    case TDrawTool::SpImage: return std::make_unique<TMyImage>(this);
     default: return nullptr;
   }
 }
@@ -172,6 +190,7 @@ void TMyCAD::CompleteDrawnShape() {
   Shape->FShapeId = FNextShapeId;
   Shape->SetName("Shape" + std::to_string(FNextShapeId));
   ReleaseMouse();
+  if (auto* Text = dynamic_cast<TMyText*>(Shape)) EditNewText(*this, *Text);
   if (!AddShape(FDrawnShape, false, false)) {
     // No layer: the application is being ended and the shape goes with the control.
     DropDrawnShape();

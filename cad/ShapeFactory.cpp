@@ -7,10 +7,13 @@
 #include "cad/Line.h"
 #include "cad/MyCAD.h"
 #include "cad/shapes/ElliArc.h"
+#include "cad/shapes/Group.h"
+#include "cad/shapes/Image.h"
 #include "cad/shapes/PolyBezier.h"
 #include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
 #include "cad/shapes/RuleLine.h"
+#include "cad/shapes/Text.h"
 
 namespace {
 
@@ -28,6 +31,11 @@ TShapeClasses& Registry() {
       {"TMyPolyLine", ShapeConstructor<TMyPolyLine>},
       {"TMyPolygon", ShapeConstructor<TMyPolygon>},
       {"TMyRuleLine", ShapeConstructor<TMyRuleLine>},
+      {"TMyEllipse", ShapeConstructor<TMyEllipse>},
+      {"TMyText", ShapeConstructor<TMyText>},
+      {"TMyImage", ShapeConstructor<TMyImage>},
+      {"TMyGroup", ShapeConstructor<TMyGroup>},
+      {"TMyCombine", ShapeConstructor<TMyCombine>},
   };
   return Classes;
 }

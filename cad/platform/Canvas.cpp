@@ -149,10 +149,9 @@ void TCanvas::ApplyClip() {
   if (!FPainter || !FPainter->isActive()) return;
   // Clip regions are in device pixels, whatever transform the last figure left behind.
   FPainter->resetTransform();
-  if (FState->Clip)
-    FPainter->setClipRegion(*FState->Clip);
-  else
-    FPainter->setClipping(false);
+  // Clipping stays switched on: once switched off, the raster engine ignores a later
+  // non-rectangular clip region.
+  FPainter->setClipRegion(FState->Clip ? *FState->Clip : QRegion(0, 0, FDevice->width(), FDevice->height()));
 }
 
 QPainter* TCanvas::PlainPainter() {

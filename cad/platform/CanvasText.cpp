@@ -2,9 +2,12 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
 #include <algorithm>
 #include <cstdlib>
 
+#include "cad/platform/CanvasState.h"
 #include "cad/platform/Graphics.h"
 #include "cad/platform/QtBridge.h"
 
@@ -55,12 +58,18 @@ QFont TCanvas::CurrentFont() const {
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   const QFont Font = CurrentFont();
   const QString S = QString::fromStdString(Text);
-  if (QPainter* P = PlainPainter(); P && !S.isEmpty()) {
+  // Escapement turns counter-clockwise on the screen; Qt's rotation turns clockwise.
+  const qreal Rotation = -FFont.LogFont().Escapement / 10.0;
+  if (FRecordingPath) {
+    // Inside a path the glyph outlines become closed figures, to be stroked or filled later.
+    QPainterPath Glyphs;
+    Glyphs.addText(QPointF(0, QFontMetricsF(Font, FDevice).ascent()), Font, S);
+    FState->Path.AddFigures(QTransform().translate(X, Y).rotate(Rotation).map(Glyphs), true);
+  } else if (QPainter* P = PlainPainter(); P && !S.isEmpty()) {
     P->setFont(Font);
     P->setPen(qtbridge::ToQColor(FFont.Color()));
     P->translate(X, Y);
-    // Escapement turns counter-clockwise on the screen; Qt's rotation turns clockwise.
-    P->rotate(-FFont.LogFont().Escapement / 10.0);
+    P->rotate(Rotation);
     P->drawText(QPointF(0, QFontMetricsF(Font, FDevice).ascent()), S);
   }
   FPenPos = Point(X + QFontMetrics(Font, FDevice).horizontalAdvance(S), Y);

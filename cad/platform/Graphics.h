@@ -343,8 +343,8 @@ class TCanvas {
   void FillRgn(const TRegion& Region, const TBrush& Brush);
 
   // Paths: between BeginPath and EndPath, MoveTo/LineTo/Polygon/Polyline/PolyBezier/
-  // Rectangle/Ellipse/Arc/Chord/Pie record figures instead of drawing them (text is still
-  // drawn). StrokePath, FillPath and StrokeAndFillPath use the path up; fills use the
+  // Rectangle/Ellipse/Arc/Chord/Pie and TextOut (its glyph outlines) record figures instead
+  // of drawing them. StrokePath, FillPath and StrokeAndFillPath use the path up; fills use the
   // ALTERNATE rule and close open figures.
   void BeginPath();
   void EndPath();

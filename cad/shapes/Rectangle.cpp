@@ -1,6 +1,7 @@
 #include "cad/shapes/Rectangle.h"
 
 #include <array>
+#include <cmath>
 
 #include "cad/MyCAD.h"
 #include "cad/TextFormat.h"
@@ -241,7 +242,49 @@ void TMyRectangle::GetSizeText(const TPoint& StartPt, const TPoint& CurrentPt, s
 }
 
 void TMyRectangle::GetInfoText(std::string& Text) {
-  const long double W = UnrotatedWidth(), H = UnrotatedHeight();
-  Text = FormatArea(W * H, FCAD->Ratio(), FCAD->PixelsPerInch(), FCAD->TheUNIT());
+  SetAreaInfo((long double)UnrotatedWidth() * UnrotatedHeight(), Text);
+}
+
+void TMyRectangle::SetAreaInfo(long double Area, std::string& Text) {
+  Text = FormatArea(Area, FCAD->Ratio(), FCAD->PixelsPerInch(), FCAD->TheUNIT());
   SetInfo(Text);
+}
+
+std::vector<TPoint> TMyEllipse::Outline(const TMyPoint& Center) const {
+  const double Ra = FCAD->Zoom() * UnrotatedWidth() / 2, Rb = FCAD->Zoom() * UnrotatedHeight() / 2;
+  const long double C = std::cos((long double)FAngle), S = std::sin((long double)FAngle);
+  std::vector<TPoint> Points;
+  Points.reserve(73);
+  for (int I = 0; I <= 72; ++I) {
+    const long double T = I * MyPi / 36;
+    const double U = std::sin(T) * Ra, V = std::cos(T) * Rb;
+    Points.push_back(TPoint{RoundToInt(U * C - V * S + Center.X), RoundToInt(U * S + V * C + Center.Y)});
+  }
+  return Points;
+}
+
+void TMyEllipse::DrawCreatePreview(TCanvas& Canvas, const TPoint& StartPt, const TPoint& CurrentPt) {
+  Canvas.Ellipse(StartPt.X, StartPt.Y, CurrentPt.X, CurrentPt.Y);
+}
+
+void TMyEllipse::DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) {
+  int DX, DY;
+  PointDelta(FromPt, ToPt, DX, DY);
+  const TMyPoint S = GetScreenCenter();
+  const std::vector<TPoint> Points = Outline(TMyPoint{float(S.X + (long double)DX), float(S.Y + (long double)DY)});
+  Canvas.BeginPath();
+  Canvas.MoveTo(Points[0].X, Points[0].Y);
+  for (size_t I = 1; I < Points.size(); ++I) Canvas.LineTo(Points[I].X, Points[I].Y);
+  Canvas.EndPath();
+  Canvas.StrokeAndFillPath();
+}
+
+void TMyEllipse::Paint(TCanvas& Canvas) {
+  ApplyPenBrush(Canvas);
+  PaintPolygon(Canvas, Outline(GetScreenCenter()), true);
+  DrawInfo(Canvas);
+}
+
+void TMyEllipse::GetInfoText(std::string& Text) {
+  SetAreaInfo(MyPi * (UnrotatedWidth() / 2.0L) * (UnrotatedHeight() / 2.0L), Text);
 }

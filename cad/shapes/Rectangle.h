@@ -54,4 +54,25 @@ class TMyRectangle : public TMyShape {
 
   bool FAssociateSideResizing = false;
   bool FShowSideHot = true;
+
+ protected:
+  // Text := the "Area=" text of Area square logical units in the control's unit; also Info.
+  void SetAreaInfo(long double Area, std::string& Text);
+};
+
+// TMyEllipse: the ellipse inscribed in the box, drawn as a 73-point polygon that turns with
+// the box. Handles, resizing, hit test and the rotate and resize previews are the box's.
+class TMyEllipse : public TMyRectangle {
+ public:
+  using TMyRectangle::TMyRectangle;
+  std::string ClassName() const override { return "TMyEllipse"; }
+
+  void DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) override;
+  void DrawCreatePreview(TCanvas& Canvas, const TPoint& StartPt, const TPoint& CurrentPt) override;
+  void Paint(TCanvas& Canvas) override;
+  void GetInfoText(std::string& Text) override;
+
+  // The outline in device points about the zoomed centre Center, every 5 degrees from the
+  // end of the frame's +Y semi-axis round through +X; point 72 repeats point 0.
+  std::vector<TPoint> Outline(const TMyPoint& Center) const;
 };

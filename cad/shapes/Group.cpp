@@ -1,0 +1,3 @@
+#include "cad/shapes/Group.h"
+
+void TMyGroup::Paint(TCanvas& Canvas) { DrawInfo(Canvas); }
