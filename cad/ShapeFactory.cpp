@@ -6,6 +6,8 @@
 #include "cad/History.h"
 #include "cad/MyCAD.h"
 #include "cad/Line.h"
+#include "cad/shapes/LinkLine.h"
+#include "cad/shapes/LinkPoint.h"
 #include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
 #include "cad/shapes/RuleLine.h"
@@ -24,6 +26,9 @@ TShapeClasses& Registry() {
       {"TMyPolyLine", ShapeConstructor<TMyPolyLine>},
       {"TMyPolygon", ShapeConstructor<TMyPolygon>},
       {"TMyRuleLine", ShapeConstructor<TMyRuleLine>},
+      {"TMyLinkPoint", ShapeConstructor<TMyLinkPoint>},
+      {"TMyLineLinkLine", ShapeConstructor<TMyLineLinkLine>},
+      {"TMyLinkLine", ShapeConstructor<TMyLinkLine>},
   };
   return Classes;
 }
