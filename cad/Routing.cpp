@@ -194,13 +194,17 @@ void TLinkRouter::ConnectToLinkLine(TMyLinkLine& NewLine, const TMyPoint& P, int
   FCAD.RecordHistory({&NewLine}, "ACT_ADD");
 }
 
-TMyShape* TLinkRouter::ObstacleAt(const TPoint& Pt) const {
-  for (int I = 0; I < FCAD.ShapeCount(); ++I) {
-    TMyShape* S = FCAD.ShapeByIndex(I);
-    if (!IsCombineShape(S)) continue;
-    const TRect R = InflatedRect(ShapeRectToRect(FCAD.ShapesScreenBounds({S}, 0)), kObstacleMargin);
-    if (PtInRect(R, Pt)) return S;
+TMyShape* TLinkRouter::ObstacleAt(const TPoint& Pt) {
+  if (!FObstacles) {
+    FObstacles.emplace();
+    for (int I = 0; I < FCAD.ShapeCount(); ++I) {
+      TMyShape* S = FCAD.ShapeByIndex(I);
+      if (IsCombineShape(S))
+        FObstacles->push_back({S, InflatedRect(ShapeRectToRect(FCAD.ShapesScreenBounds({S}, 0)), kObstacleMargin)});
+    }
   }
+  for (const TObstacle& O : *FObstacles)
+    if (PtInRect(O.Box, Pt)) return O.Shape;
   return nullptr;
 }
 

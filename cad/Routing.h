@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "cad/geometry.h"
 #include "cad/platform/Graphics.h"
@@ -43,7 +45,11 @@ class TLinkRouter {
   void UpdateLinkLines(TMyShape& Shape);
 
  private:
-  TMyShape* ObstacleAt(const TPoint& Pt) const;
+  struct TObstacle {
+    TMyShape* Shape;
+    TRect Box;
+  };
+  TMyShape* ObstacleAt(const TPoint& Pt);
   TDirAndPoint DetourLeg(TMyShape& Obstacle, const TMyPoint& W, const TMyPoint& G, uint8_t Dir) const;
   void RerouteKeepingMiddle(TMyLinkLine& Line, TMyShape& Shape);
   void Number(TMyShape& Shape) const;
@@ -52,4 +58,8 @@ class TLinkRouter {
   void Add(std::unique_ptr<TMyShape> Shape);
 
   TMyCAD& FCAD;
+  // The combined shapes with their grown zoomed bounds, gathered once per router: nothing
+  // moves while it routes, and re-routing many connectors must not rescan the drawing for
+  // every probe.
+  std::optional<std::vector<TObstacle>> FObstacles;
 };

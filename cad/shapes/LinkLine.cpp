@@ -197,7 +197,9 @@ void TMyLinkLine::CollectCrossings(const TMyPoint& A, const TMyPoint& B, TArrMyP
   if (SegmentOrientation(A, B) != 1) return;
   const float MinX = std::min(A.X, B.X), MaxX = std::max(A.X, B.X);
   for (int Index : FCAD->PaintList()) {
-    const auto* Other = dynamic_cast<const TMyLinkLine*>(FCAD->ShapeByIndex(Index));
+    // The virtual test first: most listed shapes are no connectors, and it is far cheaper.
+    const TMyShape* Listed = FCAD->ShapeByIndex(Index);
+    const auto* Other = Listed && Listed->IsConnector() ? dynamic_cast<const TMyLinkLine*>(Listed) : nullptr;
     if (!Other) continue;
     for (int I = 0; I + 1 < Other->PointCount(); ++I) {
       const TMyPoint P = Other->GetScreenPoint(I), Q = Other->GetScreenPoint(I + 1);
