@@ -80,6 +80,18 @@ void BM_DragStep(benchmark::State& State) {
   }
 }
 
+// The same step without the repaint: what the router itself costs.
+void BM_RerouteStep(benchmark::State& State) {
+  TDrawing D(int(State.range(0)));
+  int Step = 0;
+  for (auto _ : State) {
+    const int DX = (Step++ % 2) ? -3 : 3;
+    D.C.MoveShape(D.Hub, DX, 2 * DX);
+    D.C.UpdateLinkLines(D.Hub);
+  }
+}
+
+BENCHMARK(BM_RerouteStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

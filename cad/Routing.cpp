@@ -224,6 +224,11 @@ TDirAndPoint TLinkRouter::DetourLeg(TMyShape& Obstacle, const TMyPoint& W, const
 
 void TLinkRouter::RouteLinkLine(TCanvas& Canvas, TMyLinkLine& Line, TMyShape* StartShape, const TMyPoint& StartPt,
                                 TMyShape* EndShape, const TMyPoint& EndPt, uint8_t Dir) {
+  Route(&Canvas, Line, StartShape, StartPt, EndShape, EndPt, Dir);
+}
+
+void TLinkRouter::Route(TCanvas* Canvas, TMyLinkLine& Line, TMyShape* StartShape, const TMyPoint& StartPt,
+                        TMyShape* EndShape, const TMyPoint& EndPt, uint8_t Dir) {
   const long double Z = FCAD.Zoom();
   const auto Store = [&](const TArrMyPoint& Route) {
     TArrMyPoint Logical;
@@ -234,8 +239,10 @@ void TLinkRouter::RouteLinkLine(TCanvas& Canvas, TMyLinkLine& Line, TMyShape* St
     Store({StartPt, EndPt});
     return;
   }
-  PrepareXorDotCanvas(Canvas);
-  if (Line.PointCount() > 2) DrawChain(Canvas, ScreenVertices(Line));
+  if (Canvas) {
+    PrepareXorDotCanvas(*Canvas);
+    if (Line.PointCount() > 2) DrawChain(*Canvas, ScreenVertices(Line));
+  }
   TArrMyPoint R = {StartPt, EndPt};
   TMyPoint C = StartPt, E = EndPt;
   if (StartShape) {
@@ -276,19 +283,18 @@ void TLinkRouter::RouteLinkLine(TCanvas& Canvas, TMyLinkLine& Line, TMyShape* St
     C = G;
   }
   Store(R);
-  DrawChain(Canvas, R);
+  if (Canvas) DrawChain(*Canvas, R);
 }
 
 // The middle of a reshaped route stays as the user left it; only the legs between Shape and
 // that middle are laid out again.
 void TLinkRouter::RerouteKeepingMiddle(TMyLinkLine& Line, TMyShape& Shape) {
-  TCanvas& Canvas = FCAD.Canvas();
   if (Line.StartShape() == Shape.Index() && Line.PointCount() >= 4) {
     const TArrMyPoint Kept = Slice(Line.Vertices(), 3, Line.PointCount() - 1);
     TArrDirAndPoints T;
     OrthogonalLegs(Line.GetPoint(2), Line.GetPoint(3), T, 4);
     const uint8_t D = T.size() == 1 ? T[0].Dir : 4;
-    RouteLinkLine(Canvas, Line, &Shape, Shape.GetScreenLinkPoint(Line.StartLink()), nullptr, Line.GetScreenPoint(3), D);
+    Route(nullptr, Line, &Shape, Shape.GetScreenLinkPoint(Line.StartLink()), nullptr, Line.GetScreenPoint(3), D);
     TArrMyPoint Points = Line.Vertices();
     Points.insert(Points.end(), Kept.begin(), Kept.end());
     Line.SetVertices(Points);
@@ -296,7 +302,7 @@ void TLinkRouter::RerouteKeepingMiddle(TMyLinkLine& Line, TMyShape& Shape) {
   const int N = Line.PointCount();
   if (Line.EndShape() == Shape.Index() && N >= 4) {
     TArrMyPoint Points = Slice(Line.Vertices(), 0, N - 4);
-    RouteLinkLine(Canvas, Line, &Shape, Shape.GetScreenLinkPoint(Line.EndLink()), nullptr, Line.GetScreenPoint(N - 4), 4);
+    Route(nullptr, Line, &Shape, Shape.GetScreenLinkPoint(Line.EndLink()), nullptr, Line.GetScreenPoint(N - 4), 4);
     const TArrMyPoint& Back = Line.Vertices();
     Points.insert(Points.end(), Back.rbegin(), Back.rend());
     Line.SetVertices(Points);
@@ -313,7 +319,7 @@ void TLinkRouter::UpdateLinkLines(TMyShape& Shape) {
     if (!L) continue;
     if (L->PointCount() <= 3) L->SetAutoRoute(true);
     if (L->AutoRoute())
-      RouteLinkLine(FCAD.Canvas(), *L, L->GetStartShape(), L->GetStartPoint(), L->GetEndShape(), L->GetEndPoint(), 4);
+      Route(nullptr, *L, L->GetStartShape(), L->GetStartPoint(), L->GetEndShape(), L->GetEndPoint(), 4);
     else
       RerouteKeepingMiddle(*L, Shape);
   }

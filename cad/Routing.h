@@ -41,7 +41,8 @@ class TLinkRouter {
   // orientation preference of OrthogonalLegs (4: horizontal first).
   void RouteLinkLine(TCanvas& Canvas, TMyLinkLine& Line, TMyShape* StartShape, const TMyPoint& StartPt,
                      TMyShape* EndShape, const TMyPoint& EndPt, uint8_t Dir);
-  // Re-routes the connectors attached to Shape and to its members; the caller repaints.
+  // Re-routes the connectors attached to Shape and to its members. No rubber band is drawn:
+  // the caller repaints anyway.
   void UpdateLinkLines(TMyShape& Shape);
 
  private:
@@ -52,6 +53,9 @@ class TLinkRouter {
   TMyShape* ObstacleAt(const TPoint& Pt);
   TDirAndPoint DetourLeg(TMyShape& Obstacle, const TMyPoint& W, const TMyPoint& G, uint8_t Dir) const;
   void RerouteKeepingMiddle(TMyLinkLine& Line, TMyShape& Shape);
+  // RouteLinkLine; without a canvas nothing is drawn.
+  void Route(TCanvas* Canvas, TMyLinkLine& Line, TMyShape* StartShape, const TMyPoint& StartPt, TMyShape* EndShape,
+             const TMyPoint& EndPt, uint8_t Dir);
   void Number(TMyShape& Shape) const;
   void TakeOverEnd(TMyLinkLine& Target, TMyLinkLine& Piece, int PieceIndex) const;
   // Callers have made sure that there is a layer, so the list takes the shape.
