@@ -212,6 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {{0, 0}, {0, 4}, {100, 4}, {100, 50}}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+TEST_F(ConnectorTest, EndsNamingMissingShapesLeaveTheRouteAlone) {
+  TMyLinkLine* L = Connector({{0, 5}, {100, 50}});
+  L->SetConnectorEnds(7, 0, 8, 0);
+  L->NormalizeRoute();
+  EXPECT_EQ((TPoints{{0, 5}, {100, 50}}), Vertices(*L));
+}
+
 TEST_F(ConnectorTest, PaintKeepsTheCleanedRoute) {
   TMyLinkLine* L = Connector({{10, 10}, {10, 10}, {60, 10}});
   C.Repaint();

@@ -179,8 +179,10 @@ void TMyLinkLine::NormalizeRoute() {
       if (Changed) FPoints.erase(FPoints.begin() + I);
     }
   }
-  if (PointCount() > 2 || !BothEndsAttached()) return;
-  const TMyPoint S = GetStartShape()->GetLinkPoint(FStartLink), E = GetEndShape()->GetLinkPoint(FEndLink);
+  // Ends read from a record may name shapes that are not there.
+  const TMyShape *StartShape = GetStartShape(), *EndShape = GetEndShape();
+  if (PointCount() > 2 || !StartShape || !EndShape) return;
+  const TMyPoint S = StartShape->GetLinkPoint(FStartLink), E = EndShape->GetLinkPoint(FEndLink);
   if (PointCount() == 2 && FPoints.front() == S && FPoints.back() == E) return;
   const long double DX = std::fabs((long double)E.X - S.X), DY = std::fabs((long double)E.Y - S.Y);
   if (DX > DY) {
