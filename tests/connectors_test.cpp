@@ -436,6 +436,32 @@ TEST_F(ConnectorTest, DeletingShapesFreesAndRenumbersEndsWithoutMovingVertices) 
 
 // Drawn with the mouse.
 
+TEST_F(ConnectorTest, DraggingTheWholeDrawingKeepsAttachmentsWhateverTheOrder) {
+  TMyLinkLine* L = AddTestShape<TMyLinkLine>(C);
+  TTestShape* A = Anchor({{20, 20}}, 10, 10, 30, 30);
+  TTestShape* B = Anchor({{120, 20}}, 110, 10, 130, 30);
+  L->SetVertices({{20, 20}, {120, 20}});
+  L->SetConnectorEnds(A->Index(), 0, B->Index(), 0);
+  A->AddLinkedLine(L->Index());
+  B->AddLinkedLine(L->Index());
+  C.SetShapeTool(TDrawTool::SpDragWhole);
+  Drag({{200, 200}, {210, 220}, {220, 240}});
+  EXPECT_EQ(1, L->StartShape());
+  EXPECT_EQ(2, L->EndShape());
+  EXPECT_EQ((TMyPoint{40, 60}), L->GetPoint(0));
+  EXPECT_EQ((TMyPoint{140, 60}), L->GetPoint(L->PointCount() - 1));
+}
+
+TEST_F(ConnectorTest, ConnectorMovedAloneAttachesWhereItsEndsLand) {
+  TTestShape* A = Anchor({{100, 100}});
+  TMyLinkLine* L = Connector({{20, 20}, {60, 20}});
+  C.SelectShape(L);
+  C.MoveShape(L, 40, 80);
+  EXPECT_EQ(-1, L->StartShape());
+  EXPECT_EQ(A->Index(), L->EndShape());
+  EXPECT_EQ((TMyShapeNo{L->Index()}), A->LinkedLines());
+}
+
 TEST_F(ConnectorTest, ConnectorBetweenSideConnectionPointsFollowsAMovedRectangle) {
   C.SetSideLinkPoints(true);
   for (TRect R : {Rect(40, 40, 100, 100), Rect(200, 140, 260, 200)}) {

@@ -126,9 +126,11 @@ void TMyLinkLine::CreationFinished(const TPoint& StartPt, const TPoint& EndPt) {
   if (Target && Target != this) Router.ConnectToLinkLine(*this, Plus(TMyPoint{}, P.X * Z, P.Y * Z), Seg, *Target);
 }
 
+// Moved with other shapes (a multiple selection, or the whole drawing, where the shapes it
+// is attached to may not have moved yet) it keeps its attachments.
 void TMyLinkLine::OffsetBy(double DX, double DY) {
   TMyLine::OffsetBy(DX, DY);
-  if (FCAD->SelectedCount() > 1 || PointCount() == 0) return;
+  if (FCAD->SelectedCount() > 1 || FCAD->Action() == TCADAction::caDraggingWhole || PointCount() == 0) return;
   TLinkRouter Router(*FCAD);
   Router.AttachLinkLineEnd(*this, 0, GetScreenPoint(0));
   Router.AttachLinkLineEnd(*this, 1, GetScreenPoint(PointCount() - 1));
