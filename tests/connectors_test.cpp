@@ -406,6 +406,17 @@ TEST_F(ConnectorTest, MovedShapeReroutesOnlyTheFirstLegsOfAReshapedConnector) {
   EXPECT_EQ((TPoints{{40, 30}, {65, 30}, {65, 100}, {150, 100}, {150, 200}, {250, 200}}), B);
 }
 
+TEST_F(ConnectorTest, FlippedShapeTakesItsConnectorsAlong) {
+  TTestShape* A = Anchor({{40, 20}}, 0, 0, 40, 40);
+  TTestShape* B = Anchor({{200, 100}}, 200, 80, 240, 120);
+  TMyLinkLine* L = Connector({{40, 20}, {200, 100}}, A, B);
+  C.FlipShapeHorz(A);
+  EXPECT_EQ((TMyPoint{0, 20}), L->GetPoint(0));
+  EXPECT_EQ((TMyPoint{200, 100}), L->GetPoint(L->PointCount() - 1));
+  EXPECT_EQ((TMyPoint{-25, 20}), L->GetPoint(1)) << "leaves through the side the point is on now";
+  EXPECT_TRUE(IsOrthogonal(*L));
+}
+
 TEST_F(ConnectorTest, FreeStyleConnectorOfAMovedShapeBecomesStraight) {
   TTestShape* A = Anchor({{10, 10}});
   TTestShape* B = Anchor({{200, 100}});
