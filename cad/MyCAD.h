@@ -95,6 +95,8 @@ class TMyCAD {
   // records its members, the group shape is deleted and its members are selected. False
   // when there was nothing to dissolve.
   bool UngroupSelected();
+  // Re-routes the connectors attached to Shape and its members; the caller repaints.
+  void UpdateLinkLines(TMyShape* Shape);
   // Bounds of the points of Shapes[0..HighIndex]; all zero for HighIndex -1.
   TMyShapeRect ShapesBounds(const TArrMyShape& Shapes, int HighIndex) const;
   TMyShapeRect ShapesScreenBounds(const TArrMyShape& Shapes, int HighIndex) const;
@@ -157,10 +159,16 @@ class TMyCAD {
     FHotLinkShape = Shape;
     FHotLinkIndex = Index;
   }
+  // Top-level shapes taking part in the paint under way (connectors look for crossings there).
+  const TMyShapeNo& PaintList() const { return FPaintList; }
   bool CrossLine() const { return FCrossLine; }
   void SetCrossLine(bool Value) { FCrossLine = Value; }
   bool LinklineAroundShape() const { return FLinklineAroundShape; }
   void SetLinklineAroundShape(bool Value) { FLinklineAroundShape = Value; }
+  // New rectangles, ellipses, texts and images get a connection point in the middle of each
+  // side, so that connectors can attach to them. Off by default.
+  bool SideLinkPoints() const { return FSideLinkPoints; }
+  void SetSideLinkPoints(bool Value) { FSideLinkPoints = Value; }
 
   // Page, units and zoom.
   TPageStyle PageStyle() const { return FPageStyle; }
@@ -376,6 +384,7 @@ class TMyCAD {
   void CreationMove(const TShiftState& Shift, int& X, int& Y);
   void CreationRelease(TMouseButton Button, const TShiftState& Shift);
   void CompleteDrawnShape();
+  void TrackLinkPoint(int X, int Y);
   void ConstrainCreatePoint(const TShiftState& Shift, TMyShape* Shape, TPoint& Pt, const TPoint& Ref) const;
   TArrMyShape DragWholeShapes() const;
   void DragWholeMove(int X, int Y);
@@ -486,6 +495,7 @@ class TMyCAD {
   bool FShowHotLink = true;
   bool FCrossLine = true;
   bool FLinklineAroundShape = true;
+  bool FSideLinkPoints = false;
 
   TPageStyle FPageStyle = TPageStyle::A4;
   uint32_t FPageWidth = 210;

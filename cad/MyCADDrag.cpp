@@ -77,6 +77,7 @@ void TMyCAD::MovingRelease(int X, int Y) {
 
 void TMyCAD::MoveSelection(int DX, int DY) {
   for (TMyShape* S : FSelected) MoveShape(S, DX, DY);
+  for (TMyShape* S : FSelected) UpdateLinkLines(S);
 }
 
 // The erasing marker is drawn with the same pen as the one it erases, so that no stray
@@ -125,6 +126,7 @@ void TMyCAD::RotatingRelease() {
     const TMyPoint C = {float(Cl.X * Z), float(Cl.Y * Z)};
     const long double A = FCurShape->AngleBetween(PointToMyPoint(FDownPoint), PointToMyPoint(FCurPoint), C);
     RotateShape(FCurShape, Cl, double(A));
+    UpdateLinkLines(FCurShape);
     // The host hears where the mouse ended; the turn is already done.
     TPoint Ended = FCurPoint;
     FireUserPointEvent(OnShapeMouseRotated, FCurShape, Ended);

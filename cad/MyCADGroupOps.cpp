@@ -40,11 +40,17 @@ void TMyCAD::FlipTree(TMyShape& Shape, Flip FlipOne) {
 void TMyCAD::FlipShapeHorz(TMyShape* Shape) {
   if (!Shape || Shape->IsConnector()) return;
   RecordHistory({Shape}, "ACT_CHANGE");
-  FlipTree(*Shape, [](TMyShape& S) { S.FlipHorz(); });
+  FlipTree(*Shape, [this](TMyShape& S) {
+    S.FlipHorz();
+    UpdateLinkLines(&S);
+  });
 }
 
 void TMyCAD::FlipShapeVert(TMyShape* Shape) {
   if (!Shape || Shape->IsConnector()) return;
   RecordHistory({Shape}, "ACT_CHANGE");
-  FlipTree(*Shape, [](TMyShape& S) { S.FlipVert(); });
+  FlipTree(*Shape, [this](TMyShape& S) {
+    S.FlipVert();
+    UpdateLinkLines(&S);
+  });
 }

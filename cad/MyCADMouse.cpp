@@ -5,10 +5,13 @@
 
 #include "cad/Line.h"
 #include "cad/MyCAD.h"
+#include "cad/Routing.h"
 #include "cad/ShapeClasses.h"
 #include "cad/geometry.h"
 #include "cad/shapes/ElliArc.h"
 #include "cad/shapes/Image.h"
+#include "cad/shapes/LinkLine.h"
+#include "cad/shapes/LinkPoint.h"
 #include "cad/shapes/PolyBezier.h"
 #include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
@@ -58,8 +61,14 @@ void TMyCAD::SetShapeTool(TDrawTool Value) {
   Invalidate();
 }
 
-// A shape still being drawn is dropped whenever a tool is chosen; it never reached the list.
+// A shape still being drawn is dropped whenever a tool is chosen; it never reached the list,
+// so a connector's start lets go of the shape it was attached to.
 void TMyCAD::DropDrawnShape() {
+  if (FDrawnShape && FDrawnShape->IsConnector()) {
+    int StartShape, StartLink, EndShape, EndLink;
+    FDrawnShape->GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+    if (TMyShape* Start = ShapeByIndex(StartShape)) Start->RemoveLinkedLine(FDrawnShape->FIndex);
+  }
   if (FCurShape == FDrawnShape.get()) FCurShape = nullptr;
   FDrawnShape.reset();
 }
@@ -76,6 +85,9 @@ std::unique_ptr<TMyShape> TMyCAD::CreateShapeForTool(TDrawTool Tool) {
     case TDrawTool::SpEllipse: return std::make_unique<TMyEllipse>(this);
     case TDrawTool::SpText: return std::make_unique<TMyText>(this);
     case TDrawTool::SpImage: return std::make_unique<TMyImage>(this);
+    case TDrawTool::SpLinkPoint: return std::make_unique<TMyLinkPoint>(this);
+    case TDrawTool::SpLineLinkLine: return std::make_unique<TMyLineLinkLine>(this);
+    case TDrawTool::SpLinkLine: return std::make_unique<TMyLinkLine>(this);
     default: return nullptr;
   }
 }
@@ -164,7 +176,10 @@ void TMyCAD::CreationPress(const TShiftState& Shift, int X, int Y) {
 
 void TMyCAD::CreationMove(const TShiftState& Shift, int& X, int& Y) {
   PrepareXorDotCanvas(Canvas());
-  if (FShapeTool != TDrawTool::SpLinkLine) SnapPoint(X, Y);
+  if (FShapeTool == TDrawTool::SpLinkLine)
+    TrackLinkPoint(X, Y);
+  else
+    SnapPoint(X, Y);
   if (!FCurShape) return;
   FCurShape->DrawCreatePreview(Canvas(), FDownPoint, FCurPoint);
   FCurPoint = Point(X, Y);
@@ -173,6 +188,19 @@ void TMyCAD::CreationMove(const TShiftState& Shift, int& X, int& Y) {
   std::string Text;
   FCurShape->GetSizeText(FDownPoint, FCurPoint, Text);
   ShowValue(Text);
+}
+
+// The connection point under the mouse; a connector being drawn or reshaped ends there.
+void TMyCAD::TrackLinkPoint(int X, int Y) {
+  TLinkRouter(*this).FindLinkPointAt(MyPoint(float(X), float(Y)), FLinkShapeIndex, FLinkPointIndex);
+  if (FAction != TCADAction::caCreating || !FCurShape || !FCurShape->IsConnector()) return;
+  int StartShape, StartLink, EndShape, EndLink;
+  FCurShape->GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+  FCurShape->SetConnectorEnds(StartShape, StartLink, FLinkShapeIndex, FLinkPointIndex);
+}
+
+void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
+  if (Shape) TLinkRouter(*this).UpdateLinkLines(*Shape);
 }
 
 void TMyCAD::CreationRelease(TMouseButton Button, const TShiftState& Shift) {
@@ -260,7 +288,9 @@ void TMyCAD::DragWholeRelease() {
   ApplyDragMode(FDownPoint, FCurPoint);
   const int DX = FCurPoint.X - FDownPoint.X, DY = FCurPoint.Y - FDownPoint.Y;
   if (DX != 0 || DY != 0) {
-    for (TMyShape* S : DragWholeShapes()) MoveShape(S, DX, DY);
+    const TArrMyShape Shapes = DragWholeShapes();
+    for (TMyShape* S : Shapes) MoveShape(S, DX, DY);
+    for (TMyShape* S : Shapes) UpdateLinkLines(S);
     FireEvent(OnWholeDragged);
   }
   Invalidate();

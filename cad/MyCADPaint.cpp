@@ -10,6 +10,7 @@
 
 #include "cad/BusyGuard.h"
 #include "cad/MyCAD.h"
+#include "cad/shapes/LinkLine.h"
 #include "cad/geometry.h"
 
 namespace {
@@ -176,6 +177,11 @@ void TMyCAD::PaintShapes(TCanvas& C, const TRect& R) {
       }
     }
   } Restore;
+  // Connectors tidy their routes before the shapes are shifted for painting: the tidied
+  // route must outlast the paint, and it is measured against connection points of shapes
+  // that may not take part in this paint.
+  for (int Index : FPaintList)
+    if (auto* Line = dynamic_cast<TMyLinkLine*>(FShapes[size_t(Index)].get())) Line->NormalizeRoute();
   const long double DX = -R.Left / (long double)FZoom, DY = -R.Top / (long double)FZoom;
   for (int Index : FPaintList)
     MembersFirst(*this, *FShapes[size_t(Index)], [&](TMyShape& S) {

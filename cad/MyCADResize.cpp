@@ -31,6 +31,7 @@ void TMyCAD::ResizingMove(const TShiftState& Shift, int X, int Y) {
   FireUserPointEvent(OnShapeMouseResizing, S, FCurPoint);
   if (DropsSideHandleChange()) FCurPoint = Saved;
   S->DrawResizePreview(Canvas(), FDownPoint, FCurPoint);
+  if (S->IsConnector()) TrackLinkPoint(FCurPoint.X, FCurPoint.Y);
   std::string Text;
   S->GetSizeText(FDownPoint, FCurPoint, Text);
   ShowValue(Text);
@@ -56,6 +57,7 @@ void TMyCAD::ResizingRelease(const TShiftState& Shift) {
       if (DropsSideHandleChange()) FCurPoint = Saved;
       ResizeShape(S, FDownPoint, FCurPoint);
     }
+    UpdateLinkLines(S);
   }
   FAction = FResumeAction;
   Invalidate();

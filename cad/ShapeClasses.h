@@ -30,6 +30,9 @@ inline bool IsPolyLineShape(const TMyShape* S) { return ClassIsOneOf(S, {"TMyPol
 // Two-point lines whose resizing Shift keeps horizontal or vertical (these classes only).
 inline bool IsStraightLineClass(const TMyShape* S) { return ClassIsOneOf(S, {"TMyLine", "TMyRuleLine"}); }
 
+// Combined shapes are the only obstacles connector routes walk around.
+inline bool IsCombineShape(const TMyShape* S) { return ClassIsOneOf(S, {"TMyCombine"}); }
+
 inline bool IsGroupShape(const TMyShape* S) { return ClassIsOneOf(S, {"TMyGroup", "TMyCombine"}); }
 
 // A connection point placed on a line: it wins every pick it takes part in.

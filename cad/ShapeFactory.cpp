@@ -9,6 +9,8 @@
 #include "cad/shapes/ElliArc.h"
 #include "cad/shapes/Group.h"
 #include "cad/shapes/Image.h"
+#include "cad/shapes/LinkLine.h"
+#include "cad/shapes/LinkPoint.h"
 #include "cad/shapes/PolyBezier.h"
 #include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
@@ -36,6 +38,9 @@ TShapeClasses& Registry() {
       {"TMyImage", ShapeConstructor<TMyImage>},
       {"TMyGroup", ShapeConstructor<TMyGroup>},
       {"TMyCombine", ShapeConstructor<TMyCombine>},
+      {"TMyLinkPoint", ShapeConstructor<TMyLinkPoint>},
+      {"TMyLineLinkLine", ShapeConstructor<TMyLineLinkLine>},
+      {"TMyLinkLine", ShapeConstructor<TMyLinkLine>},
   };
   return Classes;
 }

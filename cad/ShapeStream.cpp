@@ -120,13 +120,13 @@ TFontStyles FontStyleFromByte(uint8_t B) {
 // size wins over the height only where the two disagree: converting a height to points and
 // back is not exact, and a record must give back the font it was written with.
 void ApplyFontSize(TFont& Font, int32_t Height, int32_t Size, int32_t PixelsPerInch) {
-  if (PixelsPerInch <= 0) Malformed("font resolution out of range");
-  if (Height < -TFont::MaxHeight || Height > TFont::MaxHeight) Malformed("font height out of range");
+  if (PixelsPerInch <= 0) MalformedRecord("font resolution out of range");
+  if (Height < -TFont::MaxHeight || Height > TFont::MaxHeight) MalformedRecord("font height out of range");
   Font.SetPixelsPerInch(PixelsPerInch);
   Font.SetHeight(Height);
   if (Font.Size() == Size) return;
   // 64 bits hold the product of any two 32-bit values.
-  if (std::abs(int64_t(Size)) * PixelsPerInch > int64_t(TFont::MaxHeight) * 72) Malformed("font size out of range");
+  if (std::abs(int64_t(Size)) * PixelsPerInch > int64_t(TFont::MaxHeight) * 72) MalformedRecord("font size out of range");
   Font.SetSize(Size);
 }
 

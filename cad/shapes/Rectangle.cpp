@@ -109,6 +109,26 @@ void TMyRectangle::AddCreationPoint(const TPoint& Pt) {
   AddScreenPoint(TMyPoint{float(Pt.X), First.Y});
   AddScreenPoint(PointToMyPoint(Pt));
   AddScreenPoint(TMyPoint{First.X, float(Pt.Y)});
+  if (FCAD->SideLinkPoints() && FLinkPoints.empty()) FLinkPoints = SideCentres();
+}
+
+TArrMyPoint TMyRectangle::SideCentres() const {
+  TArrMyPoint R;
+  for (int I = 0; I < 4; ++I) {
+    const TMyPoint A = GetPoint(I), B = GetPoint((I + 1) % 4);
+    R.push_back(Halfway(A.X, A.Y, B.X, B.Y));
+  }
+  return R;
+}
+
+// Connection points are not scaled by a handle drag; side centres placed by the control's
+// SideLinkPoints setting are the exception and stay on the middle of the sides.
+bool TMyRectangle::HasSideCentreLinks() const {
+  if (FLinkPoints.size() != 4 || PointCount() < 4) return false;
+  const TArrMyPoint C = SideCentres();
+  for (size_t I = 0; I < 4; ++I)
+    if (std::fabs(C[I].X - FLinkPoints[I].X) > 0.01f || std::fabs(C[I].Y - FLinkPoints[I].Y) > 0.01f) return false;
+  return true;
 }
 
 bool TMyRectangle::CreationComplete(TMouseButton, const TPoint&) { return PointCount() == 4; }
@@ -141,8 +161,10 @@ void TMyRectangle::DragHotPoint(const TMyPoint&, const TMyPoint& ToPt) {
   const long double Z = FCAD->Zoom();
   TCorners Corners = {GetPoint(0), GetPoint(1), GetPoint(2), GetPoint(3)};
   const TBoxFrame Frame = FrameOf(Corners, GetCenter(), FAngle);
+  const bool SideLinks = HasSideCentreLinks();
   if (ResizeBox(Corners, FHotIndex, TMyPoint{float(ToPt.X / Z), float(ToPt.Y / Z)}, Frame))
     for (int I = 0; I < 4; ++I) SetPoint(I, Corners[size_t(I)]);
+  if (SideLinks) FLinkPoints = SideCentres();
   FCenter = GetBoundPoint(4);
 }
 

@@ -48,6 +48,11 @@ class TMyRectangle : public TMyShape {
   bool ShowSideHot() const { return FShowSideHot; }
   void SetShowSideHot(bool Value) { FShowSideHot = Value; }
 
+ protected:
+  // The middles of the sides P0-P1, P1-P2, P2-P3, P3-P0 (logical), turned with the box.
+  TArrMyPoint SideCentres() const;
+  bool HasSideCentreLinks() const;
+
  private:
   // The zoomed handle positions; answers how many take part (4 or 8).
   int HandlePositions(TMyPoint (&Handles)[8]) const;

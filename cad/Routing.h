@@ -1,0 +1,69 @@
+#pragma once
+// TLinkRouter: what ties connectors to the rest of the drawing. It finds the connection
+// point or connector segment under a point, attaches connector ends (both sides: the
+// connector's end fields and the shape's FLinkedLines), builds junctions by splitting
+// connectors, lays out orthogonal routes that leave shapes at right angles and walk around
+// combined shapes, and re-routes the connectors of a shape after it changed. It keeps no
+// state of its own: make one on the control whenever it is needed.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "cad/geometry.h"
+#include "cad/platform/Graphics.h"
+
+class TMyCAD;
+class TMyShape;
+class TMyLinkLine;
+class TMyLineLinkLine;
+
+class TLinkRouter {
+ public:
+  explicit TLinkRouter(TMyCAD& CAD) : FCAD(CAD) {}
+
+  // The first shape in list order with a connection point within 5 pixels of Pt (device);
+  // with several shapes selected, the selected ones are skipped. (-1, -1) and False for none.
+  bool FindLinkPointAt(const TMyPoint& Pt, int& ShapeIndex, int& LinkIndex);
+  // Which: 0 the start, 1 the end. The end attaches to the connection point under Pt, or
+  // becomes free; the vertices stay where they are.
+  void AttachLinkLineEnd(TMyLinkLine& Line, uint8_t Which, const TMyPoint& Pt);
+  // The first connector segment within HotSize logical units of P (logical); P is moved
+  // onto it. The index of the segment's first vertex, or -1 with Line nullptr.
+  int FindLinkLineAt(TMyPoint& P, TMyLinkLine*& Line);
+  // Cuts Target at P (logical) on segment Seg into two connectors that both end on Junction.
+  void SplitLinkLineAtPoint(const TMyPoint& P, TMyLinkLine& Target, int Seg, TMyLineLinkLine& Junction);
+  // Ends NewLine on a new junction at P (device) that splits Target's segment Seg.
+  void ConnectToLinkLine(TMyLinkLine& NewLine, const TMyPoint& P, int Seg, TMyLinkLine& Target);
+  // Replaces Line's vertices by the route from StartPt to EndPt (zoomed) and draws it on
+  // Canvas as an XOR rubber band, removing the band of the previous call. Dir is the
+  // orientation preference of OrthogonalLegs (4: horizontal first).
+  void RouteLinkLine(TCanvas& Canvas, TMyLinkLine& Line, TMyShape* StartShape, const TMyPoint& StartPt,
+                     TMyShape* EndShape, const TMyPoint& EndPt, uint8_t Dir);
+  // Re-routes the connectors attached to Shape and to its members. No rubber band is drawn:
+  // the caller repaints anyway.
+  void UpdateLinkLines(TMyShape& Shape);
+
+ private:
+  struct TObstacle {
+    TMyShape* Shape;
+    TRect Box;
+  };
+  TMyShape* ObstacleAt(const TPoint& Pt);
+  TDirAndPoint DetourLeg(TMyShape& Obstacle, const TMyPoint& W, const TMyPoint& G, uint8_t Dir) const;
+  void RerouteKeepingMiddle(TMyLinkLine& Line, TMyShape& Shape);
+  // RouteLinkLine; without a canvas nothing is drawn.
+  void Route(TCanvas* Canvas, TMyLinkLine& Line, TMyShape* StartShape, const TMyPoint& StartPt, TMyShape* EndShape,
+             const TMyPoint& EndPt, uint8_t Dir);
+  void Number(TMyShape& Shape) const;
+  void TakeOverEnd(TMyLinkLine& Target, TMyLinkLine& Piece, int PieceIndex) const;
+  // Callers have made sure that there is a layer, so the list takes the shape.
+  void Add(std::unique_ptr<TMyShape> Shape);
+
+  TMyCAD& FCAD;
+  // The combined shapes with their grown zoomed bounds, gathered once per router: nothing
+  // moves while it routes, and re-routing many connectors must not rescan the drawing for
+  // every probe.
+  std::optional<std::vector<TObstacle>> FObstacles;
+};
