@@ -23,6 +23,8 @@ using TShapeConstructor = std::unique_ptr<TMyShape> (*)(TMyCAD* ACAD);
 // a static TShapeRegistration.
 void RegisterShapeClass(const std::string& ClassName, TShapeConstructor Create);
 TShapeConstructor FindShapeClass(const std::string& ClassName);
+// Every class name the factory knows, in name order.
+std::vector<std::string> RegisteredShapeClasses();
 
 struct TShapeRegistration {
   TShapeRegistration(const char* ClassName, TShapeConstructor Create) { RegisterShapeClass(ClassName, Create); }

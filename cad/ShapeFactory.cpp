@@ -30,6 +30,12 @@ TShapeConstructor FindShapeClass(const std::string& ClassName) {
   return It == Registry().end() ? nullptr : It->second;
 }
 
+std::vector<std::string> RegisteredShapeClasses() {
+  std::vector<std::string> Names;
+  for (const auto& Entry : Registry()) Names.push_back(Entry.first);
+  return Names;
+}
+
 std::unique_ptr<TMyShape> TMyCAD::CreateShapeByClassName(const std::string& ClassName, TMyCAD* ACAD) {
   const TShapeConstructor Create = FindShapeClass(ClassName);
   return Create ? Create(ACAD ? ACAD : this) : nullptr;
