@@ -3,6 +3,9 @@
 #include "cad/MyCAD.h"
 
 TMyCAD::TMyCAD() : FLoadVersion("XP.h"), FVersion("XP.h") {
+  // Qt strokes into 24-bit images through its thread pool, many times slower than into
+  // 32-bit ones; the buffer only ever holds what is copied to the screen.
+  FBuffer.SetPixelFormat(TPixelFormat::pf32bit);
   AddLayer("Layer0", true);
   SetShapeTool(TDrawTool::SpSelecting);
   SetColorOfBackGround(clWhite);
@@ -32,7 +35,10 @@ void TMyCAD::SetSite(TControlSite* Site) {
   FSite->SetCursor(FCursor);
 }
 
-void TMyCAD::Invalidate() { FSite->Invalidate(Rect(0, 0, FWidth, FHeight)); }
+void TMyCAD::Invalidate() {
+  FShapeIndex.MarkStale();
+  FSite->Invalidate(Rect(0, 0, FWidth, FHeight));
+}
 
 void TMyCAD::SetCursor(TCursor Value) {
   FCursor = Value;

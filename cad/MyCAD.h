@@ -13,6 +13,7 @@
 #include "cad/GridObject.h"
 #include "cad/History.h"
 #include "cad/Shape.h"
+#include "cad/ShapeIndex.h"
 #include "cad/UserData.h"
 #include "cad/platform/Controls.h"
 #include "cad/platform/Graphics.h"
@@ -306,7 +307,8 @@ class TMyCAD {
   // by the host.
   // Paints ClipRect of the control on Canvas(): background, grid, shapes, then handles.
   void Paint(const TRect& ClipRect);
-  // Renders the control's rectangle R into the off-screen buffer (its pixel 0,0 is R's corner).
+  // Renders the control's rectangle R into the off-screen buffer, which holds the control's
+  // pixels at their own coordinates.
   void PaintArea(const TRect& R);
   void DrawSelectionHotPoints();
   void MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int Y);
@@ -368,7 +370,10 @@ class TMyCAD {
   void PaintBkBitmap(TCanvas& Canvas, const TRect& R);
   void PaintGrid(TCanvas& Canvas, const TRect& R);
   void ChoosePaintList(const TRect& R);
-  void PaintShapes(TCanvas& Canvas, const TRect& R);
+  // FNearShapes := the shapes whose extent holds Pt and the groups right above them, in
+  // list order: every shape that a hit test at Pt, of itself or of a member, can find.
+  void FindShapesNear(const TPoint& Pt);
+  void PaintShapes(TCanvas& Canvas);
 
   // Mouse tools: the frame around every tool, hover, creation and the drag-whole tool.
   void ConfineCursor(const TRect& ScreenRect);
@@ -470,6 +475,8 @@ class TMyCAD {
   TBitmap FBuffer;
   bool FBusy = false;
   TMyShapeNo FPaintList;
+  TShapeIndex FShapeIndex;
+  std::vector<int> FNearShapes;
   double FLastZoom = 1;
   bool FModified = false;
   std::string FLoadVersion;

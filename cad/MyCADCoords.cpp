@@ -57,6 +57,7 @@ void TMyCAD::SetZoom(double Value) {
   TBusyGuard Guard(FBusy);
   FLastZoom = FZoom;
   FZoom = Value;
+  FShapeIndex.MarkStale();
   SetControlSize(PageToPixels(FPageWidth), PageToPixels(FPageHeight));
 }
 

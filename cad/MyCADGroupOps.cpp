@@ -4,12 +4,14 @@
 
 void TMyCAD::MoveShape(TMyShape* Shape, double DX, double DY) {
   if (!Shape) return;
+  FShapeIndex.MarkStale();
   for (int I : Shape->FChildren) MoveShape(ShapeByIndex(I), DX, DY);
   if (!Shape->FLocked) Shape->OffsetBy(DX, DY);
 }
 
 void TMyCAD::RotateShape(TMyShape* Shape, const TMyPoint& Center, double Angle) {
   if (!Shape) return;
+  FShapeIndex.MarkStale();
   if (!Shape->FLocked) Shape->RotateAround(Center, Angle);
   for (int I : Shape->FChildren) RotateShape(ShapeByIndex(I), Center, Angle);
 }
@@ -32,6 +34,7 @@ void TMyCAD::LockShape(TMyShape* Shape, bool Value) {
 
 template <typename Flip>
 void TMyCAD::FlipTree(TMyShape& Shape, Flip FlipOne) {
+  FShapeIndex.MarkStale();
   for (int I : Shape.FChildren)
     if (TMyShape* Member = ShapeByIndex(I)) FlipTree(*Member, FlipOne);
   if (!Shape.FLocked) FlipOne(Shape);

@@ -98,6 +98,7 @@ void TMyCAD::ApplyDragMode(const TPoint& Ref, TPoint& Pt) const {
 }
 
 void TMyCAD::Repaint() {
+  FShapeIndex.MarkStale();
   const TRect Whole = Rect(0, 0, FWidth, FHeight);
   Paint(Whole);
   FSite->Validate(Whole);
@@ -129,8 +130,9 @@ void TMyCAD::CursorEffect(int X, int Y) {
 
 void TMyCAD::HoverSearch(int X, int Y) {
   const TPoint Pt = Point(X, Y);
-  for (int I = ShapeCount() - 1; I >= 0; --I) {
-    TMyShape* S = FShapes[size_t(I)].get();
+  FindShapesNear(Pt);
+  for (auto I = FNearShapes.rbegin(); I != FNearShapes.rend(); ++I) {
+    TMyShape* S = FShapes[size_t(*I)].get();
     if (!S->HasParent() && S->ContainsPoint(Canvas(), Pt)) {
       UpdateHover(S);
       return;

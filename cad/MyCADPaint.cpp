@@ -31,23 +31,34 @@ void TMyCAD::Paint(const TRect& ClipRect) {
   TCanvas& Surface = Canvas();
   Surface.SetClipRect(ClipRect);
   PaintArea(ClipRect);
-  Surface.CopyRect(ClipRect, FBuffer.Canvas(), Rect(0, 0, FBuffer.Width(), FBuffer.Height()));
+  Surface.CopyRect(ClipRect, FBuffer.Canvas(), ClipRect);
   DrawSelectionHotPoints();
   FireEvent(OnPaint, this);
   // Rubber bands and previews drawn between paints may reach anywhere on the control.
   Surface.SelectClipRgn(nullptr);
 }
 
+// The buffer covers the whole control (and R, should R reach beyond it), and the shapes draw
+// at their control coordinates without a clip: Qt cuts a one-pixel line where it leaves the
+// image or the clip, and a line cut elsewhere steps through other pixels, so a buffer of R
+// alone would not match the same area of a full repaint. Only R is filled and copied.
 void TMyCAD::PaintArea(const TRect& R) {
-  FBuffer.SetSize(R.Width(), R.Height());
+  const TRect Device = Rect(std::min(0, R.Left), std::min(0, R.Top), std::max(FWidth, R.Right),
+                            std::max(FHeight, R.Bottom));
+  FBuffer.SetSize(Device.Width(), Device.Height());
   TCanvas& C = FBuffer.Canvas();
+  // Background and grid are laid out from R's corner, inside R.
+  C.SetOrigin(Point(Device.Left - R.Left, Device.Top - R.Top));
+  C.SetClipRect(Rect(0, 0, R.Width(), R.Height()));
   C.Brush().SetColor(FColorOfBackGround);
   C.Brush().SetStyle(TBrushStyle::bsSolid);
-  C.FillRect(Rect(0, 0, FBuffer.Width(), FBuffer.Height()));
+  C.FillRect(Rect(0, 0, R.Width(), R.Height()));
   if (FBkBitmap.Width() > 0 && FBkBitmap.Height() > 0) PaintBkBitmap(C, R);
   PaintGrid(C, R);
+  C.SelectClipRgn(nullptr);
+  C.SetOrigin(Point(Device.Left, Device.Top));
   ChoosePaintList(R);
-  PaintShapes(C, R);
+  PaintShapes(C);
 }
 
 // The background is anchored to the control's top-left corner whatever part is repainted.
@@ -84,7 +95,7 @@ void TMyCAD::PaintGrid(TCanvas& C, const TRect& R) {
   const double GW = G.GridWidth(), GH = G.GridHeight();
   if (!UsableSpacing(GW) || !UsableSpacing(GH)) return;
   const double PX = LatticePhase(R.Left, GW), PY = LatticePhase(R.Top, GH);
-  const int W = FBuffer.Width(), H = FBuffer.Height();
+  const int W = R.Width(), H = R.Height();
   C.Pen().SetColor(G.GridColor());
   C.Pen().SetStyle(TPenStyle::psSolid);
   C.Pen().SetWidth(G.GridPenSize());
@@ -112,33 +123,30 @@ void TMyCAD::PaintGrid(TCanvas& C, const TRect& R) {
     }
 }
 
-// Top-level shapes of visible layers that reach into R with a point or are larger than R;
-// the others cannot show in it.
+// Top-level shapes of visible layers whose extent, or a member's, meets R: every shape
+// that can show in it, a turned shape crossing only a corner of R included.
 void TMyCAD::ChoosePaintList(const TRect& R) {
-  FPaintList.clear();
-  const int RW = std::abs(R.Right - R.Left), RH = std::abs(R.Top - R.Bottom);
-  const float MinX = float(std::min(R.Left, R.Right)), MaxX = float(std::max(R.Left, R.Right));
-  const float MinY = float(std::min(R.Top, R.Bottom)), MaxY = float(std::max(R.Top, R.Bottom));
-  for (const auto& S : FShapes) {
-    if (S->HasParent() || !IsLayerVisible(S->LayerId())) continue;
-    bool Listed = S->BoundsWidth() * FZoom > RW || S->BoundsHeight() * FZoom > RH;
-    for (int I = 0; !Listed && I < S->PointCount(); ++I) {
-      const TMyPoint P = S->GetScreenPoint(I);
-      Listed = P.X >= MinX && P.X <= MaxX && P.Y >= MinY && P.Y <= MaxY;
-    }
-    if (Listed) FPaintList.push_back(S->Index());
-  }
+  FShapeIndex.Search(*this, R, FPaintList);
+  for (int& I : FPaintList) I = RootShape(FShapes[size_t(I)].get())->Index();
+  std::sort(FPaintList.begin(), FPaintList.end());
+  FPaintList.erase(std::unique(FPaintList.begin(), FPaintList.end()), FPaintList.end());
+  std::erase_if(FPaintList, [this](int I) {
+    const TMyShape& S = *FShapes[size_t(I)];
+    return S.HasParent() || !IsLayerVisible(S.LayerId());
+  });
+}
+
+void TMyCAD::FindShapesNear(const TPoint& Pt) {
+  FShapeIndex.Search(*this, Rect(Pt.X, Pt.Y, Pt.X, Pt.Y), FNearShapes);
+  const size_t Hits = FNearShapes.size();
+  for (size_t I = 0; I < Hits; ++I)
+    if (const TMyShape* Group = ShapeByIndex(FShapes[size_t(FNearShapes[I])]->ParentIndex()))
+      FNearShapes.push_back(Group->Index());
+  std::sort(FNearShapes.begin(), FNearShapes.end());
+  FNearShapes.erase(std::unique(FNearShapes.begin(), FNearShapes.end()), FNearShapes.end());
 }
 
 namespace {
-
-// Members before their group, recursively.
-template <typename Visit>
-void MembersFirst(TMyCAD& CAD, TMyShape& Shape, Visit Do) {
-  for (int I : Shape.Children())
-    if (TMyShape* M = CAD.ShapeByIndex(I)) MembersFirst(CAD, *M, Do);
-  Do(Shape);
-}
 
 // An invisible shape hides its members too.
 void PaintTree(TMyCAD& CAD, TMyShape& Shape, TCanvas& Canvas) {
@@ -156,38 +164,17 @@ void DrawLinkPointsTree(TMyCAD& CAD, const TMyShape& Shape, TCanvas& Canvas) {
 
 }  // namespace
 
-// The listed shapes are moved so that the buffer's origin matches R's corner while they
-// paint. Their points are then put back from a copy rather than moved back: there and back
-// in single precision can miss the start by a rounding step, and repeated paints would
-// make the drawing wander.
-void TMyCAD::PaintShapes(TCanvas& C, const TRect& R) {
-  struct TPlace {
-    TMyShape* Shape;
-    TArrMyPoint Points, LinkPoints;
-    TMyPoint InfoPos;
-  };
-  struct TRestore {
-    std::vector<TPlace> Places;
-    ~TRestore() {
-      // Backwards, so that a shape reached twice ends where it started.
-      for (auto P = Places.rbegin(); P != Places.rend(); ++P) {
-        P->Shape->FPoints = std::move(P->Points);
-        P->Shape->FLinkPoints = std::move(P->LinkPoints);
-        P->Shape->FInfoPos = P->InfoPos;
-      }
+// Connectors tidy their routes before anything paints: the tidied route must hold for the
+// whole paint, the crossings of every connector are measured against it, and it is compared
+// with connection points of shapes that may not take part in this paint.
+void TMyCAD::PaintShapes(TCanvas& C) {
+  for (int Index : FPaintList)
+    if (auto* Line = dynamic_cast<TMyLinkLine*>(FShapes[size_t(Index)].get())) {
+      // Every change the tidying makes adds or removes vertices.
+      const int Before = Line->PointCount();
+      Line->NormalizeRoute();
+      if (Line->PointCount() != Before) FShapeIndex.MarkStale();
     }
-  } Restore;
-  // Connectors tidy their routes before the shapes are shifted for painting: the tidied
-  // route must outlast the paint, and it is measured against connection points of shapes
-  // that may not take part in this paint.
-  for (int Index : FPaintList)
-    if (auto* Line = dynamic_cast<TMyLinkLine*>(FShapes[size_t(Index)].get())) Line->NormalizeRoute();
-  const long double DX = -R.Left / (long double)FZoom, DY = -R.Top / (long double)FZoom;
-  for (int Index : FPaintList)
-    MembersFirst(*this, *FShapes[size_t(Index)], [&](TMyShape& S) {
-      Restore.Places.push_back({&S, S.FPoints, S.FLinkPoints, S.FInfoPos});
-      S.Translate(DX, DY);
-    });
   for (int Index : FPaintList) PaintTree(*this, *FShapes[size_t(Index)], C);
   for (int Index : FPaintList) DrawLinkPointsTree(*this, *FShapes[size_t(Index)], C);
 }

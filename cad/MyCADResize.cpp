@@ -106,6 +106,7 @@ void TMyCAD::ConstrainResizePoint(const TShiftState& Shift, TMyShape* Shape, TPo
 
 void TMyCAD::ResizeShape(TMyShape* Shape, const TPoint& FromPt, const TPoint& ToPt) {
   if (!Shape || !FCurShape || FCurShape->FLocked || !FCurShape->ResizeEnable()) return;
+  FShapeIndex.MarkStale();
   if (IsGroupShape(Shape))
     ResizeGroup(Shape, PointToMyPoint(FromPt), PointToMyPoint(ToPt));
   else

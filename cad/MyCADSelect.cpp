@@ -97,8 +97,9 @@ TMyShape* TMyCAD::ClickThroughCandidate(TMyShape* S) {
   const TMyShapeRect B = ShapesScreenBounds({S}, 0);
   const TPoint P1 = Point(RoundToInt(B.MinX), RoundToInt(B.MinY));
   const TPoint P2 = Point(RoundToInt(B.MaxX), RoundToInt(B.MaxY));
-  for (const auto& Owned : FShapes) {
-    TMyShape* T = Owned.get();
+  FindShapesNear(FDownPoint);
+  for (int I : FNearShapes) {
+    TMyShape* T = FShapes[size_t(I)].get();
     if (T == S || T->FParentIndex == S->FIndex) continue;
     if (HitShape(Canvas(), T, FDownPoint) && ShapeInRect(P1, P2, T))
       return T->HasParent() ? ShapeByIndex(T->FParentIndex) : T;
@@ -146,8 +147,9 @@ bool TMyCAD::IsPickCandidate(TMyShape* T) {
 // over any other shape, whatever their order.
 TMyShape* TMyCAD::PickUnderMouse() {
   TMyShape* Other = nullptr;
-  for (int I = ShapeCount() - 1; I >= 0; --I) {
-    TMyShape* T = FShapes[size_t(I)].get();
+  FindShapesNear(FDownPoint);
+  for (auto I = FNearShapes.rbegin(); I != FNearShapes.rend(); ++I) {
+    TMyShape* T = FShapes[size_t(*I)].get();
     if (T->HasParent() || !IsPickCandidate(T)) continue;
     if (IsLineLinkLine(T)) return T;
     if (!Other) Other = T;

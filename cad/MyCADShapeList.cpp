@@ -32,6 +32,7 @@ bool TMyCAD::AddShape(std::unique_ptr<TMyShape>& Shape, bool KeepLayer, bool Kee
     return false;
   }
   Shape->FIndex = ShapeCount();
+  FShapeIndex.MarkStale();
   if (!KeepLayer) Shape->FLayerId = FCurLayer;
   FShapes.push_back(std::move(Shape));
   if (!KeepCounter) ++FNextShapeId;
@@ -112,6 +113,7 @@ void TMyCAD::RemoveShapeById(uint32_t Id) {
   // the group that was deleted); only their connector lists follow, as live shapes' do.
   for (auto& Saved : FHistory) ShiftIndicesAbove(Saved.Snapshot->FLinkedLines, B);
   ForgetShape(FShapes[size_t(B)].get());
+  FShapeIndex.MarkStale();
   FShapes.erase(FShapes.begin() + B);
   for (int I = B; I < ShapeCount(); ++I) FShapes[size_t(I)]->FIndex = I;
 }

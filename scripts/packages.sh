@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: installs the Debian packages the project needs when
 # any of them is missing (as root, non-interactively; sudo when not root).
 MYCAD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev
-  googletest libgtest-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool imagemagick
+  googletest libgtest-dev libbenchmark-dev libboost-dev fonts-dejavu-core xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev)  # libFuzzer's runtime is only recommended by clang
 
 install_missing_packages() {

@@ -224,22 +224,23 @@ TEST_F(ShapePaintTest, ShapesPaintInListOrderMembersBeforeTheirGroup) {
   EXPECT_EQ(PaintLog(Rect(0, 0, 314, 208)), (std::vector<std::string>{"Shape0@10,10", "Shape3@50,50"}));
 }
 
-TEST_F(ShapePaintTest, PartialRepaintMovesShapesToTheBufferAndBackExactly) {
+TEST_F(ShapePaintTest, PartialRepaintLeavesThePointsAsTheyAre) {
   TRecordingShape* S = Add(0.1f, 0.1f, 33.7f, 41.9f);
   const TArrMyPoint Before = {S->GetPoint(0), S->GetPoint(1), S->GetPoint(2), S->GetPoint(3)};
-  for (int I = 0; I < 50; ++I) EXPECT_EQ(PaintLog(Rect(1, 1, 400, 300)), std::vector<std::string>{"Shape0@-1,-1"});
+  for (int I = 0; I < 50; ++I) EXPECT_EQ(PaintLog(Rect(1, 1, 400, 300)), std::vector<std::string>{"Shape0@0,0"});
   const TArrMyPoint After = {S->GetPoint(0), S->GetPoint(1), S->GetPoint(2), S->GetPoint(3)};
   EXPECT_EQ(After, Before);
 }
 
-TEST_F(ShapePaintTest, OnlyShapesReachingIntoTheRectangleOrLargerThanItPaint) {
+TEST_F(ShapePaintTest, ShapesWhoseExtentMeetsTheRectanglePaint) {
   TRecordingShape* Crossing = Add(0, 0, 0, 0);
   Crossing->ClearPoints();
   Crossing->AddPoint(25, 40);
   Crossing->AddPoint(40, 25);  // cuts the corner at (32.5, 32.5), both ends outside
   Add(45, 45, 48, 48);          // inside
-  Add(0, 0, 200, 10);           // wider than the rectangle
-  EXPECT_EQ(PaintLog(Rect(30, 30, 70, 70)), (std::vector<std::string>{"Shape1@15,15", "Shape2@-30,-30"}));
+  Add(0, 0, 200, 10);           // wider than the rectangle, but above it
+  Add(100, 100, 120, 120);      // beyond it
+  EXPECT_EQ(PaintLog(Rect(30, 30, 70, 70)), (std::vector<std::string>{"Shape0@25,40", "Shape1@45,45"}));
 }
 
 }  // namespace

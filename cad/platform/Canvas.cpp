@@ -8,6 +8,7 @@
 
 #include "cad/platform/CanvasState.h"
 #include "cad/platform/Graphics.h"
+#include "cad/platform/PolygonSpans.h"
 #include "cad/platform/QtBridge.h"
 
 using qtbridge::ToQColor;
@@ -145,13 +146,23 @@ QPainter* TCanvas::Painter() {
   return FPainter.get();
 }
 
+void TCanvas::SetOrigin(const TPoint& Value) {
+  FOrigin = Value;
+  ApplyClip();
+}
+
+void TCanvas::PlaceAt(QPainter& P, double Shift) const {
+  P.setTransform(QTransform::fromTranslate(Shift - FOrigin.X, Shift - FOrigin.Y));
+}
+
 void TCanvas::ApplyClip() {
   if (!FPainter || !FPainter->isActive()) return;
-  // Clip regions are in device pixels, whatever transform the last figure left behind.
-  FPainter->resetTransform();
+  // Clip regions are in drawing coordinates, whatever transform the last figure left behind.
+  PlaceAt(*FPainter);
   // Clipping stays switched on: once switched off, the raster engine ignores a later
   // non-rectangular clip region.
-  FPainter->setClipRegion(FState->Clip ? *FState->Clip : QRegion(0, 0, FDevice->width(), FDevice->height()));
+  FPainter->setClipRegion(FState->Clip ? *FState->Clip
+                                       : QRegion(FOrigin.X, FOrigin.Y, FDevice->width(), FDevice->height()));
 }
 
 QPainter* TCanvas::PlainPainter() {
@@ -160,7 +171,7 @@ QPainter* TCanvas::PlainPainter() {
   P->setCompositionMode(QPainter::CompositionMode_SourceOver);
   P->setRenderHint(QPainter::Antialiasing, false);
   P->setRenderHint(QPainter::SmoothPixmapTransform, false);
-  P->resetTransform();
+  PlaceAt(*P);
   return P;
 }
 
@@ -176,7 +187,7 @@ QPainter* TCanvas::FigurePainter() {
   const bool Smooth = FAntialiased && !RasterOp;
   P->setRenderHint(QPainter::Antialiasing, Smooth);
   // Integer coordinates name pixel centres; aliased drawing samples them there already.
-  P->setTransform(Smooth ? QTransform::fromTranslate(0.5, 0.5) : QTransform());
+  PlaceAt(*P, Smooth ? 0.5 : 0);
   return P;
 }
 
@@ -248,7 +259,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   const bool Thin = Pen.Style != TPenStyle::psClear && Pen.Width <= 1;
   // The fill covers whole pixels, so it takes no half-pixel offset even when smoothed.
   if (QPainter* P = FillPainter()) {
-    P->resetTransform();
+    PlaceAt(*P);
     P->drawRect(Thin ? Box.adjusted(1, 1, 0, 0) : Box);
   }
   if (QPainter* P = StrokePainter()) P->drawRect(Box);
@@ -317,8 +328,29 @@ void TCanvas::FrameRect(const TRect& R) {
 void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
   const QBrush Fill = qtbridge::ToQBrush(Brush);
   if (Fill.style() == Qt::NoBrush) return;
-  if (QPainter* P = PlainPainter())
-    for (const QRect& Part : Region.impl().Region) P->fillRect(Part, Fill);
+  QPainter* P = PlainPainter();
+  if (!P) return;
+  const TRegion::Impl& R = Region.impl();
+  if (!R.IsPolygon()) {
+    for (const QRect& Part : R.Region()) P->fillRect(Part, Fill);
+    return;
+  }
+  // Rows with the same run are merged into one rectangle, so a box is a single fill.
+  thread_local std::vector<QRect> Runs;
+  Runs.clear();
+  TPolygonSpans(R.Polygon.data(), int(R.Polygon.size()), R.Mode).ForEachSpan([](int Y, int Left, int Right) {
+    if (!Runs.empty()) {
+      QRect& Last = Runs.back();
+      if (Last.bottom() + 1 == Y && Last.left() == Left && Last.right() + 1 == Right) {
+        Last.setBottom(Y);
+        return;
+      }
+    }
+    Runs.emplace_back(Left, Y, Right - Left, 1);
+  });
+  P->setPen(Qt::NoPen);
+  P->setBrush(Fill);
+  P->drawRects(Runs.data(), int(Runs.size()));
 }
 
 // A source or destination rectangle given right-to-left or bottom-to-top mirrors the copy.
@@ -326,7 +358,7 @@ void TCanvas::CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& Sour
   QImage* Pixels = qtbridge::DeviceImage(Source.FDevice);
   if (!Pixels) return;
   Source.Flush();
-  const QRect From = qtbridge::ToQRect(SourceRect), To = qtbridge::ToQRect(DestRect);
+  const QRect From = qtbridge::ToQRect(SourceRect).translated(-Source.FOrigin.X, -Source.FOrigin.Y), To = qtbridge::ToQRect(DestRect);
   const bool FlipX = (From.width() < 0) != (To.width() < 0), FlipY = (From.height() < 0) != (To.height() < 0);
   const QImage Part = Pixels->copy(From.normalized()).mirrored(FlipX, FlipY);
   if (QPainter* P = PlainPainter()) P->drawImage(QRectF(To.normalized()), Part);
@@ -345,6 +377,8 @@ void TCanvas::StretchDraw(const TRect& R, const TBitmap& Bitmap) {
 TColor TCanvas::Pixel(int X, int Y) const {
   const QImage* Image = qtbridge::DeviceImage(FDevice);
   if (FPainter && FPainter->isActive()) FPainter->end();
+  X -= FOrigin.X;
+  Y -= FOrigin.Y;
   if (!Image || !Image->valid(X, Y)) return clNone;
   return qtbridge::FromQRgb(Image->pixel(X, Y));
 }
@@ -352,11 +386,14 @@ TColor TCanvas::Pixel(int X, int Y) const {
 void TCanvas::SetPixel(int X, int Y, TColor C) {
   QImage* Image = qtbridge::DeviceImage(FDevice);
   Flush();
+  X -= FOrigin.X;
+  Y -= FOrigin.Y;
   if (Image && Image->valid(X, Y)) Image->setPixelColor(X, Y, ToQColor(C));
 }
 
 TRect TCanvas::ClipRect() const {
-  const QRect Device = FDevice ? QRect(0, 0, FDevice->width(), FDevice->height()) : QRect();
+  const QRect Device =
+      FDevice ? QRect(FOrigin.X, FOrigin.Y, FDevice->width(), FDevice->height()) : QRect();
   return qtbridge::FromQRect(FState->Clip ? FState->Clip->boundingRect() & Device : Device);
 }
 
@@ -367,7 +404,7 @@ void TCanvas::SetClipRect(const TRect& R) {
 
 void TCanvas::SelectClipRgn(const TRegion* Region) {
   if (Region)
-    FState->Clip = Region->impl().Region;
+    FState->Clip = Region->impl().Region();
   else
     FState->Clip.reset();
   ApplyClip();

@@ -296,6 +296,13 @@ class TCanvas {
   bool Antialiased() const { return FAntialiased; }
   void SetAntialiased(bool Value);
 
+  // The drawing point that lands on the device's pixel (0, 0); every coordinate given to
+  // the canvas, clip regions and pixel reads included, is shifted by it. An off-screen
+  // buffer for part of a larger picture takes that part's corner, so its figures draw
+  // exactly as in the whole picture.
+  TPoint Origin() const { return FOrigin; }
+  void SetOrigin(const TPoint& Value);
+
   TPoint PenPos() const { return FPenPos; }
   void MoveTo(int X, int Y);
   void LineTo(int X, int Y);
@@ -379,6 +386,8 @@ class TCanvas {
   // The painter set up for text and pixel copies, which the pen mode does not affect.
   QPainter* PlainPainter();
   void ApplyClip();
+  // The painter's transform for drawing coordinates, with an extra shift in device pixels.
+  void PlaceAt(QPainter& P, double Shift = 0) const;
   TPenHandle CurrentPen() const;
   QFont CurrentFont() const;
   // Records Figure while a path is open; otherwise fills it (when Fill) and outlines it.
@@ -393,6 +402,7 @@ class TCanvas {
   TBrush FBrush;
   TFont FFont;
   TPoint FPenPos;
+  TPoint FOrigin;
   TPenHandle FSelectedPen;
   bool FPrinterLike = false;
   bool FAntialiased = false;

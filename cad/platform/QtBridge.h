@@ -11,11 +11,20 @@
 #include <QRegion>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "cad/platform/Graphics.h"
 
+// A polygon region keeps its polygon and answers point tests and fills from it directly;
+// the QRegion is built only when a clip needs one.
 struct TRegion::Impl {
-  QRegion Region;
+  std::vector<TPoint> Polygon;
+  TPolyFillMode Mode = TPolyFillMode::ALTERNATE;
+  mutable std::optional<QRegion> Built;
+
+  bool IsPolygon() const { return !Polygon.empty(); }
+  const QRegion& Region() const;
 };
 
 namespace qtbridge {

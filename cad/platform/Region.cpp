@@ -1,6 +1,7 @@
 #include <QPolygon>
 
 #include "cad/platform/Graphics.h"
+#include "cad/platform/PolygonSpans.h"
 #include "cad/platform/QtBridge.h"
 
 TRegion::TRegion() : FImpl(std::make_unique<Impl>()) {}
@@ -8,15 +9,24 @@ TRegion::~TRegion() = default;
 TRegion::TRegion(TRegion&&) noexcept = default;
 TRegion& TRegion::operator=(TRegion&&) noexcept = default;
 
-// Qt builds polygon regions by the same scan rule as the system: a pixel belongs to the
-// region when its centre is inside, so the right and bottom edges stay outside.
+// Qt builds polygon regions by the same scan rule as the system, which TPolygonSpans
+// computes directly.
+const QRegion& TRegion::Impl::Region() const {
+  if (!Built) {
+    QPolygon Points;
+    Points.reserve(int(Polygon.size()));
+    for (const TPoint& P : Polygon) Points.append(QPoint(P.X, P.Y));
+    Built = IsPolygon() ? QRegion(Points, Mode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill)
+                        : QRegion();
+  }
+  return *Built;
+}
+
 TRegion TRegion::FromPolygon(const TPoint* Points, int Count, TPolyFillMode Mode) {
   TRegion R;
   if (Count < 3) return R;
-  QPolygon Polygon;
-  Polygon.reserve(Count);
-  for (int I = 0; I < Count; ++I) Polygon.append(QPoint(Points[I].X, Points[I].Y));
-  R.FImpl->Region = QRegion(Polygon, Mode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  R.FImpl->Polygon.assign(Points, Points + Count);
+  R.FImpl->Mode = Mode;
   return R;
 }
 
@@ -26,10 +36,15 @@ TRegion TRegion::FromPolygon(const std::vector<TPoint>& Points, TPolyFillMode Mo
 
 TRegion TRegion::FromRect(const TRect& R) {
   TRegion Result;
-  if (!IsRectEmpty(R)) Result.FImpl->Region = QRegion(qtbridge::ToQRect(R));
+  if (!IsRectEmpty(R)) Result.FImpl->Built = QRegion(qtbridge::ToQRect(R));
   return Result;
 }
 
-bool TRegion::PtInRegion(int X, int Y) const { return FImpl->Region.contains(QPoint(X, Y)); }
-bool TRegion::Empty() const { return FImpl->Region.isEmpty(); }
-TRect TRegion::Bounds() const { return qtbridge::FromQRect(FImpl->Region.boundingRect()); }
+bool TRegion::PtInRegion(int X, int Y) const {
+  const Impl& I = *FImpl;
+  if (I.IsPolygon()) return TPolygonSpans(I.Polygon.data(), int(I.Polygon.size()), I.Mode).Contains(X, Y);
+  return I.Region().contains(QPoint(X, Y));
+}
+
+bool TRegion::Empty() const { return FImpl->Region().isEmpty(); }
+TRect TRegion::Bounds() const { return qtbridge::FromQRect(FImpl->Region().boundingRect()); }

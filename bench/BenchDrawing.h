@@ -1,0 +1,26 @@
+#pragma once
+// The drawing every benchmark measures: random shapes of every class the shape factory
+// knows on an A4 page at zoom 1, every third one turned, and the same shapes as plain
+// polygons for the peers.
+
+#include <QPolygonF>
+#include <QColor>
+#include <cstdint>
+#include <vector>
+
+#include "cad/MyCAD.h"
+
+// One shape as the peers draw it: its device outline with its pen and brush colours.
+struct TPeerShape {
+  QPolygonF Outline;
+  QColor PenColor;
+  QColor BrushColor;
+};
+
+// A control sized to an A4 page with no grid, no handles and no antialiasing, so that
+// every benchmark compares shape drawing alone.
+void PrepareControl(TMyCAD& CAD);
+// Adds Count shapes to CAD, taking the registered classes in turn; the same Seed gives
+// the same drawing.
+void FillDrawing(TMyCAD& CAD, int Count, uint32_t Seed);
+std::vector<TPeerShape> PeerShapes(const TMyCAD& CAD);

@@ -1,0 +1,174 @@
+// Painting, hover search and memory of the control against its peers, measured in one
+// process on the same drawing. bench/ratio_table.py turns the results into ratios.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "bench/BenchDrawing.h"
+#include "bench/Peers.h"
+
+namespace {
+
+constexpr uint32_t Seed = 11;
+// The partial repaint: a 200 x 150 area in the middle of the page.
+const QRect Partial(300, 480, 200, 150);
+
+struct TDrawing {
+  TMyCAD CAD;
+  std::vector<TPeerShape> Shapes;
+  std::unique_ptr<QGraphicsScene> NoIndex, Bsp;
+  QRectF Page;
+  TMyShape* Hovered = nullptr;
+};
+
+TDrawing& Drawing(int Count) {
+  static std::map<int, std::unique_ptr<TDrawing>> Cache;
+  std::unique_ptr<TDrawing>& D = Cache[Count];
+  if (!D) {
+    D = std::make_unique<TDrawing>();
+    PrepareControl(D->CAD);
+    FillDrawing(D->CAD, Count, Seed);
+    D->Shapes = PeerShapes(D->CAD);
+    D->Page = QRectF(0, 0, D->CAD.Width(), D->CAD.Height());
+    D->NoIndex = BuildScene(D->Shapes, D->Page, QGraphicsScene::NoIndex);
+    D->Bsp = BuildScene(D->Shapes, D->Page, QGraphicsScene::BspTreeIndex);
+    TDrawing* Watched = D.get();
+    D->CAD.OnMouseEnterShape = [Watched](TMyShape* S) { Watched->Hovered = S; };
+    D->CAD.OnMouseLeaveShape = [Watched](TMyShape* S) {
+      if (Watched->Hovered == S) Watched->Hovered = nullptr;
+    };
+  }
+  return *D;
+}
+
+TRect ToRect(const QRect& R) { return Rect(R.left(), R.top(), R.left() + R.width(), R.top() + R.height()); }
+
+void ControlPaint(benchmark::State& State, const QRect& Area) {
+  TDrawing& D = Drawing(int(State.range(0)));
+  for (auto _ : State) D.CAD.Paint(ToRect(Area));
+}
+
+void ScenePaint(benchmark::State& State, bool Bsp, const QRect& Area) {
+  TDrawing& D = Drawing(int(State.range(0)));
+  QImage Target(Area.size(), QImage::Format_RGB32);
+  for (auto _ : State) RenderScene(Bsp ? *D.Bsp : *D.NoIndex, Target, Area);
+}
+
+void RawLoopPaint(benchmark::State& State, const QRect& Area) {
+  TDrawing& D = Drawing(int(State.range(0)));
+  QImage Target(Area.size(), QImage::Format_RGB32);
+  for (auto _ : State) PaintLoop(D.Shapes, Target, Area);
+}
+
+QRect WholePage(benchmark::State& State) { return Drawing(int(State.range(0))).Page.toRect(); }
+
+void P1_Control(benchmark::State& S) { ControlPaint(S, WholePage(S)); }
+void P1_SceneNoIndex(benchmark::State& S) { ScenePaint(S, false, WholePage(S)); }
+void P1_SceneBsp(benchmark::State& S) { ScenePaint(S, true, WholePage(S)); }
+void P1_Loop(benchmark::State& S) { RawLoopPaint(S, WholePage(S)); }
+void P2_Control(benchmark::State& S) { ControlPaint(S, Partial); }
+void P2_SceneNoIndex(benchmark::State& S) { ScenePaint(S, false, Partial); }
+void P2_SceneBsp(benchmark::State& S) { ScenePaint(S, true, Partial); }
+void P2_Loop(benchmark::State& S) { RawLoopPaint(S, Partial); }
+
+// 500 fixed random points; each is timed alone, so the mean and the 99th percentile are
+// per point. Points over a shape and over empty page are also reported apart.
+template <typename Search>
+void TimePoints(benchmark::State& State, Search Find) {
+  TDrawing& D = Drawing(int(State.range(0)));
+  std::mt19937 Random(Seed);
+  std::uniform_int_distribution<int> X(0, int(D.Page.width()) - 1), Y(0, int(D.Page.height()) - 1);
+  std::vector<QPoint> Points;
+  for (int I = 0; I < 500; ++I) Points.emplace_back(X(Random), Y(Random));
+  std::vector<double> Times, Empty, Over;
+  for (auto _ : State)
+    for (const QPoint& P : Points) {
+      const auto Start = std::chrono::steady_clock::now();
+      const bool Found = Find(D, P);
+      const double Us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count();
+      Times.push_back(Us);
+      (Found ? Over : Empty).push_back(Us);
+    }
+  auto Mean = [](const std::vector<double>& V) {
+    double Sum = 0;
+    for (double T : V) Sum += T;
+    return V.empty() ? 0 : Sum / double(V.size());
+  };
+  std::sort(Times.begin(), Times.end());
+  State.counters["mean_us"] = Mean(Times);
+  State.counters["p99_us"] = Times.empty() ? 0 : Times[size_t(double(Times.size() - 1) * 0.99)];
+  State.counters["empty_mean_us"] = Mean(Empty);
+  State.counters["over_mean_us"] = Mean(Over);
+}
+
+void P3_Control(benchmark::State& S) {
+  TimePoints(S, [](TDrawing& D, const QPoint& P) {
+    D.CAD.MouseMove(TShiftState{}, P.x(), P.y());
+    return D.Hovered != nullptr;
+  });
+}
+void P3_SceneBsp(benchmark::State& S) {
+  TimePoints(S, [](TDrawing& D, const QPoint& P) { return !D.Bsp->items(QPointF(P)).isEmpty(); });
+}
+void P3_SceneNoIndex(benchmark::State& S) {
+  TimePoints(S, [](TDrawing& D, const QPoint& P) { return !D.NoIndex->items(QPointF(P)).isEmpty(); });
+}
+
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// Heap bytes per shape of a freshly built drawing, its searches ready (index included).
+void P6_Memory(benchmark::State& State) {
+  const int Count = int(State.range(0));
+  double Control = 0, NoIndex = 0, Bsp = 0;
+  for (auto _ : State) {
+    size_t Before = HeapInUse();
+    auto CAD = std::make_unique<TMyCAD>();
+    PrepareControl(*CAD);
+    FillDrawing(*CAD, Count, Seed);
+    CAD->MouseMove(TShiftState{}, 1, 1);
+    Control = double(HeapInUse() - Before) / Count;
+    const std::vector<TPeerShape> Shapes = PeerShapes(*CAD);
+    const QRectF Page(0, 0, CAD->Width(), CAD->Height());
+    Before = HeapInUse();
+    auto Plain = BuildScene(Shapes, Page, QGraphicsScene::NoIndex);
+    NoIndex = double(HeapInUse() - Before) / Count;
+    Before = HeapInUse();
+    auto Indexed = BuildScene(Shapes, Page, QGraphicsScene::BspTreeIndex);
+    Bsp = double(HeapInUse() - Before) / Count;
+  }
+  State.counters["control_bytes"] = Control;
+  State.counters["scene_noindex_bytes"] = NoIndex;
+  State.counters["scene_bsp_bytes"] = Bsp;
+}
+
+#define SIZES ->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(P1_Control) SIZES;
+BENCHMARK(P1_SceneNoIndex) SIZES;
+BENCHMARK(P1_SceneBsp) SIZES;
+BENCHMARK(P1_Loop) SIZES;
+BENCHMARK(P2_Control) SIZES;
+BENCHMARK(P2_SceneNoIndex) SIZES;
+BENCHMARK(P2_SceneBsp) SIZES;
+BENCHMARK(P2_Loop) SIZES;
+BENCHMARK(P3_Control) SIZES->Iterations(2);
+BENCHMARK(P3_SceneBsp) SIZES->Iterations(2);
+BENCHMARK(P3_SceneNoIndex) SIZES->Iterations(2);
+BENCHMARK(P6_Memory) SIZES->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,91 @@
+#include "cad/ShapeIndex.h"
+
+#include <algorithm>
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <cmath>
+#include <utility>
+
+#include "cad/MyCAD.h"
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace {
+
+using TBoxPoint = bg::model::point<float, 2, bg::cs::cartesian>;
+using TBox = bg::model::box<TBoxPoint>;
+using TEntry = std::pair<TBox, int>;
+
+// Beyond its points a shape reaches out by its outline (a mitred corner of a wide pen
+// sticks out by up to 2.5 widths) and by the tolerance of its hit test (8 pixels for
+// lines, under 10 for curves).
+constexpr float HitReach = 10;
+float OutlineReach(const TMyShape& S) { return 3.0f * float(std::max(S.Pen().Width(), 1)) + 1; }
+
+void Extend(TBox& Box, const TMyPoint& P) { bg::expand(Box, TBoxPoint(P.X, P.Y)); }
+
+// The information label is centred on its anchor; no glyph is wider than its em square,
+// so a line of n bytes is at most n ems wide and each line one em (or cell) high.
+void ExtendByLabel(TBox& Box, const TMyShape& S, double Zoom) {
+  if (!S.CaptionShow() || S.IsTextShape()) return;
+  const TStrings& Lines = S.MultiInfo();
+  size_t Widest = S.Info().size();
+  int Rows = S.Info().empty() ? Lines.Count() : 1;
+  if (S.Info().empty())
+    for (int I = 0; I < Lines.Count(); ++I) Widest = std::max(Widest, Lines[I].size());
+  if (Rows == 0) return;
+  const int Em = std::max({std::abs(S.Font().Height()), S.LogUse() ? S.LogHeight() : 0, S.LogUse() ? S.LogWidth() : 0});
+  const TMyPoint A = S.ToScreen(S.InfoPos());
+  const float HalfW = float(double(Widest) * Em * Zoom / 2 + 2), HalfH = float(double(Rows) * Em * Zoom / 2 + 2);
+  Extend(Box, TMyPoint{A.X - HalfW, A.Y - HalfH});
+  Extend(Box, TMyPoint{A.X + HalfW, A.Y + HalfH});
+}
+
+TBox ScreenExtent(const TMyShape& S, double Zoom) {
+  TBox Box;
+  bg::assign_inverse(Box);
+  for (int I = 0; I < S.PointCount(); ++I) Extend(Box, S.GetScreenPoint(I));
+  for (int I = 0; I < S.LinkPointCount(); ++I) Extend(Box, S.GetScreenLinkPoint(I));
+  if (S.PointCount() == 0 && S.LinkPointCount() == 0) Extend(Box, S.ToScreen(S.InfoPos()));
+  ExtendByLabel(Box, S, Zoom);
+  const float Reach = std::max(HitReach, OutlineReach(S));
+  return TBox(TBoxPoint(Box.min_corner().get<0>() - Reach, Box.min_corner().get<1>() - Reach),
+              TBoxPoint(Box.max_corner().get<0>() + Reach, Box.max_corner().get<1>() + Reach));
+}
+
+}  // namespace
+
+struct TShapeIndex::TTree {
+  bgi::rtree<TEntry, bgi::quadratic<16>> Tree;
+  std::vector<TEntry> Hits;
+};
+
+TShapeIndex::TShapeIndex() : FTree(std::make_unique<TTree>()) {}
+TShapeIndex::~TShapeIndex() = default;
+
+void TShapeIndex::Rebuild(const TMyCAD& CAD) {
+  std::vector<TEntry> Entries;
+  Entries.reserve(size_t(CAD.ShapeCount()));
+  for (int I = 0; I < CAD.ShapeCount(); ++I) {
+    const TBox Box = ScreenExtent(*CAD.ShapeByIndex(I), CAD.Zoom());
+    // A non-finite point (a broken record) leaves the shape out of every search by position.
+    if (std::isfinite(Box.min_corner().get<0>()) && std::isfinite(Box.min_corner().get<1>()) &&
+        std::isfinite(Box.max_corner().get<0>()) && std::isfinite(Box.max_corner().get<1>()))
+      Entries.emplace_back(Box, I);
+  }
+  // The range constructor packs the tree in one pass, much faster than inserting one by one.
+  FTree->Tree = bgi::rtree<TEntry, bgi::quadratic<16>>(Entries);
+  FStale = false;
+}
+
+void TShapeIndex::Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found) {
+  if (FStale) Rebuild(CAD);
+  Found.clear();
+  const TBox Query(TBoxPoint(float(std::min(Area.Left, Area.Right)), float(std::min(Area.Top, Area.Bottom))),
+                   TBoxPoint(float(std::max(Area.Left, Area.Right)), float(std::max(Area.Top, Area.Bottom))));
+  FTree->Hits.clear();
+  FTree->Tree.query(bgi::intersects(Query), std::back_inserter(FTree->Hits));
+  for (const TEntry& E : FTree->Hits) Found.push_back(E.second);
+  std::sort(Found.begin(), Found.end());
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The shapes' screen extents in an R-tree, so that painting a part of the control and
+// finding the shape under the mouse visit only the shapes that can be there.
+//
+// The index is rebuilt (bulk-loaded) by the first search after the control marks it stale.
+// The control does that wherever shapes can change: adding, deleting, moving, turning,
+// flipping, resizing, zooming and every Invalidate, which each change of the picture ends
+// with. No shape class has to know about it.
+
+#include <memory>
+#include <vector>
+
+#include "cad/platform/Types.h"
+
+class TMyCAD;
+class TMyShape;
+
+class TShapeIndex {
+ public:
+  TShapeIndex();
+  ~TShapeIndex();
+  TShapeIndex(const TShapeIndex&) = delete;
+  TShapeIndex& operator=(const TShapeIndex&) = delete;
+
+  void MarkStale() { FStale = true; }
+  // List positions of the shapes whose extent meets the device rectangle Area (all four
+  // edges included), in list order.
+  void Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found);
+
+ private:
+  void Rebuild(const TMyCAD& CAD);
+  struct TTree;
+  std::unique_ptr<TTree> FTree;
+  bool FStale = true;
+};

@@ -1,0 +1,69 @@
+// Polygon regions answer point tests and fill without building a region; both must give
+// exactly the pixels the system's region of the same polygon holds.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPolygon>
+#include <QRegion>
+#include <random>
+#include <vector>
+
+#include "cad/platform/Graphics.h"
+
+namespace {
+
+QRegion ReferenceRegion(const std::vector<TPoint>& Points, TPolyFillMode Mode) {
+  QPolygon Polygon;
+  for (const TPoint& P : Points) Polygon.append(QPoint(P.X, P.Y));
+  return QRegion(Polygon, Mode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+// Random polygons of 3 to 9 vertices, self-intersecting ones included, some with vertices
+// on a coarse lattice so that edges meet pixel centres and each other exactly.
+std::vector<TPoint> RandomPolygon(std::mt19937& Random) {
+  std::uniform_int_distribution<int> Count(3, 9), Coord(-5, 60), Coarse(0, 6), Kind(0, 2);
+  std::vector<TPoint> Points(size_t(Count(Random)));
+  const bool Lattice = Kind(Random) == 0;
+  for (TPoint& P : Points) P = Lattice ? Point(Coarse(Random) * 10, Coarse(Random) * 10) : Point(Coord(Random), Coord(Random));
+  return Points;
+}
+
+TEST(PolygonRegion, PointTestsAgreeWithTheSystemRegionOnRandomPolygons) {
+  std::mt19937 Random(7);
+  int Compared = 0;
+  for (int Case = 0; Case < 400; ++Case) {
+    const std::vector<TPoint> Points = RandomPolygon(Random);
+    for (TPolyFillMode Mode : {TPolyFillMode::ALTERNATE, TPolyFillMode::WINDING}) {
+      const QRegion Expected = ReferenceRegion(Points, Mode);
+      const TRegion Region = TRegion::FromPolygon(Points, Mode);
+      for (int Y = -7; Y < 63; ++Y)
+        for (int X = -7; X < 63; ++X, ++Compared)
+          ASSERT_EQ(Region.PtInRegion(X, Y), Expected.contains(QPoint(X, Y)))
+              << "case " << Case << " mode " << int(Mode) << " at " << X << "," << Y;
+    }
+  }
+  EXPECT_GT(Compared, 3000000);
+}
+
+TEST(PolygonRegion, FillCoversExactlyTheRegionsPixels) {
+  std::mt19937 Random(8);
+  for (int Case = 0; Case < 200; ++Case) {
+    const std::vector<TPoint> Points = RandomPolygon(Random);
+    const TPolyFillMode Mode = Case % 2 ? TPolyFillMode::WINDING : TPolyFillMode::ALTERNATE;
+    TBitmap Bitmap;
+    Bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    Bitmap.SetSize(70, 70);
+    TBrush Red;
+    Red.SetColor(clRed);
+    Bitmap.Canvas().SetOrigin(Point(-5, -5));
+    Bitmap.Canvas().FillRgn(TRegion::FromPolygon(Points, Mode), Red);
+    const QRegion Expected = ReferenceRegion(Points, Mode);
+    for (int Y = -5; Y < 65; ++Y)
+      for (int X = -5; X < 65; ++X)
+        ASSERT_EQ(Bitmap.Canvas().Pixel(X, Y) == clRed, Expected.contains(QPoint(X, Y)))
+            << "case " << Case << " at " << X << "," << Y;
+  }
+}
+
+}  // namespace
