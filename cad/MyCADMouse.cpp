@@ -75,19 +75,19 @@ void TMyCAD::DropDrawnShape() {
 
 std::unique_ptr<TMyShape> TMyCAD::CreateShapeForTool(TDrawTool Tool) {
   switch (Tool) {
-    case TDrawTool::SpRectangle: return std::make_unique<TMyRectangle>(this);
-    case TDrawTool::SpPolyBezier: return std::make_unique<TMyPolyBezier>(this);
-    case TDrawTool::SpElliArc: return std::make_unique<TMyElliArc>(this);
+    case TDrawTool::SpLinkLine: return std::make_unique<TMyLinkLine>(this);
     case TDrawTool::SpLine: return std::make_unique<TMyLine>(this);
     case TDrawTool::SpRuleLine: return std::make_unique<TMyRuleLine>(this);
     case TDrawTool::SpPolyLine: return std::make_unique<TMyPolyLine>(this);
-    case TDrawTool::SpPolygon: return std::make_unique<TMyPolygon>(this);
+    case TDrawTool::SpRectangle: return std::make_unique<TMyRectangle>(this);
+    case TDrawTool::SpLinkPoint: return std::make_unique<TMyLinkPoint>(this);
+    case TDrawTool::SpLineLinkLine: return std::make_unique<TMyLineLinkLine>(this);
     case TDrawTool::SpEllipse: return std::make_unique<TMyEllipse>(this);
     case TDrawTool::SpText: return std::make_unique<TMyText>(this);
     case TDrawTool::SpImage: return std::make_unique<TMyImage>(this);
-    case TDrawTool::SpLinkPoint: return std::make_unique<TMyLinkPoint>(this);
-    case TDrawTool::SpLineLinkLine: return std::make_unique<TMyLineLinkLine>(this);
-    case TDrawTool::SpLinkLine: return std::make_unique<TMyLinkLine>(this);
+    case TDrawTool::SpPolygon: return std::make_unique<TMyPolygon>(this);
+    case TDrawTool::SpPolyBezier: return std::make_unique<TMyPolyBezier>(this);
+    case TDrawTool::SpElliArc: return std::make_unique<TMyElliArc>(this);
     default: return nullptr;
   }
 }
