@@ -79,21 +79,21 @@ void WriteRecordSeeds(const std::filesystem::path& Folder) {
 
 void WriteBmpSeeds(const std::filesystem::path& Folder) {
   std::filesystem::create_directories(Folder);
-  const std::pair<const char*, bmp::TSpec> Files[] = {
-      {"1bit", bmp::WithPalette(bmp::DirectSpec(1, [](int X, int Y) { return uint32_t((X + Y) % 2); }),
+  const std::pair<const char*, bmp::TBmpFile> Files[] = {
+      {"1bit", bmp::WithPalette(bmp::DirectBmp(1, [](int X, int Y) { return uint32_t((X + Y) % 2); }),
                                 {0xFF0000, 0x0000FF})},
-      {"4bit", bmp::PaletteSpec(4)},
-      {"4bit-core", bmp::PaletteSpec(4, false, 12)},
+      {"4bit", bmp::PaletteBmp(4)},
+      {"4bit-core", bmp::PaletteBmp(4, false, 12)},
       {"4bit-rle", bmp::RunLength4()},
-      {"8bit-topdown", bmp::PaletteSpec(8, true)},
+      {"8bit-topdown", bmp::PaletteBmp(8, true)},
       {"8bit-rle", bmp::RunLength8()},
-      {"16bit", bmp::DirectSpec(16, bmp::DirectPixel(bmp::kRgb555))},
-      {"16bit-masks", bmp::WithMasks(bmp::DirectSpec(16, bmp::DirectPixel(bmp::kRgb565)), 0xF800, 0x07E0, 0x001F)},
-      {"24bit-v4", bmp::DirectSpec(24, bmp::DirectPixel(bmp::kRgb888), false, 108)},
-      {"32bit-masks-v5", bmp::WithMasks(bmp::DirectSpec(32, bmp::DirectPixel(bmp::kRgb888), true, 124), 0xFF0000,
+      {"16bit", bmp::DirectBmp(16, bmp::DirectPixel(bmp::kRgb555))},
+      {"16bit-masks", bmp::WithMasks(bmp::DirectBmp(16, bmp::DirectPixel(bmp::kRgb565)), 0xF800, 0x07E0, 0x001F)},
+      {"24bit-v4", bmp::DirectBmp(24, bmp::DirectPixel(bmp::kRgb888), false, 108)},
+      {"32bit-masks-v5", bmp::WithMasks(bmp::DirectBmp(32, bmp::DirectPixel(bmp::kRgb888), true, 124), 0xFF0000,
                                         0x00FF00, 0x0000FF)},
   };
-  for (const auto& [Name, Spec] : Files) WriteFile(Folder / (std::string(Name) + ".bmp"), bmp::Build(Spec));
+  for (const auto& [Name, File] : Files) WriteFile(Folder / (std::string(Name) + ".bmp"), bmp::Build(File));
 }
 
 }  // namespace

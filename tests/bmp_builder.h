@@ -15,7 +15,7 @@ using TBytes = std::vector<uint8_t>;
 
 enum : uint32_t { BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3 };
 
-struct TSpec {
+struct TBmpFile {
   uint32_t HeaderSize = 40;  // 12 (core), 40, 108 (V4) or 124 (V5)
   int32_t Width = 0;
   int32_t Height = 0;  // negative: rows stored top-down
@@ -35,7 +35,7 @@ inline void Put32(TBytes& B, uint32_t V) {
   Put16(B, V >> 16);
 }
 
-inline TBytes Build(TSpec S) {
+inline TBytes Build(TBmpFile S) {
   const bool Core = S.HeaderSize == 12;
   // The core header has no colour count: its table always has an entry for every index.
   if (Core && S.BitCount <= 8) S.Palette.resize(size_t(1) << S.BitCount);
@@ -134,8 +134,8 @@ inline std::function<uint32_t(int, int)> DirectPixel(const TChannels& L) {
   };
 }
 
-inline TSpec PaletteSpec(uint16_t BitCount, bool TopDown = false, uint32_t HeaderSize = 40) {
-  TSpec S;
+inline TBmpFile PaletteBmp(uint16_t BitCount, bool TopDown = false, uint32_t HeaderSize = 40) {
+  TBmpFile S;
   S.HeaderSize = HeaderSize;
   S.Width = 3;
   S.Height = TopDown ? -2 : 2;
@@ -145,9 +145,9 @@ inline TSpec PaletteSpec(uint16_t BitCount, bool TopDown = false, uint32_t Heade
   return S;
 }
 
-inline TSpec DirectSpec(uint16_t BitCount, const std::function<uint32_t(int, int)>& Pixel, bool TopDown = false,
+inline TBmpFile DirectBmp(uint16_t BitCount, const std::function<uint32_t(int, int)>& Pixel, bool TopDown = false,
                         uint32_t HeaderSize = 40) {
-  TSpec S;
+  TBmpFile S;
   S.HeaderSize = HeaderSize;
   S.Width = 3;
   S.Height = TopDown ? -2 : 2;
@@ -156,27 +156,27 @@ inline TSpec DirectSpec(uint16_t BitCount, const std::function<uint32_t(int, int
   return S;
 }
 
-inline TSpec WithMasks(TSpec S, uint32_t Red, uint32_t Green, uint32_t Blue) {
+inline TBmpFile WithMasks(TBmpFile S, uint32_t Red, uint32_t Green, uint32_t Blue) {
   S.Compression = BiBitfields;
   S.Masks = {Red, Green, Blue};
   return S;
 }
 
-inline TSpec WithPalette(TSpec S, std::vector<uint32_t> Palette) {
+inline TBmpFile WithPalette(TBmpFile S, std::vector<uint32_t> Palette) {
   S.Palette = std::move(Palette);
   return S;
 }
 
-inline TSpec RunLength8() {
-  TSpec S = PaletteSpec(8);
+inline TBmpFile RunLength8() {
+  TBmpFile S = PaletteBmp(8);
   S.Compression = BiRle8;
   // Bottom row literally, then the top row as a run of two and a run of one.
   S.Pixels = {0, 3, 3, 4, 5, 0, 0, 0, 2, 0, 1, 2, 0, 1};
   return S;
 }
 
-inline TSpec RunLength4() {
-  TSpec S = PaletteSpec(4);
+inline TBmpFile RunLength4() {
+  TBmpFile S = PaletteBmp(4);
   S.Compression = BiRle4;
   // Bottom row literally, then the top row as one run alternating two colours.
   S.Pixels = {0, 3, 0x34, 0x50, 0, 0, 3, 0x01, 0, 1};

@@ -250,41 +250,41 @@ void LoadBmp(const bmp::TBytes& File, TBitmap& B) {
 TEST(PlatformBitmap, ReadsBmpFilesOfEveryDepthHeaderAndRowOrder) {
   struct TCase {
     const char* Name;
-    bmp::TSpec Spec;
+    bmp::TBmpFile File;
     TPixelFormat Format;
     TPicture Expected = kPicture;
   };
   const auto OneBit = [](int X, int Y) { return uint32_t((X + Y) % 2); };
   const auto Rgb24 = DirectPixel(kRgb888);
   const TCase Cases[] = {
-      {"1 bit", WithPalette(DirectSpec(1, OneBit), {0xFF0000, 0x0000FF}), TPixelFormat::pf24bit,
+      {"1 bit", WithPalette(DirectBmp(1, OneBit), {0xFF0000, 0x0000FF}), TPixelFormat::pf24bit,
        {clRed, clBlue, clRed, clBlue, clRed, clBlue}},
-      {"4 bits", PaletteSpec(4), TPixelFormat::pf24bit},
-      {"8 bits", PaletteSpec(8), TPixelFormat::pf24bit},
-      {"8 bits top-down", PaletteSpec(8, true), TPixelFormat::pf24bit},
-      {"4 bits, core header", PaletteSpec(4, false, 12), TPixelFormat::pf24bit},
+      {"4 bits", PaletteBmp(4), TPixelFormat::pf24bit},
+      {"8 bits", PaletteBmp(8), TPixelFormat::pf24bit},
+      {"8 bits top-down", PaletteBmp(8, true), TPixelFormat::pf24bit},
+      {"4 bits, core header", PaletteBmp(4, false, 12), TPixelFormat::pf24bit},
       {"8 bits, run-length coded", RunLength8(), TPixelFormat::pf24bit,
        {clRed, clRed, clBlue, clYellow, clAqua, clFuchsia}},
       {"4 bits, run-length coded", RunLength4(), TPixelFormat::pf24bit,
        {clRed, clLime, clRed, clYellow, clAqua, clFuchsia}},
-      {"16 bits 5-5-5", DirectSpec(16, DirectPixel(kRgb555)), TPixelFormat::pf24bit, Reduced(kRgb555)},
-      {"16 bits 5-6-5 masks", WithMasks(DirectSpec(16, DirectPixel(kRgb565)), 0xF800, 0x07E0, 0x001F),
+      {"16 bits 5-5-5", DirectBmp(16, DirectPixel(kRgb555)), TPixelFormat::pf24bit, Reduced(kRgb555)},
+      {"16 bits 5-6-5 masks", WithMasks(DirectBmp(16, DirectPixel(kRgb565)), 0xF800, 0x07E0, 0x001F),
        TPixelFormat::pf24bit, Reduced(kRgb565)},
-      {"24 bits", DirectSpec(24, Rgb24), TPixelFormat::pf24bit},
-      {"24 bits top-down", DirectSpec(24, Rgb24, true), TPixelFormat::pf24bit},
-      {"24 bits with a colour table", WithPalette(DirectSpec(24, Rgb24), {0x123456, 0x654321}), TPixelFormat::pf24bit},
-      {"24 bits, V4 header", DirectSpec(24, Rgb24, false, 108), TPixelFormat::pf24bit},
-      {"32 bits", DirectSpec(32, Rgb24), TPixelFormat::pf32bit},
+      {"24 bits", DirectBmp(24, Rgb24), TPixelFormat::pf24bit},
+      {"24 bits top-down", DirectBmp(24, Rgb24, true), TPixelFormat::pf24bit},
+      {"24 bits with a colour table", WithPalette(DirectBmp(24, Rgb24), {0x123456, 0x654321}), TPixelFormat::pf24bit},
+      {"24 bits, V4 header", DirectBmp(24, Rgb24, false, 108), TPixelFormat::pf24bit},
+      {"32 bits", DirectBmp(32, Rgb24), TPixelFormat::pf32bit},
       {"32 bits masks, V5 header top-down",
-       WithMasks(DirectSpec(32, DirectPixel({8, 8, 8, 16, 8, 24}), true, 124), 0x0000FF00, 0x00FF0000, 0xFF000000),
+       WithMasks(DirectBmp(32, DirectPixel({8, 8, 8, 16, 8, 24}), true, 124), 0x0000FF00, 0x00FF0000, 0xFF000000),
        TPixelFormat::pf32bit},
-      {"32 bits masks after the info header", WithMasks(DirectSpec(32, Rgb24), 0xFF0000, 0x00FF00, 0x0000FF),
+      {"32 bits masks after the info header", WithMasks(DirectBmp(32, Rgb24), 0xFF0000, 0x00FF00, 0x0000FF),
        TPixelFormat::pf32bit},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     TBitmap B;
-    ASSERT_NO_THROW(LoadBmp(bmp::Build(C.Spec), B));
+    ASSERT_NO_THROW(LoadBmp(bmp::Build(C.File), B));
     EXPECT_EQ(B.PixelFormat(), C.Format);
     ASSERT_EQ(B.Width(), 3);
     ASSERT_EQ(B.Height(), 2);
@@ -304,16 +304,16 @@ TEST(PlatformBitmap, RejectsDamagedBmpFilesWithReadError) {
   const auto Cut = [&](const bmp::TBytes& File, size_t Size) {
     return Patched(bmp::TBytes(File.begin(), File.begin() + long(Size)), 2, {uint8_t(Size), uint8_t(Size >> 8), 0, 0});
   };
-  const bmp::TBytes Good24 = bmp::Build(DirectSpec(24, DirectPixel(kRgb888)));
-  const bmp::TBytes Good8 = bmp::Build(PaletteSpec(8));
-  bmp::TSpec Huge = DirectSpec(24, DirectPixel(kRgb888));
+  const bmp::TBytes Good24 = bmp::Build(DirectBmp(24, DirectPixel(kRgb888)));
+  const bmp::TBytes Good8 = bmp::Build(PaletteBmp(8));
+  bmp::TBmpFile Huge = DirectBmp(24, DirectPixel(kRgb888));
   Huge.Width = 5000;
   Huge.Height = 6000;
-  bmp::TSpec HugeRle = RunLength8();
+  bmp::TBmpFile HugeRle = RunLength8();
   HugeRle.Width = 2049;  // one column beyond 2048 x 2048
   HugeRle.Height = 2048;
   HugeRle.Pixels = {0, 1};
-  bmp::TSpec TooManyColours = PaletteSpec(8);
+  bmp::TBmpFile TooManyColours = PaletteBmp(8);
   TooManyColours.Palette.resize(257);
 
   struct TCase {
@@ -337,7 +337,7 @@ TEST(PlatformBitmap, RejectsDamagedBmpFilesWithReadError) {
       {"unknown header size", Patched(Good24, 14, {20})},
       {"more colours than 8 bits index", bmp::Build(TooManyColours)},
       {"colour table beyond the file", Patched(Good8, 46, {200, 0})},
-      {"empty colour mask", bmp::Build(WithMasks(DirectSpec(32, DirectPixel(kRgb888)), 0xFF0000, 0, 0xFF))},
+      {"empty colour mask", bmp::Build(WithMasks(DirectBmp(32, DirectPixel(kRgb888)), 0xFF0000, 0, 0xFF))},
       {"pixels offset beyond the file", Patched(Good24, 10, {0xFF, 0xFF, 0, 0})},
   };
   for (const TCase& C : Cases) {

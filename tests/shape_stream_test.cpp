@@ -225,7 +225,7 @@ TBytes PatternField(const TBytes& Pattern) {
 
 TEST_F(ShapeStreamTest, PatternBytesThatAreNoBitmapAreSkippedExactly) {
   // A header that claims 5000 x 6000 pixels with 6 bytes of rows: rejected before decoding.
-  bmp::TSpec Huge;
+  bmp::TBmpFile Huge;
   Huge.Width = 5000;
   Huge.Height = 6000;
   Huge.Pixels = TBytes(6, 0x80);
