@@ -12,18 +12,13 @@
 #include "cad/platform/Streams.h"
 #include "cad/shapes/Image.h"
 #include "cad/shapes/Text.h"
+#include "record_bytes.h"
 
 namespace {
 
 using TBytes = std::vector<uint8_t>;
 
 const char* const kBoxClasses[] = {"TMyRectangle", "TMyEllipse", "TMyText", "TMyImage", "TMyGroup", "TMyCombine"};
-
-TBytes Save(TMyShape& S) {
-  TMemoryStream M;
-  S.SaveToStream(M);
-  return M.Bytes();
-}
 
 // Something in the class's own fields, so that a record that drops them shows.
 void Fill(TMyShape& S) {

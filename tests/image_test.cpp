@@ -11,6 +11,7 @@
 #include "cad/bitmaps.h"
 #include "cad/platform/Streams.h"
 #include "mouse_driver.h"
+#include "record_bytes.h"
 
 namespace {
 
@@ -22,19 +23,6 @@ void FillPicture(TBitmap& B, int W, int H) {
   B.SetSize(W, H);
   for (int Y = 0; Y < H; ++Y)
     for (int X = 0; X < W; ++X) B.SetPixel(X, Y, Y == H - 1 ? clLime : X < W / 2 ? clRed : clBlue);
-}
-
-TBytes Save(TMyShape& S) {
-  TMemoryStream M;
-  S.SaveToStream(M);
-  return M.Bytes();
-}
-
-void Load(TMyShape& S, const TBytes& Bytes) {
-  TMemoryStream M;
-  if (!Bytes.empty()) M.WriteBuffer(Bytes.data(), int64_t(Bytes.size()));
-  M.SetPosition(0);
-  S.LoadFromStream(M);
 }
 
 class ImageTest : public ::testing::Test {

@@ -13,24 +13,11 @@
 #include "cad/MyCAD.h"
 #include "cad/shapes/PolyLine.h"
 #include "cad/shapes/RuleLine.h"
+#include "record_bytes.h"
 
 namespace {
 
 using TBytes = std::vector<uint8_t>;
-
-TBytes Save(TMyShape& Shape) {
-  TMemoryStream S;
-  Shape.SaveToStream(S);
-  return S.Bytes();
-}
-
-int64_t Load(TMyShape& Shape, const TBytes& Bytes) {
-  TMemoryStream S;
-  if (!Bytes.empty()) S.WriteBuffer(Bytes.data(), int64_t(Bytes.size()));
-  S.SetPosition(0);
-  Shape.LoadFromStream(S);
-  return S.Position();
-}
 
 const char* const kLineClasses[] = {"TMyLine", "TMyPolyLine", "TMyPolygon", "TMyRuleLine"};
 

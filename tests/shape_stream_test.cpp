@@ -11,6 +11,7 @@
 #include "cad/shapes/Rectangle.h"
 #include "tests/bmp_builder.h"
 #include "tests/old_records.h"
+#include "record_bytes.h"
 
 namespace {
 
@@ -31,21 +32,6 @@ class TProbe : public TMyRectangle {
     FLocked = Locked;
   }
 };
-
-TBytes Save(TMyShape& Shape) {
-  TMemoryStream S;
-  Shape.SaveToStream(S);
-  return S.Bytes();
-}
-
-// Loads Bytes into Shape and returns how many bytes the record took.
-int64_t Load(TMyShape& Shape, const TBytes& Bytes) {
-  TMemoryStream S;
-  if (!Bytes.empty()) S.WriteBuffer(Bytes.data(), int64_t(Bytes.size()));
-  S.SetPosition(0);
-  Shape.LoadFromStream(S);
-  return S.Position();
-}
 
 int32_t Int32At(const TBytes& B, size_t Offset) {
   int32_t V;
