@@ -12,6 +12,7 @@
 #include "cad/ControlSite.h"
 #include "cad/GridObject.h"
 #include "cad/History.h"
+#include "cad/LineJumps.h"
 #include "cad/Shape.h"
 #include "cad/ShapeIndex.h"
 #include "cad/UserData.h"
@@ -160,8 +161,9 @@ class TMyCAD {
     FHotLinkShape = Shape;
     FHotLinkIndex = Index;
   }
-  // Top-level shapes taking part in the paint under way (connectors look for crossings there).
-  const TMyShapeNo& PaintList() const { return FPaintList; }
+  // The steep segments of the connectors taking part in the paint under way, where
+  // connectors look for the crossings they jump over.
+  const TLineJumps& LineJumps() const { return FLineJumps; }
   bool CrossLine() const { return FCrossLine; }
   void SetCrossLine(bool Value) { FCrossLine = Value; }
   bool LinklineAroundShape() const { return FLinklineAroundShape; }
@@ -475,6 +477,7 @@ class TMyCAD {
   TBitmap FBuffer;
   bool FBusy = false;
   TMyShapeNo FPaintList;
+  TLineJumps FLineJumps;
   TShapeIndex FShapeIndex;
   std::vector<int> FNearShapes;
   double FLastZoom = 1;

@@ -168,13 +168,19 @@ void DrawLinkPointsTree(TMyCAD& CAD, const TMyShape& Shape, TCanvas& Canvas) {
 // whole paint, the crossings of every connector are measured against it, and it is compared
 // with connection points of shapes that may not take part in this paint.
 void TMyCAD::PaintShapes(TCanvas& C) {
-  for (int Index : FPaintList)
-    if (auto* Line = dynamic_cast<TMyLinkLine*>(FShapes[size_t(Index)].get())) {
+  FLineJumps.Clear();
+  for (int Index : FPaintList) {
+    // The virtual test first: most shapes are no connectors, and it is far cheaper.
+    TMyShape* Shape = FShapes[size_t(Index)].get();
+    if (auto* Line = Shape->IsConnector() ? dynamic_cast<TMyLinkLine*>(Shape) : nullptr) {
       // Every change the tidying makes adds or removes vertices.
       const int Before = Line->PointCount();
       Line->NormalizeRoute();
       if (Line->PointCount() != Before) FShapeIndex.MarkStale();
+      Line->AddSteepSegments(FLineJumps);
     }
+  }
+  FLineJumps.Sort();
   for (int Index : FPaintList) PaintTree(*this, *FShapes[size_t(Index)], C);
   for (int Index : FPaintList) DrawLinkPointsTree(*this, *FShapes[size_t(Index)], C);
 }

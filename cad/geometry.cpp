@@ -12,10 +12,25 @@ TColor HandleColor = clLime;
 
 namespace {
 
+// std::nearbyint without the library call, which saves and restores the floating-point
+// environment each time. With a 64-bit significand, adding and taking away 2^63 leaves the
+// nearest integer in the current rounding mode of any value below 2^63 in magnitude; larger
+// values are whole already.
+long double NearestInteger(long double V) {
+  if constexpr (std::numeric_limits<long double>::digits == 64) {
+    constexpr long double Shift = 0x1p63L;
+    if (V >= 0 && V < Shift) return (V + Shift) - Shift;
+    if (V < 0 && V > -Shift) return (V - Shift) + Shift;
+    return V;
+  } else {
+    return std::nearbyint(V);
+  }
+}
+
 template <typename Int>
 Int RoundClamped(long double V) {
   if (std::isnan(V)) return 0;
-  const long double R = std::nearbyint(V);
+  const long double R = NearestInteger(V);
   if (R <= static_cast<long double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
   if (R >= static_cast<long double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
   return static_cast<Int>(R);

@@ -199,20 +199,14 @@ void TMyLinkLine::NormalizeRoute() {
 void TMyLinkLine::CollectCrossings(const TMyPoint& A, const TMyPoint& B, TArrMyPoint& Crossings) const {
   Crossings.clear();
   if (SegmentOrientation(A, B) != 1) return;
-  const float MinX = std::min(A.X, B.X), MaxX = std::max(A.X, B.X);
-  for (int Index : FCAD->PaintList()) {
-    // The virtual test first: most listed shapes are no connectors, and it is far cheaper.
-    const TMyShape* Listed = FCAD->ShapeByIndex(Index);
-    const auto* Other = Listed && Listed->IsConnector() ? dynamic_cast<const TMyLinkLine*>(Listed) : nullptr;
-    if (!Other) continue;
-    for (int I = 0; I + 1 < Other->PointCount(); ++I) {
-      const TMyPoint P = Other->GetScreenPoint(I), Q = Other->GetScreenPoint(I + 1);
-      if (SegmentOrientation(P, Q) != 2) continue;
-      const bool AcrossY = (P.Y < A.Y && A.Y < Q.Y) || (Q.Y < A.Y && A.Y < P.Y);
-      if (AcrossY && MinX < P.X && P.X < MaxX) Crossings.push_back(TMyPoint{P.X, A.Y});
-    }
+  FCAD->LineJumps().CrossingsOf(std::min(A.X, B.X), std::max(A.X, B.X), A.Y, Crossings);
+}
+
+void TMyLinkLine::AddSteepSegments(TLineJumps& Jumps) const {
+  for (int I = 0; I + 1 < PointCount(); ++I) {
+    const TMyPoint P = GetScreenPoint(I), Q = GetScreenPoint(I + 1);
+    if (SegmentOrientation(P, Q) == 2) Jumps.Add(P, Q);
   }
-  std::stable_sort(Crossings.begin(), Crossings.end(), [](const TMyPoint& L, const TMyPoint& R) { return L.X < R.X; });
 }
 
 // Humps that do not fit between the segment's ends and the previous hump are left out.

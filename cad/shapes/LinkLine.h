@@ -10,6 +10,8 @@
 
 #include "cad/Line.h"
 
+class TLineJumps;
+
 class TMyLinkLine : public TMyLine {
  public:
   // The draw style is the control's at the time the connector is made.
@@ -69,6 +71,8 @@ class TMyLinkLine : public TMyLine {
   // Drops repeated vertices and near-straight bends; an attached 2-vertex connector whose
   // ends left their connection points becomes a Z.
   void NormalizeRoute();
+  // The segments nearer vertical than horizontal, which other connectors jump over.
+  void AddSteepSegments(TLineJumps& Jumps) const;
 
   // The vertices in logical units, replaced as a whole by the router.
   const TArrMyPoint& Vertices() const { return FPoints; }

@@ -272,14 +272,30 @@ void TMyRectangle::SetAreaInfo(long double Area, std::string& Text) {
   SetInfo(Text);
 }
 
+namespace {
+
+// Sine and cosine of the ellipse outline's 73 parameter steps of 5 degrees, computed once.
+struct TOutlineSteps {
+  TOutlineSteps() {
+    for (int I = 0; I <= 72; ++I) {
+      const long double T = I * MyPi / 36;
+      Sin[I] = std::sin(T);
+      Cos[I] = std::cos(T);
+    }
+  }
+  long double Sin[73], Cos[73];
+};
+
+}  // namespace
+
 std::vector<TPoint> TMyEllipse::Outline(const TMyPoint& Center) const {
+  static const TOutlineSteps Steps;
   const double Ra = FCAD->Zoom() * UnrotatedWidth() / 2, Rb = FCAD->Zoom() * UnrotatedHeight() / 2;
   const long double C = std::cos((long double)FAngle), S = std::sin((long double)FAngle);
   std::vector<TPoint> Points;
   Points.reserve(73);
   for (int I = 0; I <= 72; ++I) {
-    const long double T = I * MyPi / 36;
-    const double U = std::sin(T) * Ra, V = std::cos(T) * Rb;
+    const double U = Steps.Sin[I] * Ra, V = Steps.Cos[I] * Rb;
     Points.push_back(TPoint{RoundToInt(U * C - V * S + Center.X), RoundToInt(U * S + V * C + Center.Y)});
   }
   return Points;

@@ -1,0 +1,22 @@
+#include "cad/LineJumps.h"
+
+#include <algorithm>
+#include <cmath>
+
+// A segment whose X is no number is never strictly between two others, so it is not kept
+// (nor could it be ordered).
+void TLineJumps::Add(const TMyPoint& P, const TMyPoint& Q) {
+  if (std::isnan(P.X)) return;
+  FSegments.push_back(TSegment{P.X, std::min(P.Y, Q.Y), std::max(P.Y, Q.Y)});
+}
+
+void TLineJumps::Sort() {
+  std::sort(FSegments.begin(), FSegments.end(), [](const TSegment& A, const TSegment& B) { return A.X < B.X; });
+}
+
+void TLineJumps::CrossingsOf(float MinX, float MaxX, float Y, TArrMyPoint& Crossings) const {
+  auto It = std::upper_bound(FSegments.begin(), FSegments.end(), MinX,
+                             [](float X, const TSegment& S) { return X < S.X; });
+  for (; It != FSegments.end() && It->X < MaxX; ++It)
+    if (It->Low < Y && Y < It->High) Crossings.push_back(TMyPoint{It->X, Y});
+}

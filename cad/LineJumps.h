@@ -1,0 +1,26 @@
+#pragma once
+// The steep segments of the connectors taking part in a paint, ordered by X: where each
+// flat connector segment finds the crossings it jumps over without visiting every shape
+// of the paint for every segment.
+
+#include <vector>
+
+#include "cad/geometry.h"
+
+class TLineJumps {
+ public:
+  void Clear() { FSegments.clear(); }
+  // A steep segment from P to Q; it is crossed at P's X.
+  void Add(const TMyPoint& P, const TMyPoint& Q);
+  // Call after the last Add, before the first CrossingsOf.
+  void Sort();
+  // Appends (X, Y) for every segment with MinX < X < MaxX whose ends lie strictly on either
+  // side of Y, by ascending X.
+  void CrossingsOf(float MinX, float MaxX, float Y, TArrMyPoint& Crossings) const;
+
+ private:
+  struct TSegment {
+    float X, Low, High;
+  };
+  std::vector<TSegment> FSegments;
+};
