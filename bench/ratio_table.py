@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Prints the control's ratios to its peers from a run of mycad_bench.
 
-Usage: bench/ratio_table.py [results.json]
-Without an argument it runs build/bench/bench/mycad_bench and reads its JSON output.
+Usage: bench/ratio_table.py [--cpu] [results.json]
+Without a file it runs build/bench/bench/mycad_bench and reads its JSON output. Times are
+wall-clock times; --cpu takes the benchmark thread's CPU times instead, which a machine busy
+with other work disturbs far less.
 """
 import json
 import os
@@ -22,11 +24,13 @@ def load(argv):
 
 
 def main(argv):
+    clock = "cpu_time" if "--cpu" in argv else "real_time"
+    argv = [a for a in argv if a != "--cpu"]
     runs = {b["name"]: b for b in load(argv)["benchmarks"]}
     sizes = [1000, 5000, 20000]
 
     def time(name, n):
-        return runs[f"{name}/{n}"]["real_time"]
+        return runs[f"{name}/{n}"][clock]
 
     def counter(name, n, key):
         return runs[f"{name}/{n}/iterations:" + ("1" if name == "P6_Memory" else "2")][key]
