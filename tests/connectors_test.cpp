@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/LineJumps.h"
 #include "cad/Routing.h"
 #include "cad/shapes/LinkLine.h"
 #include "cad/shapes/LinkPoint.h"
@@ -265,6 +266,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineJumps,
                                            TJumpCase{"NoneNearASegmentEnd", 1, true, 65, false},
                                            TJumpCase{"NoneWithoutCrossLine", 1, false, 20, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The table the painting connectors search: a crossing lies strictly inside the flat
+// segment's X range and strictly between the steep segment's ends, whichever way it runs.
+TEST(LineJumpTable, CrossingsLieStrictlyInsideBothSegmentsInXOrder) {
+  TLineJumps Jumps;
+  Jumps.Add({50, 0}, {50, 100});
+  Jumps.Add({10, 0}, {10, 100});    // at the flat segment's left end
+  Jumps.Add({90, 100}, {90, 0});    // at its right end
+  Jumps.Add({30, 40}, {30, 100});   // ends on the flat segment
+  Jumps.Add({70, 100}, {70, 0});    // runs upwards
+  Jumps.Add({20, 0}, {20, 100});
+  Jumps.Sort();
+  TArrMyPoint Found;
+  Jumps.CrossingsOf(10, 90, 40, Found);
+  EXPECT_EQ((TArrMyPoint{{20, 40}, {50, 40}, {70, 40}}), Found);
+}
 
 // Handles and reshaping.
 

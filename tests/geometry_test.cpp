@@ -5,7 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "cad/platform/Dialogs.h"
 
@@ -36,6 +38,28 @@ TEST(GeometryRounding, NearestTiesToEvenAndNeverUndefined) {
   EXPECT_EQ(int64_t(1) << 40, RoundToInt64(1099511627776.5L));
   EXPECT_EQ(std::numeric_limits<int64_t>::max(), RoundToInt64(1e30L));
   EXPECT_EQ(0, RoundToInt64(std::numeric_limits<long double>::quiet_NaN()));
+}
+
+// Rounding avoids the library call; it must still agree with it everywhere, halves near the
+// top of the 64-bit range and values whose last significand bit is a half included.
+TEST(GeometryRounding, AgreesWithTheLibraryNearestInteger) {
+  std::vector<long double> Values = {0x1p62L + 0.5L, 0x1p63L - 0.5L, -0x1p63L + 0.5L, 0x1p63L, 0x1p64L, 1e-30L,
+                                     -1e-30L, 4503599627370495.5L, -4503599627370497.5L, 0.5L, 1.5L};
+  std::mt19937_64 Random(9);
+  std::uniform_real_distribution<double> Small(-1e5, 1e5);
+  std::uniform_int_distribution<int> Exponent(-20, 70);
+  for (int I = 0; I < 2000; ++I) {
+    Values.push_back(Small(Random));
+    Values.push_back(std::ldexp((long double)Small(Random), Exponent(Random)));
+    Values.push_back(std::floor((long double)Small(Random)) + 0.5L);
+  }
+  for (long double V : Values) {
+    const long double Expected = std::nearbyint(V);
+    const int64_t Clamped = Expected >= 0x1p63L ? std::numeric_limits<int64_t>::max()
+                            : Expected <= -0x1p63L ? std::numeric_limits<int64_t>::min()
+                                                   : int64_t(Expected);
+    EXPECT_EQ(Clamped, RoundToInt64(V)) << double(V);
+  }
 }
 
 TEST(GeometryConversions, PointsDeltasAndDistance) {

@@ -97,6 +97,18 @@ bool ResizeBox(TCorners& Corners, int Hot, const TMyPoint& T, const TBoxFrame& F
   return true;
 }
 
+// Sine and cosine of the ellipse outline's 73 parameter steps of 5 degrees, computed once.
+struct TOutlineSteps {
+  TOutlineSteps() {
+    for (int I = 0; I <= 72; ++I) {
+      const long double T = I * MyPi / 36;
+      Sin[I] = std::sin(T);
+      Cos[I] = std::cos(T);
+    }
+  }
+  long double Sin[73], Cos[73];
+};
+
 }  // namespace
 
 void TMyRectangle::AddCreationPoint(const TPoint& Pt) {
@@ -271,22 +283,6 @@ void TMyRectangle::SetAreaInfo(long double Area, std::string& Text) {
   Text = FormatArea(Area, FCAD->Ratio(), FCAD->PixelsPerInch(), FCAD->TheUNIT());
   SetInfo(Text);
 }
-
-namespace {
-
-// Sine and cosine of the ellipse outline's 73 parameter steps of 5 degrees, computed once.
-struct TOutlineSteps {
-  TOutlineSteps() {
-    for (int I = 0; I <= 72; ++I) {
-      const long double T = I * MyPi / 36;
-      Sin[I] = std::sin(T);
-      Cos[I] = std::cos(T);
-    }
-  }
-  long double Sin[73], Cos[73];
-};
-
-}  // namespace
 
 std::vector<TPoint> TMyEllipse::Outline(const TMyPoint& Center) const {
   static const TOutlineSteps Steps;
