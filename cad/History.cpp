@@ -40,6 +40,7 @@ void TMyCAD::DropOldestStep() {
 
 void TMyCAD::RecordHistory(const TArrMyShape& Shapes, const std::string& Action) {
   if (FUndoRedoSize == 0 || Shapes.empty()) return;
+  NoteEdit(Shapes, Action);
   if (!FHistory.empty() && FHistory.back().Step == FUndoRedoSize - 1) DropOldestStep();
   const int Step = FHistory.empty() ? 0 : FHistory.back().Step + 1;
   if (Action == "ACT_DELETE" || Action == "ACT_CHANGE") {
