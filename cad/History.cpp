@@ -22,8 +22,12 @@ void TMyCAD::SetUndoRedoSize(uint8_t Value) {
   FUndoRedoSize = Value;
   if (Value == 0) {
     ClearHistory();
+    ClearUndo();
     return;
   }
+  const bool Had = CanUndo() || CanRedo();
+  FUndo.Trim(Value);
+  if (Had != (CanUndo() || CanRedo())) HistoryChanged();
   // A smaller limit applies at once: the newest steps are kept.
   while (!FHistory.empty() && FHistory.back().Step >= Value) DropOldestStep();
 }

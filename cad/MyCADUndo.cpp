@@ -156,10 +156,10 @@ void TMyCAD::CommitEdit() {
   if (FEditSeeds.empty()) return;
   auto Step = std::make_unique<TUndoStep>();
   Step->Action = FEditAction;
-  Step->Seeds = std::exchange(FEditSeeds, {});
   std::vector<uint32_t> Touched = TouchedIds(FMirror);
   for (uint32_t Id : TouchedIds(FShapes))
     if (std::find(Touched.begin(), Touched.end(), Id) == Touched.end()) Touched.push_back(Id);
+  Step->Seeds = std::exchange(FEditSeeds, {});
   Step->Before.Order = OrderOf(FMirror);
   Step->Before.NextShapeId = FMirrorNextShapeId;
   Step->After.Order = OrderOf(FShapes);
@@ -199,13 +199,9 @@ bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUnd
   std::vector<char> Kept(Target.Order.size(), 0);
   for (size_t J = 0; J < Target.Order.size(); ++J) {
     const uint32_t Id = Target.Order[J];
-    if (const auto It = Copies.find(Id); It != Copies.end()) {
-      Rebuilt[J] = CloneShape(*It->second);
-    } else {
-      const int I = OldPosition[Id];
-      NewPosition[size_t(I)] = int(J);
-      Kept[J] = 1;
-    }
+    if (const auto It = OldPosition.find(Id); It != OldPosition.end()) NewPosition[size_t(It->second)] = int(J);
+    if (const auto It = Copies.find(Id); It != Copies.end()) Rebuilt[J] = CloneShape(*It->second);
+    else Kept[J] = 1;
   }
   for (size_t J = 0; J < Target.Order.size(); ++J)
     if (Kept[J]) Rebuilt[J] = std::move(List[size_t(OldPosition[Target.Order[J]])]);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
+#include <algorithm>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -64,8 +66,9 @@ TEST_F(ViewTest, CtrlWheelZoomsAboutTheMouseAndThePlainWheelScrolls) {
   EXPECT_NEAR(1.25 * 1.25 * 1.25 * 1.25, CAD().Zoom(), 1e-9);
   // The page point (120, 90) is still under the mouse.
   const QPoint Pixel = V.Widget().mapFrom(V.viewport(), At);
-  EXPECT_NEAR(120 * CAD().Zoom(), Pixel.x(), 1);
-  EXPECT_NEAR(90 * CAD().Zoom(), Pixel.y(), 1);
+  // Within the rounding of the control's size to whole millimetres of page.
+  EXPECT_NEAR(120 * CAD().Zoom(), Pixel.x(), 2);
+  EXPECT_NEAR(90 * CAD().Zoom(), Pixel.y(), 2);
   const int Scrolled = V.verticalScrollBar()->value();
   Wheel(At, -120, Qt::NoModifier);
   EXPECT_GT(V.verticalScrollBar()->value(), Scrolled);

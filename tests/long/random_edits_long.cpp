@@ -23,6 +23,12 @@ bool Fail(long Event, const std::string& What) {
   return false;
 }
 
+// Painting tidies connector routes, so drawings are compared as painted.
+std::string ShownDrawing(TMyCAD& C) {
+  C.Repaint();
+  return DrawingBytes(C);
+}
+
 bool Run(long Events, uint32_t Seed) {
   auto C = std::make_unique<TMyCAD>();
   C->SetPageWidth(200);
@@ -34,20 +40,20 @@ bool Run(long Events, uint32_t Seed) {
   for (long Event = 0; Event < Events;) {
     C->ClearUndo();
     C->SetShapeTool(TDrawTool::SpSelecting);
-    const std::string Start = DrawingBytes(*C);
+    const std::string Start = ShownDrawing(*C);
     for (int K = 0; K < kRoundLength && Event < Events; ++K, ++Event) {
       const std::string What = Edits.Step();
       if (const std::string Broken = BrokenRule(*C); !Broken.empty()) return Fail(Event, What + ": " + Broken);
     }
     while (C->Redo()) {
     }
-    const std::string End = DrawingBytes(*C);
+    const std::string End = ShownDrawing(*C);
     int Steps = 0;
     while (C->Undo()) ++Steps;
-    if (DrawingBytes(*C) != Start) return Fail(Event, "undoing the round did not give its start back");
+    if (ShownDrawing(*C) != Start) return Fail(Event, "undoing the round did not give its start back");
     int Redone = 0;
     while (C->Redo()) ++Redone;
-    if (Redone != Steps || DrawingBytes(*C) != End) return Fail(Event, "redoing the round did not give its end back");
+    if (Redone != Steps || ShownDrawing(*C) != End) return Fail(Event, "redoing the round did not give its end back");
     if (C->ShapeCount() > kMaxShapes) {
       C->SelectAll();
       C->DeleteSelected();
