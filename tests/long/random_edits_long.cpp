@@ -23,6 +23,14 @@ bool Fail(long Event, const std::string& What) {
   return false;
 }
 
+// The first line where two drawings differ, for the failure message.
+std::string FirstDifference(const std::string& A, const std::string& B) {
+  size_t I = 0;
+  while (I < A.size() && I < B.size() && A[I] == B[I]) ++I;
+  const size_t Line = A.rfind('\n', I) == std::string::npos ? 0 : A.rfind('\n', I) + 1;
+  return "\n  expected " + A.substr(Line, 80) + "\n  got      " + B.substr(Line, 80);
+}
+
 // Painting tidies connector routes, so drawings are compared as painted.
 std::string ShownDrawing(TMyCAD& C) {
   C.Repaint();
@@ -50,10 +58,12 @@ bool Run(long Events, uint32_t Seed) {
     const std::string End = ShownDrawing(*C);
     int Steps = 0;
     while (C->Undo()) ++Steps;
-    if (ShownDrawing(*C) != Start) return Fail(Event, "undoing the round did not give its start back");
+    if (const std::string Now = ShownDrawing(*C); Now != Start)
+      return Fail(Event, "undoing the round did not give its start back" + FirstDifference(Start, Now));
     int Redone = 0;
     while (C->Redo()) ++Redone;
-    if (Redone != Steps || ShownDrawing(*C) != End) return Fail(Event, "redoing the round did not give its end back");
+    if (const std::string Now = ShownDrawing(*C); Redone != Steps || Now != End)
+      return Fail(Event, "redoing the round did not give its end back" + FirstDifference(End, Now));
     if (C->ShapeCount() > kMaxShapes) {
       C->SelectAll();
       C->DeleteSelected();
