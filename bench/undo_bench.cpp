@@ -18,6 +18,8 @@ struct TEdited {
   TEdited(bool DeleteMany) {
     PrepareControl(CAD);
     FillDrawing(CAD, kShapes, 7);
+    // Undo tells shapes apart by id.
+    for (int I = 0; I < CAD.ShapeCount(); ++I) CAD.ShapeByIndex(I)->SetShapeId(uint32_t(I));
     CAD.SetUndoRedoSize(10);
     if (DeleteMany) {
       for (int I = 0; I < kShapes; I += kShapes / 1000) CAD.SelectShape(CAD.ShapeByIndex(I));
@@ -31,6 +33,7 @@ struct TEdited {
 
 void Measure(benchmark::State& State, bool DeleteMany, bool TimeUndo) {
   TEdited E(DeleteMany);
+  if (!E.CAD.CanUndo()) State.SkipWithError("the edit made no undo step");
   for (auto _ : State) {
     if (!TimeUndo) State.PauseTiming();
     benchmark::DoNotOptimize(E.CAD.Undo());
