@@ -22,8 +22,12 @@ void TMyCAD::SetUndoRedoSize(uint8_t Value) {
   FUndoRedoSize = Value;
   if (Value == 0) {
     ClearHistory();
+    ClearUndo();
     return;
   }
+  const bool Had = CanUndo() || CanRedo();
+  FUndo.Trim(Value);
+  if (Had != (CanUndo() || CanRedo())) HistoryChanged();
   // A smaller limit applies at once: the newest steps are kept.
   while (!FHistory.empty() && FHistory.back().Step >= Value) DropOldestStep();
 }
@@ -40,6 +44,7 @@ void TMyCAD::DropOldestStep() {
 
 void TMyCAD::RecordHistory(const TArrMyShape& Shapes, const std::string& Action) {
   if (FUndoRedoSize == 0 || Shapes.empty()) return;
+  NoteEdit(Shapes, Action);
   if (!FHistory.empty() && FHistory.back().Step == FUndoRedoSize - 1) DropOldestStep();
   const int Step = FHistory.empty() ? 0 : FHistory.back().Step + 1;
   if (Action == "ACT_DELETE" || Action == "ACT_CHANGE") {

@@ -15,6 +15,7 @@
 #include "cad/LineJumps.h"
 #include "cad/Shape.h"
 #include "cad/ShapeIndex.h"
+#include "cad/UndoStack.h"
 #include "cad/UserData.h"
 #include "cad/platform/Controls.h"
 #include "cad/platform/Graphics.h"
@@ -109,6 +110,37 @@ class TMyCAD {
   const std::vector<TSavedShape>& History() const { return FHistory; }
   uint8_t UndoRedoSize() const { return FUndoRedoSize; }
   void SetUndoRedoSize(uint8_t Value);
+  // Undo and redo. Each mouse gesture, command or key that records history is one step; the
+  // action name is the last history action the step recorded ("ACT_CHANGE", ...). At most
+  // UndoRedoSize steps are kept; a new step drops the undone ones. Changes made to shapes
+  // directly, outside the control's operations, are not steps: a step whose drawing was
+  // changed that way since is dropped instead of applied.
+  bool CanUndo() const;
+  bool CanRedo() const;
+  std::string UndoActionName() const;
+  std::string RedoActionName() const;
+  bool Undo();
+  bool Redo();
+  // Forgets every undo and redo step (after loading a drawing, say).
+  void ClearUndo();
+
+  // Editing commands behind the built-in keys. DeleteSelected deletes the unlocked selected
+  // shapes as one step; NudgeSelection moves the selection by logical units, recorded.
+  bool DeleteSelected();
+  bool NudgeSelection(double DX, double DY);
+  // Selects every top-level shape on a visible layer.
+  void SelectAll();
+  // Ends a drag or drops the shape being drawn, and repaints over its preview; False when
+  // neither was under way.
+  bool CancelMouseAction();
+
+  // Z-order of the selected shapes; group members move with their group. False when
+  // nothing moved.
+  bool BringToFront();
+  bool SendToBack();
+  bool BringForward();
+  bool SendBackward();
+
   // An empty shape of the named class owned by ACAD (this control when nullptr);
   // nullptr for a class name nobody registered.
   std::unique_ptr<TMyShape> CreateShapeByClassName(const std::string& ClassName, TMyCAD* ACAD = nullptr);
@@ -186,6 +218,14 @@ class TMyCAD {
   double Zoom() const { return FZoom; }
   // Zoom must be positive and finite; other values are ignored.
   void SetZoom(double Value);
+  // Zoom steps of 1.25 between 0.05 and 32. The fits take the size of the view that shows
+  // the control (a scroll area's viewport); fitting the selection is False without one.
+  void ZoomIn();
+  void ZoomOut();
+  // The zoom Steps steps in (negative: out) from the current one, within the limits.
+  double ZoomStepped(int Steps) const;
+  void ZoomToFitPage(int ViewWidth, int ViewHeight);
+  bool ZoomToFitSelection(int ViewWidth, int ViewHeight);
   double Ratio() const { return FRatio; }
   void SetRatio(double Value);
   TUnits TheUNIT() const { return FTheUNIT; }
@@ -304,6 +344,8 @@ class TMyCAD {
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
   TNotifyEvent OnPaint;
+  // Undo or redo became possible or impossible, or their action names changed.
+  TNotifyEvent OnHistoryChanged;
 
   // What the window hosting the control calls: painting, the mouse, and size changes made
   // by the host.
@@ -318,6 +360,12 @@ class TMyCAD {
   void MouseUp(TMouseButton Button, const TShiftState& Shift, int X, int Y);
   // The window's double click, before the press it brings (which carries ssDouble).
   void DblClick();
+  // A key press (codes in cad/platform/Keys.h): Delete/Backspace, arrows (Shift: one pixel,
+  // else one grid step), Escape, Ctrl+A, Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z, Ctrl+G, Ctrl+Shift+G.
+  // True when the control used the key; with BuiltInKeys off it uses none.
+  bool KeyDown(uint16_t Key, const TShiftState& Shift);
+  bool BuiltInKeys() const { return FBuiltInKeys; }
+  void SetBuiltInKeys(bool Value) { FBuiltInKeys = Value; }
   void MouseEnter();
   void MouseLeave();
   // The host gives the control a new size; the page follows in whole millimetres (Resize).
@@ -356,6 +404,10 @@ class TMyCAD {
   void RemoveShapeById(uint32_t Id);
   void RenumberAfterRemoval(TMyShape& Shape, int Removed) const;
   static void ShiftIndicesAbove(TMyShapeNo& List, int Removed);
+  static void ShiftConnectorEndsAbove(TMyShape& Shape, int Removed);
+  // Every list position Shape holds, mapped through NewPosition; a position that leaves the
+  // list (-1) lets go of the reference.
+  static void RemapReferences(TMyShape& Shape, const std::vector<int>& NewPosition);
   void ForgetShape(const TMyShape* Shape);
   TMyShape* GroupSelectedInto(std::unique_ptr<TMyShape> Owned);
   // History steps.
@@ -364,6 +416,43 @@ class TMyCAD {
   void RecordWithMembers(TMyShape& Shape, int Step, const std::string& Action);
   template <typename Flip>
   void FlipTree(TMyShape& Shape, Flip FlipOne);
+
+  // Undo steps. Every entry point that may change the drawing holds a TEditScope; what the
+  // outermost scope saw recorded becomes one step when it ends. FMirror is a copy of the
+  // drawing as the last step left it, which gives each step the shapes as they were before.
+  class TEditScope {
+   public:
+    explicit TEditScope(TMyCAD& CAD) : FCAD(CAD) { FCAD.BeginEdit(); }
+    ~TEditScope() { FCAD.EndEdit(); }
+    TEditScope(const TEditScope&) = delete;
+    TEditScope& operator=(const TEditScope&) = delete;
+
+   private:
+    TMyCAD& FCAD;
+  };
+  void BeginEdit();
+  void EndEdit();
+  // Shapes is what an edit is about to change (or has just added).
+  void NoteEdit(const TArrMyShape& Shapes, const std::string& Action);
+  void CommitEdit();
+  void SyncMirror();
+  std::unique_ptr<TMyShape> CloneShape(TMyShape& Source);
+  std::vector<uint32_t> TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List) const;
+  bool ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& Target, bool Live);
+  bool ApplyStep(TUndoStep& Step, bool Backwards);
+  void HistoryChanged() { FireEvent(OnHistoryChanged, this); }
+  // Moves the shapes so that the one at I ends at NewPosition[I], renumbering every reference.
+  void PermuteShapes(const std::vector<int>& NewPosition);
+  // Z-order steps. UnitOf[I] numbers the selected shape whose group tree holds the shape at I
+  // (-1: none); an arrangement lists the current positions in their new order.
+  using TArrangement = std::vector<int> (TMyCAD::*)(const std::vector<int>& UnitOf) const;
+  bool Reorder(const std::string& Action, TArrangement Arrange);
+  std::vector<int> SelectionUnits() const;
+  std::vector<int> RootPositions() const;
+  std::vector<int> FrontOrder(const std::vector<int>& UnitOf) const;
+  std::vector<int> BackOrder(const std::vector<int>& UnitOf) const;
+  std::vector<int> ForwardOrder(const std::vector<int>& UnitOf) const;
+  std::vector<int> BackwardOrder(const std::vector<int>& UnitOf) const;
 
   // Painting and sizing steps.
   void SetControlSize(int Width, int Height);
@@ -457,6 +546,13 @@ class TMyCAD {
   uint32_t FNextShapeId = 0;
   std::vector<TSavedShape> FHistory;
   uint8_t FUndoRedoSize = 0;
+  TUndoStack FUndo;
+  std::vector<std::unique_ptr<TMyShape>> FMirror;
+  uint32_t FMirrorNextShapeId = 0;
+  bool FMirrorValid = false;
+  int FEditDepth = 0;
+  std::vector<uint32_t> FEditSeeds;
+  std::string FEditAction;
 
   TCADAction FAction = TCADAction::caNone;
   TCADAction FResumeAction = TCADAction::caNone;
@@ -526,6 +622,7 @@ class TMyCAD {
   bool FRotateEnable = true;
   int FRotateConstraintDegree = 0;
   bool FReturnToSelecting = true;
+  bool FBuiltInKeys = true;
   bool FOperateAllLayer = true;
   TLabel* FLabelXY = nullptr;
   TLabel* FLabelValue = nullptr;

@@ -94,6 +94,8 @@ void TMyCAD::InfoMove(int X, int Y) {
 void TMyCAD::InfoRelease() {
   FModified = true;
   if (FCurShape) {
+    // Not a history record, but an edit the user can take back.
+    NoteEdit({FCurShape}, "ACT_CHANGE");
     const long double Z = FZoom;
     FCurShape->FInfoPos = TMyPoint{float(FCurPoint.X / Z), float(FCurPoint.Y / Z)};
   }

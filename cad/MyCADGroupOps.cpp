@@ -42,6 +42,7 @@ void TMyCAD::FlipTree(TMyShape& Shape, Flip FlipOne) {
 
 void TMyCAD::FlipShapeHorz(TMyShape* Shape) {
   if (!Shape || Shape->IsConnector()) return;
+  TEditScope Edit(*this);
   RecordHistory({Shape}, "ACT_CHANGE");
   FlipTree(*Shape, [this](TMyShape& S) {
     S.FlipHorz();
@@ -51,6 +52,7 @@ void TMyCAD::FlipShapeHorz(TMyShape* Shape) {
 
 void TMyCAD::FlipShapeVert(TMyShape* Shape) {
   if (!Shape || Shape->IsConnector()) return;
+  TEditScope Edit(*this);
   RecordHistory({Shape}, "ACT_CHANGE");
   FlipTree(*Shape, [this](TMyShape& S) {
     S.FlipVert();

@@ -13,6 +13,7 @@ TMyShape* TMyCAD::CombineSelected() { return GroupSelectedInto(std::make_unique<
 // Members are listed in paint order, so they keep their stacking inside the group.
 TMyShape* TMyCAD::GroupSelectedInto(std::unique_ptr<TMyShape> Owned) {
   if (FSelected.size() < 2) return nullptr;
+  TEditScope Edit(*this);
   TArrMyShape Members = FSelected;
   std::sort(Members.begin(), Members.end(), [](const TMyShape* A, const TMyShape* B) { return A->FIndex < B->FIndex; });
   const TMyShapeRect B = ShapesBounds(Members, int(Members.size()) - 1);
@@ -40,6 +41,7 @@ TMyShape* TMyCAD::GroupSelectedInto(std::unique_ptr<TMyShape> Owned) {
 // Shapes are followed by id: deleting a group renumbers the list, and a host's deletion
 // handler may remove shapes of its own.
 bool TMyCAD::UngroupSelected() {
+  TEditScope Edit(*this);
   std::vector<uint32_t> Groups, Freed;
   for (TMyShape* S : FSelected)
     if (IsGroupShape(S) && !S->FLocked) Groups.push_back(S->FShapeId);

@@ -5,6 +5,7 @@
 #include "cad/MyCAD.h"
 
 void TMyCAD::MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
+  TEditScope Edit(*this);
   FireEvent(OnMouseDown, this, Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft || FAction == TCADAction::caNone) return;
   FDownPoint = Point(X, Y);
@@ -21,6 +22,7 @@ void TMyCAD::MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int
 }
 
 void TMyCAD::MouseMove(const TShiftState& Shift, int X, int Y) {
+  TEditScope Edit(*this);
   FireEvent(OnMouseMove, this, Shift, X, Y);
   if (FAction == TCADAction::caNone) return;
   if (FAction == TCADAction::caCreating) {
@@ -39,6 +41,7 @@ void TMyCAD::MouseMove(const TShiftState& Shift, int X, int Y) {
 }
 
 void TMyCAD::MouseUp(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
+  TEditScope Edit(*this);
   if (FMousePressed) {
     FCurPoint = Point(X, Y);
     if (!ChildShapeRelease() && !ClickThroughRelease()) {
@@ -84,7 +87,10 @@ void TMyCAD::ReleaseStep(TMouseButton Button, const TShiftState& Shift, int X, i
   }
 }
 
-void TMyCAD::DblClick() { FireEvent(OnDblClick, this); }
+void TMyCAD::DblClick() {
+  TEditScope Edit(*this);
+  FireEvent(OnDblClick, this);
+}
 
 void TMyCAD::MouseEnter() { FireEvent(OnMouseEnter, this); }
 

@@ -50,7 +50,10 @@ bool TMyCAD::DeleteLayer(int LayerId) {
     if (S->FLayerId == LayerId && !S->HasParent()) Ids.push_back(S->FShapeId);
   // Only the last deletion decides whether the layer goes.
   bool Outcome = true;
-  for (uint32_t Id : Ids) Outcome = DeleteShape(Id, true);
+  {
+    TEditScope Edit(*this);
+    for (uint32_t Id : Ids) Outcome = DeleteShape(Id, true);
+  }
   if (!Outcome) {
     Invalidate();
     return false;

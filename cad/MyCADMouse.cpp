@@ -291,6 +291,8 @@ void TMyCAD::DragWholeRelease() {
   const int DX = FCurPoint.X - FDownPoint.X, DY = FCurPoint.Y - FDownPoint.Y;
   if (DX != 0 || DY != 0) {
     const TArrMyShape Shapes = DragWholeShapes();
+    // Not a history record, but an edit the user can take back.
+    NoteEdit(Shapes, "ACT_CHANGE");
     for (TMyShape* S : Shapes) MoveShape(S, DX, DY);
     for (TMyShape* S : Shapes) UpdateLinkLines(S);
     FireEvent(OnWholeDragged);

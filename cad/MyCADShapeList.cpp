@@ -65,6 +65,7 @@ void TMyCAD::ClearSelection() {
 bool TMyCAD::DeleteShape(uint32_t ShapeId, bool Record) {
   TMyShape* S = ShapeByIndex(IndexOfShapeId(ShapeId));
   if (!S || S->FLocked) return false;
+  TEditScope Edit(*this);
   FireEvent(OnShapeDeleted, S);
   if (Record) RecordHistory({S}, "ACT_DELETE");
   std::vector<uint32_t> Ids;
@@ -109,9 +110,13 @@ void TMyCAD::RemoveShapeById(uint32_t Id) {
   const int B = IndexOfShapeId(Id);
   if (B < 0) return;
   for (auto& Shape : FShapes) RenumberAfterRemoval(*Shape, B);
-  // Snapshots keep the positions they recorded (a deletion's own records must still describe
-  // the group that was deleted); only their connector lists follow, as live shapes' do.
-  for (auto& Saved : FHistory) ShiftIndicesAbove(Saved.Snapshot->FLinkedLines, B);
+  // Snapshots keep their group positions (a deletion's own records must still describe the
+  // group that was deleted); their connector lists and connector ends follow, as live shapes'
+  // do, so that a connector's snapshot still names the shapes it joined.
+  for (auto& Saved : FHistory) {
+    ShiftIndicesAbove(Saved.Snapshot->FLinkedLines, B);
+    ShiftConnectorEndsAbove(*Saved.Snapshot, B);
+  }
   ForgetShape(FShapes[size_t(B)].get());
   FShapeIndex.MarkStale();
   FShapes.erase(FShapes.begin() + B);
@@ -123,15 +128,21 @@ void TMyCAD::ShiftIndicesAbove(TMyShapeNo& List, int Removed) {
     if (I > Removed) --I;
 }
 
+void TMyCAD::ShiftConnectorEndsAbove(TMyShape& Shape, int Removed) {
+  if (!Shape.IsConnector()) return;
+  int StartShape, StartLink, EndShape, EndLink;
+  Shape.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+  if (StartShape > Removed) --StartShape;
+  if (EndShape > Removed) --EndShape;
+  Shape.SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+}
+
 // Every list position above the removed one moves down by one. The shape also lets go of
 // the removed shape itself, so that no index is left naming whichever shape moved into its
 // place.
 void TMyCAD::RenumberAfterRemoval(TMyShape& Shape, int Removed) const {
-  auto Shift = [Removed](int& I) {
-    if (I > Removed) --I;
-  };
   if (Shape.FParentIndex == Removed) Shape.FParentIndex = -1;
-  Shift(Shape.FParentIndex);
+  if (Shape.FParentIndex > Removed) --Shape.FParentIndex;
   for (TMyShapeNo* List : {&Shape.FChildren, &Shape.FLinkedLines}) {
     std::erase(*List, Removed);
     ShiftIndicesAbove(*List, Removed);
@@ -141,8 +152,24 @@ void TMyCAD::RenumberAfterRemoval(TMyShape& Shape, int Removed) const {
   Shape.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
   if (StartShape == Removed) StartShape = StartLink = -1;
   if (EndShape == Removed) EndShape = EndLink = -1;
-  Shift(StartShape);
-  Shift(EndShape);
+  Shape.SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+  ShiftConnectorEndsAbove(Shape, Removed);
+}
+
+void TMyCAD::RemapReferences(TMyShape& Shape, const std::vector<int>& NewPosition) {
+  const auto Map = [&NewPosition](int I) { return I >= 0 && size_t(I) < NewPosition.size() ? NewPosition[size_t(I)] : -1; };
+  Shape.FParentIndex = Map(Shape.FParentIndex);
+  for (TMyShapeNo* List : {&Shape.FChildren, &Shape.FLinkedLines}) {
+    for (int& I : *List) I = Map(I);
+    std::erase(*List, -1);
+  }
+  if (!Shape.IsConnector()) return;
+  int StartShape, StartLink, EndShape, EndLink;
+  Shape.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+  StartShape = Map(StartShape);
+  EndShape = Map(EndShape);
+  if (StartShape < 0) StartLink = -1;
+  if (EndShape < 0) EndLink = -1;
   Shape.SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
 }
 

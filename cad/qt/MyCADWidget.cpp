@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,17 +12,22 @@
 #include <algorithm>
 #include <utility>
 
+#include "cad/platform/Keys.h"
 #include "cad/qt/QtConvert.h"
 #include "cad/qt/StringsEditor.h"
 
 namespace {
 
-TShiftState ShiftOf(const QMouseEvent& Event, bool Double) {
+TShiftState ShiftOf(Qt::KeyboardModifiers M) {
   TShiftState Shift;
-  const Qt::KeyboardModifiers M = Event.modifiers();
   if (M & Qt::ShiftModifier) Shift.insert(TShiftStateItem::ssShift);
   if (M & Qt::AltModifier) Shift.insert(TShiftStateItem::ssAlt);
   if (M & Qt::ControlModifier) Shift.insert(TShiftStateItem::ssCtrl);
+  return Shift;
+}
+
+TShiftState ShiftOf(const QMouseEvent& Event, bool Double) {
+  TShiftState Shift = ShiftOf(Event.modifiers());
   const Qt::MouseButtons B = Event.buttons();
   if (B & Qt::LeftButton) Shift.insert(TShiftStateItem::ssLeft);
   if (B & Qt::RightButton) Shift.insert(TShiftStateItem::ssRight);
@@ -39,10 +45,25 @@ bool ButtonOf(Qt::MouseButton Button, TMouseButton& Result) {
   }
 }
 
+// The control's key code for a Qt key; 0 for keys it has no use for.
+uint16_t KeyCodeOf(int Key) {
+  switch (Key) {
+    case Qt::Key_Backspace: return vkBack;
+    case Qt::Key_Escape: return vkEscape;
+    case Qt::Key_Left: return vkLeft;
+    case Qt::Key_Up: return vkUp;
+    case Qt::Key_Right: return vkRight;
+    case Qt::Key_Down: return vkDown;
+    case Qt::Key_Delete: return vkDelete;
+    default: return Key >= Qt::Key_A && Key <= Qt::Key_Z ? uint16_t('A' + (Key - Qt::Key_A)) : 0;
+  }
+}
+
 }  // namespace
 
 TMyCADWidget::TMyCADWidget(QWidget* Parent) : QWidget(Parent), FCAD(std::make_unique<TMyCAD>()) {
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
   // The control paints every pixel of its area.
   setAttribute(Qt::WA_OpaquePaintEvent);
   FCAD->SetSite(this);
@@ -171,3 +192,8 @@ void TMyCADWidget::mouseReleaseEvent(QMouseEvent* Event) {
 void TMyCADWidget::enterEvent(QEnterEvent*) { FCAD->MouseEnter(); }
 
 void TMyCADWidget::leaveEvent(QEvent*) { FCAD->MouseLeave(); }
+
+void TMyCADWidget::keyPressEvent(QKeyEvent* Event) {
+  const uint16_t Key = KeyCodeOf(Event->key());
+  if (Key == 0 || !FCAD->KeyDown(Key, ShiftOf(Event->modifiers()))) QWidget::keyPressEvent(Event);
+}

@@ -47,6 +47,8 @@ class TMyCADWidget : public QWidget, public TControlSite {
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void enterEvent(QEnterEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
+  // Keys the control does not use go on to the parent widgets.
+  void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   // The event's position in control pixels, held inside the confinement while it lasts.

@@ -1,0 +1,51 @@
+#pragma once
+// The steps that Undo and Redo apply. A step holds the drawing on both sides of one edit as
+// far as the edit reached: the order of the whole list (by shape id) and full copies of the
+// shapes it touched. Every other shape keeps its object and only has its list positions
+// renumbered when the order changes, so a step costs what the edit touched plus one id per
+// shape.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/Shape.h"
+
+// One side of a step.
+struct TUndoState {
+  std::vector<uint32_t> Order;                   // shape ids in list order
+  std::vector<std::unique_ptr<TMyShape>> Shapes;  // the touched shapes as they are on this side
+  uint32_t NextShapeId = 0;
+};
+
+struct TUndoStep {
+  std::string Action;  // the last history action recorded by the edit
+  std::vector<uint32_t> Seeds;  // ids of the shapes the edit was about; selected after undo/redo
+  TUndoState Before;
+  TUndoState After;
+};
+
+// Steps in the order they were made; the first Done of them are applied.
+class TUndoStack {
+ public:
+  bool CanUndo() const { return FDone > 0; }
+  bool CanRedo() const { return FDone < FSteps.size(); }
+  TUndoStep& NextUndo() { return *FSteps[FDone - 1]; }
+  TUndoStep& NextRedo() { return *FSteps[FDone]; }
+  const TUndoStep* PeekUndo() const { return CanUndo() ? FSteps[FDone - 1].get() : nullptr; }
+  const TUndoStep* PeekRedo() const { return CanRedo() ? FSteps[FDone].get() : nullptr; }
+  void Undone() { --FDone; }
+  void Redone() { ++FDone; }
+  // Drops the undone steps, appends Step and keeps the newest Limit steps.
+  void Push(std::unique_ptr<TUndoStep> Step, size_t Limit);
+  // Keeps the newest Limit applied steps (and the undone ones above them while they fit).
+  void Trim(size_t Limit);
+  void Clear();
+  size_t Size() const { return FSteps.size(); }
+
+ private:
+  std::vector<std::unique_ptr<TUndoStep>> FSteps;
+  size_t FDone = 0;
+};

@@ -1,0 +1,87 @@
+// The long random editing run: a million user actions in rounds of 200, each round undone to
+// its start and redone to its end and compared byte for byte, the structure checked after
+// every action. Not part of the test suite; see README.
+//   mycad_random_long [events] [seed]
+
+#include <QGuiApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/drawing_check.h"
+#include "tests/random_edits.h"
+
+namespace {
+
+constexpr int kRoundLength = 200;
+// Past this many shapes a round starts on an empty drawing again, so that the run measures
+// editing rather than ever larger drawings.
+constexpr int kMaxShapes = 300;
+
+bool Fail(long Event, const std::string& What) {
+  std::fprintf(stderr, "event %ld: %s\n", Event, What.c_str());
+  return false;
+}
+
+// The first line where two drawings differ, for the failure message.
+std::string FirstDifference(const std::string& A, const std::string& B) {
+  size_t I = 0;
+  while (I < A.size() && I < B.size() && A[I] == B[I]) ++I;
+  const size_t Line = A.rfind('\n', I) == std::string::npos ? 0 : A.rfind('\n', I) + 1;
+  return "\n  expected " + A.substr(Line, 80) + "\n  got      " + B.substr(Line, 80);
+}
+
+// Painting tidies connector routes, so drawings are compared as painted.
+std::string ShownDrawing(TMyCAD& C) {
+  C.Repaint();
+  return DrawingBytes(C);
+}
+
+bool Run(long Events, uint32_t Seed) {
+  auto C = std::make_unique<TMyCAD>();
+  C->SetPageWidth(200);
+  C->SetPageHeight(150);
+  C->SetSideLinkPoints(true);
+  C->SetSnap(false);
+  C->SetUndoRedoSize(255);
+  TRandomEdits Edits(*C, Seed);
+  for (long Event = 0; Event < Events;) {
+    C->ClearUndo();
+    C->SetShapeTool(TDrawTool::SpSelecting);
+    const std::string Start = ShownDrawing(*C);
+    for (int K = 0; K < kRoundLength && Event < Events; ++K, ++Event) {
+      const std::string What = Edits.Step();
+      if (const std::string Broken = BrokenRule(*C); !Broken.empty()) return Fail(Event, What + ": " + Broken);
+    }
+    while (C->Redo()) {
+    }
+    const std::string End = ShownDrawing(*C);
+    int Steps = 0;
+    while (C->Undo()) ++Steps;
+    if (const std::string Now = ShownDrawing(*C); Now != Start)
+      return Fail(Event, "undoing the round did not give its start back" + FirstDifference(Start, Now));
+    int Redone = 0;
+    while (C->Redo()) ++Redone;
+    if (const std::string Now = ShownDrawing(*C); Redone != Steps || Now != End)
+      return Fail(Event, "redoing the round did not give its end back" + FirstDifference(End, Now));
+    if (C->ShapeCount() > kMaxShapes) {
+      C->SelectAll();
+      C->DeleteSelected();
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication App(argc, argv);
+  const long Events = argc > 1 ? std::atol(argv[1]) : 1000000;
+  const uint32_t Seed = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 1;
+  const auto T0 = std::chrono::steady_clock::now();
+  const bool Ok = Run(Events, Seed);
+  const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+  std::printf("%s: %ld events, seed %u, %.0f s\n", Ok ? "passed" : "FAILED", Events, Seed, Seconds);
+  return Ok ? 0 : 1;
+}

@@ -1,0 +1,248 @@
+// Undo and redo, z-order, the editing keys and Escape.
+
+#include <gtest/gtest.h>
+
+#include "cad/platform/Keys.h"
+#include "cad/shapes/LinkLine.h"
+#include "tests/drawing_check.h"
+#include "tests/mouse_driver.h"
+#include "tests/random_edits.h"
+
+namespace {
+
+const TShiftState CtrlKey{TShiftStateItem::ssCtrl};
+
+class UndoTest : public MouseTest {
+ protected:
+  UndoTest() {
+    C.SetPageWidth(200);
+    C.SetPageHeight(150);
+    C.SetSideLinkPoints(true);
+    C.SetUndoRedoSize(255);
+  }
+  void DrawBox(int L, int T, int R, int B) {
+    C.SetShapeTool(TDrawTool::SpRectangle);
+    Click(L, T);
+    Click(R, B);
+  }
+  // A connector from the right side of the box at From to the left side of the box at To.
+  void Connect(int From, int To) {
+    C.SetShapeTool(TDrawTool::SpLinkLine);
+    const TPoint A = MyPointToPoint(C.ShapeByIndex(From)->GetScreenLinkPoint(1));
+    const TPoint B = MyPointToPoint(C.ShapeByIndex(To)->GetScreenLinkPoint(3));
+    Drag({A, Point((A.X + B.X) / 2, (A.Y + B.Y) / 2), B});
+    C.SetShapeTool(TDrawTool::SpSelecting);
+  }
+  void Select(std::initializer_list<int> Positions) {
+    C.ClearSelection();
+    for (int I : Positions) C.SelectShape(C.ShapeByIndex(I));
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> N;
+    for (int I = 0; I < C.ShapeCount(); ++I) N.push_back(C.ShapeByIndex(I)->Name());
+    return N;
+  }
+  int UndoAll() {
+    int Steps = 0;
+    while (C.Undo()) ++Steps;
+    return Steps;
+  }
+  // Painting tidies connector routes, so drawings are compared as painted.
+  std::string ShownDrawing() {
+    C.Repaint();
+    return DrawingBytes(C);
+  }
+  int RedoAll() {
+    int Steps = 0;
+    while (C.Redo()) ++Steps;
+    return Steps;
+  }
+};
+
+// Rounds of random edits; each round ends by undoing back to where it started and redoing to
+// where it ended, both compared byte for byte.
+TEST_F(UndoTest, RandomEditsUndoToTheStartAndRedoToTheEndExactly) {
+  TRandomEdits Edits(C, 20261215);
+  for (int Round = 0; Round < 10; ++Round) {
+    C.ClearUndo();
+    C.SetShapeTool(TDrawTool::SpSelecting);
+    const std::string Start = ShownDrawing();
+    for (int K = 0; K < 200; ++K) {
+      const std::string What = Edits.Step();
+      ASSERT_EQ("", BrokenRule(C)) << "round " << Round << " edit " << K << ": " << What;
+    }
+    RedoAll();
+    const std::string End = ShownDrawing();
+    const int Steps = UndoAll();
+    ASSERT_TRUE(Start == ShownDrawing()) << "round " << Round << " after undoing " << Steps << " steps";
+    ASSERT_EQ("", BrokenRule(C));
+    ASSERT_EQ(Steps, RedoAll());
+    ASSERT_TRUE(End == ShownDrawing()) << "round " << Round;
+    ASSERT_EQ("", BrokenRule(C));
+  }
+  EXPECT_GT(C.ShapeCount(), 5);
+}
+
+TEST_F(UndoTest, StepsAreBoundedAndANewEditDropsTheRedoSteps) {
+  C.SetUndoRedoSize(3);
+  for (int K = 0; K < 5; ++K) DrawBox(10 + 40 * K, 10, 40 + 40 * K, 40);
+  EXPECT_EQ(3, UndoAll());
+  EXPECT_EQ(2, C.ShapeCount());
+  EXPECT_TRUE(C.Redo());
+  EXPECT_EQ("ACT_ADD", C.RedoActionName());
+  DrawBox(10, 100, 40, 140);
+  EXPECT_FALSE(C.CanRedo());
+  EXPECT_EQ((std::vector<std::string>{"Shape0", "Shape1", "Shape2", "Shape3"}), Names())
+      << "the undone box's number is free again";
+}
+
+TEST_F(UndoTest, ActionNamesAndTheHistoryEvent) {
+  int Events = 0;
+  C.OnHistoryChanged = [&](TMyCAD*) { ++Events; };
+  EXPECT_FALSE(C.CanUndo());
+  DrawBox(10, 10, 60, 60);
+  EXPECT_EQ(1, Events);
+  EXPECT_EQ("ACT_ADD", C.UndoActionName());
+  Drag({{35, 35}, {50, 50}, {65, 65}});
+  EXPECT_EQ("ACT_CHANGE", C.UndoActionName());
+  EXPECT_TRUE(C.KeyDown(vkDelete, NoKeys));
+  EXPECT_EQ("ACT_DELETE", C.UndoActionName());
+  EXPECT_TRUE(C.Undo());
+  EXPECT_EQ("ACT_CHANGE", C.UndoActionName());
+  EXPECT_EQ("ACT_DELETE", C.RedoActionName());
+  EXPECT_EQ(4, Events);
+  EXPECT_EQ(1, C.SelectedCount()) << "the restored shape is selected";
+  C.SetUndoRedoSize(0);
+  EXPECT_FALSE(C.CanUndo());
+  EXPECT_FALSE(C.CanRedo());
+}
+
+// A group with a connector between its members, a connector from a member to an outside box,
+// and the group deleted: everything comes back, links and positions included.
+TEST_F(UndoTest, DeletingAGroupWithConnectorsUndoesExactly) {
+  DrawBox(10, 10, 50, 50);
+  DrawBox(100, 10, 140, 50);
+  DrawBox(200, 100, 240, 140);
+  Connect(0, 1);
+  Connect(1, 2);
+  Select({0, 1, 3});
+  ASSERT_NE(nullptr, C.GroupSelected());
+  const std::string Before = DrawingBytes(C);
+  EXPECT_TRUE(C.KeyDown(vkDelete, NoKeys));
+  EXPECT_EQ(2, C.ShapeCount()) << "the outside box and the connector to it stay";
+  EXPECT_EQ("", BrokenRule(C));
+  const std::string After = DrawingBytes(C);
+  EXPECT_TRUE(C.KeyDown('Z', CtrlKey));
+  EXPECT_EQ(Before, DrawingBytes(C));
+  EXPECT_TRUE(C.KeyDown('Z', {TShiftStateItem::ssCtrl, TShiftStateItem::ssShift}));
+  EXPECT_EQ(After, DrawingBytes(C));
+}
+
+TEST_F(UndoTest, ZOrderMovesGroupTreesAndKeepsEveryReference) {
+  DrawBox(10, 10, 50, 50);     // 0 A
+  DrawBox(100, 10, 140, 50);   // 1 B
+  DrawBox(200, 100, 240, 140); // 2 C
+  DrawBox(10, 200, 50, 240);   // 3 D
+  Connect(0, 2);               // 4 A-C
+  Select({0, 1});
+  ASSERT_NE(nullptr, C.GroupSelected());  // 5 G(A, B)
+  const std::string Start = DrawingBytes(C);
+  struct Case {
+    const char* Name;
+    bool (TMyCAD::*Op)();
+    std::vector<int> Selection;
+    std::vector<std::string> Order;
+    const char* Action;
+  };
+  const std::vector<Case> Cases = {
+      {"group to back", &TMyCAD::SendToBack, {5}, {"Shape0", "Shape1", "Shape5", "Shape2", "Shape3", "Shape4"}, "ACT_SENDTOBACK"},
+      {"box to front", &TMyCAD::BringToFront, {2}, {"Shape0", "Shape1", "Shape3", "Shape4", "Shape5", "Shape2"}, "ACT_BRINGTOFRONT"},
+      {"box one up past the connector", &TMyCAD::BringForward, {3}, {"Shape0", "Shape1", "Shape2", "Shape4", "Shape3", "Shape5"}, "ACT_BRINGTOFRONTBYSTEP"},
+      {"box one down past the group", &TMyCAD::SendBackward, {2}, {"Shape2", "Shape0", "Shape1", "Shape3", "Shape4", "Shape5"}, "ACT_SENDTOBACKBYSTEP"},
+  };
+  for (const Case& K : Cases) {
+    C.ClearSelection();
+    for (int I : K.Selection) C.SelectShape(C.ShapeByIndex(I));
+    EXPECT_TRUE((C.*K.Op)()) << K.Name;
+    EXPECT_EQ(K.Order, Names()) << K.Name;
+    EXPECT_EQ("", BrokenRule(C)) << K.Name;
+    EXPECT_EQ(K.Action, C.History().back().Action) << K.Name;
+    const int Group = C.IndexOfShapeId(5), A = C.IndexOfShapeId(0), Line = C.IndexOfShapeId(4);
+    EXPECT_EQ(Group, C.ShapeByIndex(A)->ParentIndex()) << K.Name;
+    EXPECT_EQ(A, static_cast<TMyLinkLine*>(C.ShapeByIndex(Line))->StartShape()) << K.Name;
+    EXPECT_EQ((TMyShapeNo{Line}), C.ShapeByIndex(A)->LinkedLines()) << K.Name;
+    EXPECT_TRUE(C.Undo()) << K.Name;
+    EXPECT_EQ(Start, DrawingBytes(C)) << K.Name;
+  }
+  Select({2});
+  EXPECT_TRUE(C.BringToFront());
+  EXPECT_FALSE(C.BringToFront()) << "already on top";
+}
+
+TEST_F(UndoTest, KeysDeleteNudgeSelectAllAndGroup) {
+  DrawBox(40, 40, 80, 80);
+  DrawBox(140, 40, 180, 80);
+  C.ShapeByIndex(1)->SetLayerId(C.AddLayer("Hidden", false));
+  EXPECT_TRUE(C.KeyDown('A', CtrlKey));
+  EXPECT_EQ(1, C.SelectedCount()) << "the hidden layer's box is left out";
+  EXPECT_TRUE(C.KeyDown(vkRight, NoKeys));
+  EXPECT_EQ((TMyPoint{60, 40}), C.ShapeByIndex(0)->GetPoint(0)) << "one grid step";
+  EXPECT_TRUE(C.KeyDown(vkUp, ShiftKey));
+  EXPECT_EQ((TMyPoint{60, 39}), C.ShapeByIndex(0)->GetPoint(0)) << "one pixel";
+  C.SelectShape(C.ShapeByIndex(1));
+  EXPECT_TRUE(C.KeyDown('G', CtrlKey));
+  EXPECT_EQ(3, C.ShapeCount());
+  EXPECT_TRUE(C.KeyDown('G', {TShiftStateItem::ssCtrl, TShiftStateItem::ssShift}));
+  EXPECT_EQ(2, C.ShapeCount());
+  C.LockShape(C.ShapeByIndex(1), true);
+  EXPECT_TRUE(C.KeyDown(vkBack, NoKeys));
+  EXPECT_EQ((std::vector<std::string>{"Shape1"}), Names()) << "the locked box stays";
+  C.SelectShape(C.ShapeByIndex(0));
+  EXPECT_TRUE(C.KeyDown(vkEscape, NoKeys));
+  EXPECT_EQ(0, C.SelectedCount());
+  EXPECT_FALSE(C.KeyDown(vkEscape, NoKeys));
+  C.SetBuiltInKeys(false);
+  EXPECT_FALSE(C.KeyDown('Z', CtrlKey));
+  EXPECT_EQ(1, C.ShapeCount());
+}
+
+// Escape in the middle of a drag or of drawing leaves the very pixels that were there before
+// the press. (A press beside the shapes clears the selection at once, and a creation tool's
+// press too, so those start without one.)
+TEST_F(UndoTest, EscapeMidDragOrCreationRestoresTheScreen) {
+  DrawBox(40, 40, 100, 100);
+  DrawBox(200, 100, 260, 160);
+  Connect(0, 1);
+  struct Case {
+    const char* Name;
+    TDrawTool Tool;
+    bool Selected;
+    std::vector<TPoint> Path;  // press at the first point, then moves
+  };
+  const std::vector<Case> Cases = {
+      {"moving", TDrawTool::SpSelecting, true, {{70, 70}, {90, 95}, {120, 130}}},
+      {"resizing", TDrawTool::SpSelecting, true, {{100, 100}, {130, 120}}},
+      {"rubber band", TDrawTool::SpSelecting, false, {{300, 20}, {150, 90}}},
+      {"rotating", TDrawTool::SpRotateSelecting, true, {{100, 100}, {120, 60}}},
+      {"rectangle", TDrawTool::SpRectangle, false, {{150, 200}, {180, 240}}},
+      {"connector", TDrawTool::SpLinkLine, false, {{100, 70}, {150, 120}, {180, 150}}},
+  };
+  for (const Case& K : Cases) {
+    C.SetShapeTool(K.Tool);
+    C.ClearSelection();
+    if (K.Selected) C.SelectShape(C.ShapeByIndex(0));
+    C.Repaint();
+    const QImage Before = Screen();
+    const std::string Drawing = DrawingBytes(C);
+    Press(K.Path[0].X, K.Path[0].Y);
+    if (K.Tool == TDrawTool::SpRectangle) Release(K.Path[0].X, K.Path[0].Y);
+    for (size_t I = 1; I < K.Path.size(); ++I) Move(K.Path[I].X, K.Path[I].Y);
+    EXPECT_TRUE(C.KeyDown(vkEscape, NoKeys)) << K.Name;
+    EXPECT_EQ(Before, Screen()) << K.Name;
+    Release(K.Path.back().X, K.Path.back().Y);
+    EXPECT_EQ(Drawing, DrawingBytes(C)) << K.Name;
+    EXPECT_EQ("", BrokenRule(C)) << K.Name;
+  }
+}
+
+}  // namespace
