@@ -7,7 +7,7 @@ set -euo pipefail
 app=$1
 check=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${MYCAD_E2E_KEEP:-}" ] && cp "$work"/*.png "$MYCAD_E2E_KEEP"/ 2>/dev/null; rm -rf "$work"' EXIT
 here=$(cd "$(dirname "$0")" && pwd)
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 
@@ -33,16 +33,15 @@ key r
 click $(at 240 40); moveto $(at 290 80); click $(at 340 120)
 key c
 drag $(at 140 80) $(at 170 80) $(at 210 80) $(at 240 80)
-moveto $(at 420 300)
+click $(at 420 300)   # on the empty page: nothing selected, no handles over the lines
 shot connected
 "$check" "$work/connected.png" dark 90 40 dark 290 120 dark 160 80 dark 190 80 dark 220 80
 
 drag $(at 290 100) $(at 290 120) $(at 290 140) $(at 290 160)
-moveto $(at 420 320)
+click $(at 420 320)
 shot moved
 "$check" "$work/moved.png" dark 290 100 dark 290 180 light 290 40 \
   dark 144 80 dark 236 140 light 220 80 darkin 144 86 236 134
 DRIVE
 chmod +x "$work/drive.sh"
 timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$app" "$check" "$work" "$here/xdo.sh"
-if [ -n "${MYCAD_E2E_KEEP:-}" ]; then cp "$work"/*.png "$MYCAD_E2E_KEEP"/; fi
