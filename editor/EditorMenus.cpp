@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "cad/MyCAD.h"
@@ -16,7 +17,21 @@
 
 namespace {
 
-constexpr double kMinZoom = 0.1, kMaxZoom = 8, kZoomStep = 1.25;
+// Zooming in and out steps through these; fitting the page may land between them.
+constexpr double kZoomLevels[] = {0.1, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6, 8};
+constexpr double kMinZoom = kZoomLevels[0], kMaxZoom = kZoomLevels[std::size(kZoomLevels) - 1];
+
+double NextZoom(double Zoom, bool In) {
+  constexpr double Slack = 1e-6;
+  if (In) {
+    for (double Z : kZoomLevels)
+      if (Z > Zoom + Slack) return Z;
+    return kMaxZoom;
+  }
+  for (auto It = std::rbegin(kZoomLevels); It != std::rend(kZoomLevels); ++It)
+    if (*It < Zoom - Slack) return *It;
+  return kMinZoom;
+}
 
 // In the ordinal order of TUnits.
 const char* const kUnitNames[] = {"Pixels", "Millimetres", "Centimetres", "Decimetres", "Metres", "Inches"};
@@ -48,7 +63,7 @@ void TEditorWindow::BuildFileMenu() {
   QMenu* M = menuBar()->addMenu(tr("&File"));
   AddCommand(M, tr("Page &Setup..."), {}, [this] { PageSetup(); });
   M->addSeparator();
-  AddCommand(M, tr("&Quit"), QKeySequence::Quit, [this] { close(); })->setShortcut(QKeySequence(tr("Ctrl+Q")));
+  AddCommand(M, tr("&Quit"), QKeySequence(tr("Ctrl+Q")), [this] { close(); });
 }
 
 void TEditorWindow::BuildEditMenu() {
@@ -74,8 +89,8 @@ void TEditorWindow::BuildEditMenu() {
 
 void TEditorWindow::BuildViewMenu() {
   QMenu* M = menuBar()->addMenu(tr("&View"));
-  AddCommand(M, tr("Zoom &In"), QKeySequence(tr("Ctrl+=")), [this] { ZoomBy(kZoomStep); });
-  AddCommand(M, tr("Zoom &Out"), QKeySequence(tr("Ctrl+-")), [this] { ZoomBy(1 / kZoomStep); });
+  AddCommand(M, tr("Zoom &In"), QKeySequence(tr("Ctrl+=")), [this] { SetZoom(NextZoom(CAD().Zoom(), true)); });
+  AddCommand(M, tr("Zoom &Out"), QKeySequence(tr("Ctrl+-")), [this] { SetZoom(NextZoom(CAD().Zoom(), false)); });
   AddCommand(M, tr("&Actual Size"), QKeySequence(tr("Ctrl+0")), [this] { SetZoom(1); });
   AddCommand(M, tr("&Fit Page"), {}, [this] { FitPage(); });
   M->addSeparator();
@@ -138,9 +153,8 @@ void TEditorWindow::SetZoom(double Value) {
   C.SetZoom(Value);
   H->setValue(int(CX - FView->viewport()->width() / 2.0));
   V->setValue(int(CY - FView->viewport()->height() / 2.0));
+  ShowZoom();
 }
-
-void TEditorWindow::ZoomBy(double Factor) { SetZoom(CAD().Zoom() * Factor); }
 
 void TEditorWindow::FitPage() {
   TMyCAD& C = CAD();

@@ -99,6 +99,9 @@ void TEditorWindow::BuildStatusBar() {
   FValueText = new QLabel;
   statusBar()->addWidget(FPositionText);
   statusBar()->addWidget(FValueText, 1);
+  FZoomText = new QLabel;
+  statusBar()->addPermanentWidget(FZoomText);
+  ShowZoom();
   FLabelXY = std::make_unique<TQtLabel>(FPositionText);
   FLabelValue = std::make_unique<TQtLabel>(FValueText);
   CAD().SetLabelXY(FLabelXY.get());
@@ -135,6 +138,8 @@ void TEditorWindow::RefreshNow() {
   const bool Any = CAD().SelectedCount() > 0;
   for (QAction* A : FSelectionActions) A->setEnabled(Any);
 }
+
+void TEditorWindow::ShowZoom() { FZoomText->setText(tr("%1%").arg(qRound(CAD().Zoom() * 100))); }
 
 void TEditorWindow::DrawingChanged() { SetModified(true); }
 

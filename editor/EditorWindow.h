@@ -41,6 +41,7 @@ class TEditorWindow : public QMainWindow {
   void BuildEditMenu();
   void BuildViewMenu();
   void UpdateTitle();
+  void ShowZoom();
   // The panels follow the selection once the control has finished the step under way.
   void ScheduleRefresh();
   void RefreshNow();
@@ -49,7 +50,6 @@ class TEditorWindow : public QMainWindow {
   void DeleteSelection();
   void SelectAll();
   void SetZoom(double Value);
-  void ZoomBy(double Factor);
   void FitPage();
   void PageSetup();
 
@@ -60,6 +60,7 @@ class TEditorWindow : public QMainWindow {
   TLayersPanel* FLayers = nullptr;
   QLabel* FPositionText = nullptr;
   QLabel* FValueText = nullptr;
+  QLabel* FZoomText = nullptr;
   std::unique_ptr<TQtLabel> FLabelXY;
   std::unique_ptr<TQtLabel> FLabelValue;
   QList<QAction*> FSelectionActions;
