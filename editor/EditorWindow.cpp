@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
 #include "app/RotateCursor.h"
 #include "cad/MyCAD.h"
