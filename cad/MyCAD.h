@@ -80,6 +80,12 @@ class TMyCAD {
   // The new layer becomes current; -1 when the name exists or the list is full.
   int AddLayer(const std::string& Name, bool Visible);
   bool DeleteLayer(int LayerId);
+  // The layer new shapes go to; False for an unknown id.
+  bool SetCurLayer(int LayerId);
+  // False for an unknown id, or a name that another layer has.
+  bool RenameLayer(int LayerId, const std::string& Name);
+  // Shows or hides the layer's shapes; False for an unknown id.
+  bool SetLayerVisible(int LayerId, bool Visible);
   bool DeleteAllLayers();
 
   // A shape together with its group members; locked shapes stay where they are.
@@ -324,6 +330,8 @@ class TMyCAD {
   TShapeAdded OnShapeAdded;
   TShapeDeleted OnShapeDeleted;
   TShapeSelected OnShapeSelected;
+  // After a shape joined or left the selection, by the mouse or by a call.
+  TNotifyEvent OnSelectionChanged;
   TChildShapeSelected OnChildShapeSelected;
   TShapeMouseDraggingSizingRotating OnShapeMouseDragging;
   TShapeMouseDraggingSizingRotating OnShapeMouseDragged;

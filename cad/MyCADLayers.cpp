@@ -66,6 +66,30 @@ bool TMyCAD::DeleteLayer(int LayerId) {
   return true;
 }
 
+bool TMyCAD::SetCurLayer(int LayerId) {
+  if (LayerIndex(LayerId) < 0) return false;
+  FCurLayer = LayerId;
+  return true;
+}
+
+bool TMyCAD::RenameLayer(int LayerId, const std::string& Name) {
+  const int Position = LayerIndex(LayerId);
+  if (Position < 0) return false;
+  for (const LayerRec& L : FLayers)
+    if (L.LayerName == Name && L.LayerId != LayerId) return false;
+  FLayers[size_t(Position)].LayerName = Name;
+  return true;
+}
+
+bool TMyCAD::SetLayerVisible(int LayerId, bool Visible) {
+  const int Position = LayerIndex(LayerId);
+  if (Position < 0) return false;
+  FLayers[size_t(Position)].Visible = Visible;
+  FShapeIndex.MarkStale();
+  Invalidate();
+  return true;
+}
+
 bool TMyCAD::DeleteAllLayers() {
   std::vector<int> Ids;
   for (const LayerRec& L : FLayers) Ids.push_back(L.LayerId);

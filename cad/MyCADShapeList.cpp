@@ -47,7 +47,9 @@ int TMyCAD::IndexOfSelected(const TMyShape* Shape) const {
 
 void TMyCAD::SelectShape(TMyShape* Shape) {
   Shape = RootShape(Shape);
-  if (Shape && IndexOfSelected(Shape) < 0) FSelected.push_back(Shape);
+  if (!Shape || IndexOfSelected(Shape) >= 0) return;
+  FSelected.push_back(Shape);
+  FireEvent(OnSelectionChanged, this);
 }
 
 void TMyCAD::UnselectShape(TMyShape* Shape) {
@@ -56,6 +58,7 @@ void TMyCAD::UnselectShape(TMyShape* Shape) {
   if (Shape == FCurShape) FCurShape = nullptr;
   if (Shape == FChildShape) FChildShape = nullptr;
   FSelected.erase(FSelected.begin() + I);
+  FireEvent(OnSelectionChanged, this);
 }
 
 void TMyCAD::ClearSelection() {

@@ -215,6 +215,45 @@ TEST(ControlCore, DeletingLayersMovesTheCurrentLayerAndEndsWithNone) {
   EXPECT_EQ(0, CAD.NextLayerId()) << "numbering starts over";
 }
 
+TEST(ControlCore, LayersAreRenamedShownAndChosenById) {
+  TMyCAD CAD;
+  CAD.AddLayer("Top", true);
+  EXPECT_TRUE(CAD.SetCurLayer(0));
+  EXPECT_EQ(0, CAD.CurLayer());
+  EXPECT_FALSE(CAD.SetCurLayer(7));
+  EXPECT_EQ(0, CAD.CurLayer()) << "an unknown id leaves the current layer";
+
+  EXPECT_FALSE(CAD.RenameLayer(0, "Top")) << "another layer has the name";
+  EXPECT_TRUE(CAD.RenameLayer(1, "Top")) << "a layer may keep its own name";
+  EXPECT_TRUE(CAD.RenameLayer(0, "Back"));
+  EXPECT_FALSE(CAD.RenameLayer(7, "Any"));
+  EXPECT_EQ((LayerRec{"Back", 0, true}), CAD.Layers()[0]);
+  EXPECT_EQ(-1, CAD.AddLayer("Back", true)) << "the new name is taken";
+
+  TTestShape* S = AddTestShape(CAD);
+  ASSERT_EQ(0, S->LayerId());
+  EXPECT_TRUE(CAD.SetLayerVisible(0, false));
+  EXPECT_FALSE(CAD.IsLayerVisible(0));
+  EXPECT_FALSE(CAD.SetLayerVisible(7, false));
+  EXPECT_TRUE(CAD.IsLayerVisible(1));
+}
+
+TEST(ControlCore, SelectionChangesAreReportedOncePerShape) {
+  TMyCAD CAD;
+  TTestShape* A = AddTestShape(CAD);
+  TTestShape* B = AddTestShape(CAD);
+  std::vector<int> Counts;
+  CAD.OnSelectionChanged = [&](TMyCAD* Sender) { Counts.push_back(Sender->SelectedCount()); };
+  CAD.SelectShape(A);
+  CAD.SelectShape(A);
+  CAD.SelectShape(B);
+  CAD.UnselectShape(A);
+  CAD.UnselectShape(A);
+  CAD.ClearSelection();
+  CAD.ClearSelection();
+  EXPECT_EQ((std::vector<int>{1, 2, 1, 0}), Counts) << "no event when nothing changed";
+}
+
 TEST(ControlCore, ALayerWhoseLastShapeIsLockedStays) {
   TMyCAD CAD;
   TTestShape* Free = AddTestShape(CAD);

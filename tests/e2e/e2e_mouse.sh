@@ -15,17 +15,13 @@ cat > "$work/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -euo pipefail
 app=$1; check=$2; work=$3
+source "$4"
 QT_QPA_PLATFORM=xcb "$app" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 win=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
 sleep 1
 # Positions are in the window's client area; the control's top-left is at (176, 112).
-click() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
-press() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.2; }
-moveto() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.1; }
-release() { xdotool mouseup 1; sleep 0.4; }
-shot() { import -window "$win" "$work/$1.png"; }
 
 click 472 76                     # "Draw Ractange"
 click $((176 + 40)) $((112 + 40))  # first corner at control (40, 40)
@@ -43,5 +39,5 @@ shot moved
 "$check" "$work/moved.png" rect 80 60 180 140
 DRIVE
 chmod +x "$work/drive.sh"
-timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$app" "$check" "$work"
+timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$app" "$check" "$work" "$here/xdo.sh"
 if [ -n "${MYCAD_E2E_KEEP:-}" ]; then cp "$work"/*.png "$MYCAD_E2E_KEEP"/; fi

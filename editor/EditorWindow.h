@@ -1,0 +1,70 @@
+#pragma once
+// MyCADEditor's main window: one drawing control in a scrolling view, the tool palette,
+// the menus, the property and layer panels and a status bar with the control's labels.
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QScrollArea;
+class TLayersPanel;
+class TMyCAD;
+class TMyCADWidget;
+class TPropertyPanel;
+class TQtLabel;
+class TToolPalette;
+
+class TEditorWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TEditorWindow(QWidget* Parent = nullptr);
+  ~TEditorWindow() override;
+
+  TMyCAD& CAD();
+  TMyCADWidget& DrawingWidget() { return *FWidget; }
+  // The name the title shows; empty for a drawing never saved.
+  void SetFileName(const QString& Value);
+  // Marks the drawing as changed (or not) and shows it in the title.
+  void SetModified(bool Value);
+  bool IsModified() const { return FModified; }
+
+ private:
+  void SetUpControl();
+  QWidget* BuildView();
+  void BuildDocks();
+  void BuildStatusBar();
+  void WireControlEvents();
+  void BuildMenus();
+  void BuildFileMenu();
+  void BuildEditMenu();
+  void BuildViewMenu();
+  void UpdateTitle();
+  void ShowZoom();
+  // The panels follow the selection once the control has finished the step under way.
+  void ScheduleRefresh();
+  void RefreshNow();
+  void DrawingChanged();
+
+  void DeleteSelection();
+  void SelectAll();
+  void SetZoom(double Value);
+  void FitPage();
+  void PageSetup();
+
+  TMyCADWidget* FWidget = nullptr;
+  QScrollArea* FView = nullptr;
+  TToolPalette* FPalette = nullptr;
+  TPropertyPanel* FProperties = nullptr;
+  TLayersPanel* FLayers = nullptr;
+  QLabel* FPositionText = nullptr;
+  QLabel* FValueText = nullptr;
+  QLabel* FZoomText = nullptr;
+  std::unique_ptr<TQtLabel> FLabelXY;
+  std::unique_ptr<TQtLabel> FLabelValue;
+  QList<QAction*> FSelectionActions;
+  QString FFileName;
+  bool FModified = false;
+  bool FRefreshPending = false;
+};

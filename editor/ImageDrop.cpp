@@ -1,0 +1,79 @@
+#include "editor/ImageDrop.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <memory>
+
+#include "cad/MyCAD.h"
+#include "cad/qt/MyCADWidget.h"
+#include "cad/shapes/Image.h"
+
+namespace {
+
+bool HasLocalFiles(const QMimeData& Data) {
+  for (const QUrl& Url : Data.urls())
+    if (Url.isLocalFile()) return true;
+  return false;
+}
+
+}  // namespace
+
+bool AddImageShape(TMyCAD& CAD, const QString& File, const TPoint& At) {
+  TBitmap Picture;
+  try {
+    Picture.LoadFromFile(File.toStdString());
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (Picture.Empty()) return false;
+  auto Owned = std::make_unique<TMyImage>(&CAD);
+  TMyImage* Image = Owned.get();
+  const TPoint Far = Point(At.X + Picture.Width(), At.Y + Picture.Height());
+  Image->AddCreationPoint(At);
+  Image->AddCreationPoint(Far);
+  Image->CreationFinished(At, Far);
+  Image->SetShapeId(CAD.NextShapeId());
+  Image->SetName("Shape" + std::to_string(CAD.NextShapeId()));
+  Image->SetBitmap(&Picture);
+  std::unique_ptr<TMyShape> Shape = std::move(Owned);
+  if (!CAD.AddShape(Shape)) return false;
+  CAD.RecordHistory({Image}, "ACT_ADD");
+  CAD.ClearSelection();
+  CAD.SelectShape(Image);
+  CAD.Invalidate();
+  return true;
+}
+
+TImageDropTarget::TImageDropTarget(TMyCADWidget& Widget) : QObject(&Widget), FWidget(Widget) {
+  Widget.setAcceptDrops(true);
+  Widget.installEventFilter(this);
+}
+
+bool TImageDropTarget::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched != &FWidget) return false;
+  if (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove) {
+    auto* Drag = static_cast<QDropEvent*>(Event);
+    if (Drag->mimeData() && HasLocalFiles(*Drag->mimeData())) Drag->acceptProposedAction();
+    return true;
+  }
+  if (Event->type() != QEvent::Drop) return false;
+  auto* Drop = static_cast<QDropEvent*>(Event);
+  const QPoint P = Drop->position().toPoint();
+  // Several files are laid out down and to the right, so that none hides another.
+  int Offset = 0;
+  bool Added = false;
+  for (const QUrl& Url : Drop->mimeData()->urls()) {
+    if (!Url.isLocalFile()) continue;
+    if (AddImageShape(FWidget.CAD(), Url.toLocalFile(), Point(P.x() + Offset, P.y() + Offset))) {
+      Added = true;
+      Offset += 20;
+    }
+  }
+  if (Added) {
+    Drop->acceptProposedAction();
+    emit ImagesAdded();
+  }
+  return true;
+}

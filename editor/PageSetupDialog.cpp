@@ -1,0 +1,66 @@
+#include "editor/PageSetupDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QSpinBox>
+
+#include "cad/MyCAD.h"
+
+namespace {
+
+// In the ordinal order of TPageStyle.
+const char* const kPageNames[] = {"A0", "A1", "A2", "A3", "A4", "A5", "B3", "B4", "B5", "Custom"};
+
+QSpinBox* MillimetreSpin(uint32_t Value) {
+  auto* Spin = new QSpinBox;
+  Spin->setRange(10, 5000);
+  Spin->setSuffix(QStringLiteral(" mm"));
+  Spin->setValue(int(Value));
+  return Spin;
+}
+
+}  // namespace
+
+TPageSetupDialog::TPageSetupDialog(TMyCAD& CAD, QWidget* Parent)
+    : QDialog(Parent),
+      FStyle(new QComboBox),
+      FOrientation(new QComboBox),
+      FWidth(MillimetreSpin(CAD.PageWidth())),
+      FHeight(MillimetreSpin(CAD.PageHeight())) {
+  setWindowTitle(tr("Page Setup"));
+  for (const char* Name : kPageNames) FStyle->addItem(QString::fromLatin1(Name));
+  FStyle->setCurrentIndex(int(CAD.PageStyle()));
+  FOrientation->addItems({tr("Portrait"), tr("Landscape")});
+  FOrientation->setCurrentIndex(int(CAD.PageOrientation()));
+  auto* Form = new QFormLayout(this);
+  Form->addRow(tr("Paper"), FStyle);
+  Form->addRow(tr("Orientation"), FOrientation);
+  Form->addRow(tr("Width"), FWidth);
+  Form->addRow(tr("Height"), FHeight);
+  auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  Form->addRow(Buttons);
+  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(FStyle, &QComboBox::currentIndexChanged, this, &TPageSetupDialog::StyleChosen);
+  StyleChosen();
+}
+
+// Width and height are typed only for a custom page; a paper size brings its own.
+void TPageSetupDialog::StyleChosen() {
+  const bool Custom = TPageStyle(FStyle->currentIndex()) == TPageStyle::CustomerPage;
+  FWidth->setEnabled(Custom);
+  FHeight->setEnabled(Custom);
+}
+
+void TPageSetupDialog::ApplyTo(TMyCAD& CAD) const {
+  const auto Style = TPageStyle(FStyle->currentIndex());
+  CAD.SetPageOrientation(TPrinterOrientation(FOrientation->currentIndex()));
+  if (Style == TPageStyle::CustomerPage) {
+    CAD.SetPageWidth(uint32_t(FWidth->value()));
+    CAD.SetPageHeight(uint32_t(FHeight->value()));
+  } else {
+    CAD.SetPageStyle(Style);
+  }
+  CAD.Invalidate();
+}

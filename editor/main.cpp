@@ -1,0 +1,17 @@
+// MyCADEditor: a diagram editor on the drawing control. With MYCAD_SCREENSHOT set to a
+// file name it saves a picture of its window once the window is on screen and ends.
+
+#include <QApplication>
+
+#include "app/Screenshot.h"
+#include "editor/EditorWindow.h"
+
+int main(int argc, char** argv) {
+  QApplication Application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("MyCADEditor"));
+  TEditorWindow Window;
+  Window.show();
+  const QString Shot = qEnvironmentVariable("MYCAD_SCREENSHOT");
+  if (!Shot.isEmpty()) SaveScreenshotWhenShown(Window, Shot);
+  return Application.exec();
+}

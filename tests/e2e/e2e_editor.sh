@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Drives the real MyCADEditor on a fresh Xvfb display with real keys and mouse: R and two
+# rectangles, C and a connector between their side connection points, then one rectangle
+# moved with the mouse. Pictures of the window show the connector, then show it following.
+# usage: e2e_editor.sh path/to/MyCADEditor path/to/editor_check
+set -euo pipefail
+app=$1
+check=$2
+work=$(mktemp -d)
+trap '[ -n "${MYCAD_E2E_KEEP:-}" ] && cp "$work"/*.png "$MYCAD_E2E_KEEP"/ 2>/dev/null; rm -rf "$work"' EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+
+cat > "$work/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -euo pipefail
+app=$1; check=$2; work=$3
+source "$4"
+QT_QPA_PLATFORM=xcb "$app" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+win=$(timeout 60 xdotool search --sync --onlyvisible --name 'MyCADEditor$' | head -n 1)
+sleep 1
+xdotool windowfocus --sync "$win"
+shot start
+read -r OX OY < <("$check" "$work/start.png" origin)
+# at X Y: the window position of control point (X, Y).
+at() { echo $((OX + $1)) $((OY + $2)); }
+
+key r
+click $(at 40 40); moveto $(at 90 80); click $(at 140 120)
+key r
+click $(at 240 40); moveto $(at 290 80); click $(at 340 120)
+key c
+drag $(at 140 80) $(at 170 80) $(at 210 80) $(at 240 80)
+click $(at 420 300)   # on the empty page: nothing selected, no handles over the lines
+shot connected
+"$check" "$work/connected.png" dark 90 40 dark 290 120 dark 160 80 dark 190 80 dark 220 80
+
+drag $(at 290 100) $(at 290 120) $(at 290 140) $(at 290 160)
+click $(at 420 320)
+shot moved
+"$check" "$work/moved.png" dark 290 100 dark 290 180 light 290 40 \
+  dark 144 80 dark 236 140 light 220 80 darkin 144 86 236 134
+DRIVE
+chmod +x "$work/drive.sh"
+timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$app" "$check" "$work" "$here/xdo.sh"
