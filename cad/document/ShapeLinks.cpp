@@ -33,15 +33,17 @@ bool InList(int I, size_t N) { return I >= 0 && size_t(I) < N; }
 std::string GroupProblem(const std::vector<TMyShape*>& Shapes, int Self) {
   const TMyShape& S = *Shapes[size_t(Self)];
   const int Parent = S.ParentIndex();
+  if (Parent == Self) return "group contains itself";
   if (Parent != -1) {
-    if (!InList(Parent, Shapes.size()) || Parent == Self) return "group " + std::to_string(Parent) + " out of range";
+    if (!InList(Parent, Shapes.size())) return "group " + std::to_string(Parent) + " out of range";
     const TMyShapeNo& Siblings = Shapes[size_t(Parent)]->Children();
     if (std::find(Siblings.begin(), Siblings.end(), Self) == Siblings.end())
       return "its group " + std::to_string(Parent) + " does not list it as a member";
   }
   std::set<int> Seen;
   for (int C : S.Children()) {
-    if (!InList(C, Shapes.size()) || C == Self) return "member " + std::to_string(C) + " out of range";
+    if (C == Self) return "group contains itself";
+    if (!InList(C, Shapes.size())) return "member " + std::to_string(C) + " out of range";
     if (!Seen.insert(C).second) return "member " + std::to_string(C) + " listed twice";
     if (Shapes[size_t(C)]->ParentIndex() != Self) return "member " + std::to_string(C) + " belongs to another group";
   }
