@@ -119,4 +119,20 @@ inline void BuildDrawing(TMyCAD& CAD) {
   Connect(CAD, Made[3], nullptr);
 }
 
+// A drawing small enough to keep in the repository: two rectangles joined by a connector
+// and grouped with it, an ellipse, a text box on a second layer, a connector with a free end.
+inline void BuildSmallDrawing(TMyCAD& CAD) {
+  TMyShape* A = AddBox(CAD, "TMyRectangle", 10, 10);
+  TMyShape* B = AddBox(CAD, "TMyRectangle", 120, 10);
+  TMyShape* Inner = Connect(CAD, A, B);
+  TMyShape* G = AddBox(CAD, "TMyGroup", 5, 5);
+  Group(*G, {A, B, Inner});
+  TMyShape* E = AddBox(CAD, "TMyEllipse", 60, 120);
+  Connect(CAD, E, nullptr);
+  CAD.AddLayer("Notes", true);
+  TMyShape* T = AddBox(CAD, "TMyText", 200, 200);
+  FillStrings(*T, 300, true);
+  CAD.UserData().AddItem("title", "Sample");
+}
+
 }  // namespace docsample

@@ -86,6 +86,17 @@ TEST(Document, FilesRoundTripAndLoadingResetsHistoryAndSelection) {
   EXPECT_EQ(Loaded.ShapeByIndex(3)->CAD(), &Loaded);
 }
 
+// Documents written by earlier builds keep loading: the file in the repository holds the
+// small sample drawing.
+TEST(Document, TheSampleFileInTheRepositoryStillLoads) {
+  const std::string Path = MYCAD_TEST_DATA "/documents/sample.mycad";
+  TMyCAD Expected;
+  docsample::BuildSmallDrawing(Expected);
+  TMyCAD Loaded;
+  Loaded.LoadFromFile(Path);
+  ExpectSameDrawing(Expected, Loaded);
+}
+
 // A small drawing whose fields the damage cases below can find: a group G holding a group H
 // holding a rectangle R, an ellipse E and a connector C from R to E.
 class DamagedDocument : public ::testing::Test {
