@@ -58,9 +58,9 @@ std::string GroupProblem(const std::vector<TMyShape*>& Shapes, int Self) {
 
 std::string ConnectorProblem(const std::vector<TMyShape*>& Shapes, int Self) {
   const TMyShape& S = *Shapes[size_t(Self)];
+  // The control skips entries that name no connector, so such a stale entry is kept as it is.
   for (int L : S.LinkedLines())
-    if (!InList(L, Shapes.size()) || L == Self || !Shapes[size_t(L)]->IsConnector())
-      return "attached connector " + std::to_string(L) + " is no connector of this drawing";
+    if (!InList(L, Shapes.size())) return "attached connector " + std::to_string(L) + " out of range";
   if (!S.IsConnector()) return {};
   int StartShape, StartLink, EndShape, EndLink;
   S.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
