@@ -91,6 +91,11 @@ inline void BuildDrawing(TMyCAD& CAD) {
   CAD.SetColorOfBackGround(RGB(250, 240, 230));
   CAD.SetPageHead(Bytes(300, true));
   CAD.UserData().AddItem("author", Bytes(256, true));
+  TBitmap Background;
+  Background.SetSize(4, 3);
+  Background.SetPixel(2, 1, clBlue);
+  CAD.SetBkBitmap(&Background);
+  CAD.SetBkBitmapMode(TBkBitmapMode::Tiled);
   const size_t Lengths[] = {0, 255, 256, 100000};
   std::vector<TMyShape*> Made;
   int N = 0;

@@ -103,7 +103,10 @@ TDocumentSettings CaptureSettings(TMyCAD& CAD) {
   S.XYMode = CAD.XYMode();
   S.Grid.Assign(CAD.GridOperation());
   S.ColorOfBackGround = CAD.ColorOfBackGround();
-  if (!CAD.BkBitmap().Empty()) S.BkBitmap = std::shared_ptr<TBitmap>(&CAD.BkBitmap(), [](TBitmap*) {});
+  if (!CAD.BkBitmap().Empty()) {
+    S.BkBitmap = std::make_shared<TBitmap>();
+    S.BkBitmap->Assign(CAD.BkBitmap());
+  }
   S.BkBitmapMode = CAD.BkBitmapMode();
   S.PenColor = CAD.Pen().Color();
   S.PenMode = CAD.Pen().Mode();
