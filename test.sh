@@ -28,11 +28,11 @@ run_fuzz_smoke() {
   local dir=build/fuzz
   CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMYCAD_FUZZ=ON \
     -DMYCAD_BUILD_TESTS=OFF || return 1
-  cmake --build "$dir" -j "$jobs" --target shape_record_fuzzer bmp_fuzzer mycad_fuzz_seeds || return 1
+  cmake --build "$dir" -j "$jobs" --target shape_record_fuzzer bmp_fuzzer document_fuzzer mycad_fuzz_seeds || return 1
   # Fresh seeds reach the shape classes registered since the corpus was committed.
   rm -rf "$dir/seeds" && mkdir -p "$dir/findings"
   "$dir/fuzz/mycad_fuzz_seeds" "$dir/seeds" || return 1
-  for target in shape_record bmp; do
+  for target in shape_record bmp document; do
     "$dir/fuzz/${target}_fuzzer" -max_total_time=10 -malloc_limit_mb=512 -artifact_prefix="$dir/findings/$target-" \
       "$dir/seeds/$target" "fuzz/corpus/$target" || status=1
   done

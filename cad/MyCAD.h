@@ -320,6 +320,23 @@ class TMyCAD {
   int Tag() const { return FTag; }
   void SetTag(int Value) { FTag = Value; }
   bool Modified() const { return FModified; }
+  void SetModified(bool Value) { FModified = Value; }
+
+  // Documents (.mycad, cad/document/). Saving writes a temporary file beside FileName and
+  // renames it over FileName only when every byte is out, so a failure keeps the old file.
+  // Loading is all-or-nothing: a damaged document raises EReadError naming what is wrong and
+  // its byte offset, and the drawing stays as it was; a document loaded clears the history
+  // and the selection. Both leave Modified false.
+  void SaveToFile(const std::string& FileName);
+  void LoadFromFile(const std::string& FileName);
+  void SaveToStream(TStream& Stream);
+  void LoadFromStream(TStream& Stream);
+  // What the last load left out (shapes of unknown classes, unknown parts), one line each.
+  const std::vector<std::string>& LoadWarnings() const { return FLoadWarnings; }
+  // Puts a checked drawing in place of the current one at once: every shape, layer and the
+  // numbering; history and selection are cleared. Shapes must belong to this control.
+  void ReplaceDrawing(std::vector<std::unique_ptr<TMyShape>> Shapes, std::vector<LayerRec> Layers, int CurLayer,
+                      int NextLayerId, uint32_t NextShapeId);
 
   // Events; each fires only when assigned.
   TNotifyEvent OnClick;
@@ -586,6 +603,7 @@ class TMyCAD {
   std::vector<int> FNearShapes;
   double FLastZoom = 1;
   bool FModified = false;
+  std::vector<std::string> FLoadWarnings;
   std::string FLoadVersion;
   std::string FVersion;
 

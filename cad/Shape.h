@@ -137,6 +137,7 @@ class TMyShape {
   const TMyShapeNo& Children() const { return FChildren; }
   void SetChildren(const TMyShapeNo& Value) { FChildren = Value; }
   const TMyShapeNo& LinkedLines() const { return FLinkedLines; }
+  void SetLinkedLines(const TMyShapeNo& Value) { FLinkedLines = Value; }
   bool HasParent() const { return FParentIndex >= 0; }
   bool HasChildren() const { return !FChildren.empty(); }
   bool HasLinkedLines() const { return !FLinkedLines.empty(); }

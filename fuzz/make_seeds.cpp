@@ -1,7 +1,9 @@
 // Writes the seed corpus of the fuzz targets: a record of every registered shape class in
 // every layout (a full shape in the newest, a plain base record and the class's own fields
-// in the older ones), and BMP files of every depth, header version and row order.
-// Usage: mycad_fuzz_seeds <corpus folder>   (writes <folder>/shape_record and <folder>/bmp)
+// in the older ones), BMP files of every depth, header version and row order, and documents
+// and a fragment of the small sample drawing.
+// Usage: mycad_fuzz_seeds <corpus folder>   (writes <folder>/shape_record, <folder>/bmp and
+// <folder>/document)
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -14,8 +16,10 @@
 
 #include "cad/MyCAD.h"
 #include "cad/platform/Streams.h"
+#include "cad/document/Fragment.h"
 #include "fuzz/RecordInput.h"
 #include "tests/bmp_builder.h"
+#include "tests/document_drawing.h"
 #include "tests/old_records.h"
 
 namespace {
@@ -96,6 +100,18 @@ void WriteBmpSeeds(const std::filesystem::path& Folder) {
   for (const auto& [Name, File] : Files) WriteFile(Folder / (std::string(Name) + ".bmp"), bmp::Build(File));
 }
 
+void WriteDocumentSeeds(const std::filesystem::path& Folder) {
+  std::filesystem::create_directories(Folder);
+  // The small drawing only: the full sample's 100,000-byte strings would make every input slow.
+  TMyCAD CAD;
+  docsample::BuildSmallDrawing(CAD);
+  TMemoryStream Document, Fragment;
+  CAD.SaveToStream(Document);
+  WriteFile(Folder / "small.mycad", Document.Bytes());
+  WriteShapesFragment(CAD, {0, 3, 4, 5}, Fragment);
+  WriteFile(Folder / "small.fragment", Fragment.Bytes());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,5 +124,6 @@ int main(int argc, char** argv) {
   const std::filesystem::path Corpus = argv[1];
   WriteRecordSeeds(Corpus / "shape_record");
   WriteBmpSeeds(Corpus / "bmp");
+  WriteDocumentSeeds(Corpus / "document");
   return 0;
 }

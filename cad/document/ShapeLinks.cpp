@@ -1,0 +1,98 @@
+#include "cad/document/ShapeLinks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+TMyShapeNo RenumberList(const TMyShapeNo& List, const TPositionMap& Map, const char* What) {
+  TMyShapeNo Result;
+  Result.reserve(List.size());
+  for (int Written : List)
+    if (const int I = Map(Written, What); I >= 0) Result.push_back(I);
+  return Result;
+}
+
+int RenumberOne(int Written, const TPositionMap& Map, const char* What) { return Written == -1 ? -1 : Map(Written, What); }
+
+bool Finite(const TMyPoint& P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
+
+std::string CoordinateProblem(const TMyShape& S) {
+  for (int I = 0; I < S.PointCount(); ++I)
+    if (!Finite(S.GetPoint(I))) return "point " + std::to_string(I) + " is not a finite number";
+  for (int I = 0; I < S.LinkPointCount(); ++I)
+    if (!Finite(S.GetLinkPoint(I))) return "connection point " + std::to_string(I) + " is not a finite number";
+  if (!Finite(S.InfoPos())) return "label position is not a finite number";
+  if (!std::isfinite(S.Angle())) return "angle is not a finite number";
+  return {};
+}
+
+bool InList(int I, size_t N) { return I >= 0 && size_t(I) < N; }
+
+std::string GroupProblem(const std::vector<TMyShape*>& Shapes, int Self) {
+  const TMyShape& S = *Shapes[size_t(Self)];
+  const int Parent = S.ParentIndex();
+  if (Parent == Self) return "group contains itself";
+  if (Parent != -1) {
+    if (!InList(Parent, Shapes.size())) return "group " + std::to_string(Parent) + " out of range";
+    const TMyShapeNo& Siblings = Shapes[size_t(Parent)]->Children();
+    if (std::find(Siblings.begin(), Siblings.end(), Self) == Siblings.end())
+      return "its group " + std::to_string(Parent) + " does not list it as a member";
+  }
+  std::set<int> Seen;
+  for (int C : S.Children()) {
+    if (C == Self) return "group contains itself";
+    if (!InList(C, Shapes.size())) return "member " + std::to_string(C) + " out of range";
+    if (!Seen.insert(C).second) return "member " + std::to_string(C) + " listed twice";
+    if (Shapes[size_t(C)]->ParentIndex() != Self) return "member " + std::to_string(C) + " belongs to another group";
+  }
+  // Consistent parents and members still allow a loop of groups; it must end at the top.
+  int Up = Parent;
+  for (size_t Steps = 0; Up != -1; ++Steps) {
+    if (Steps >= Shapes.size() || Up == Self) return "group contains itself";
+    Up = Shapes[size_t(Up)]->ParentIndex();
+  }
+  return {};
+}
+
+std::string ConnectorProblem(const std::vector<TMyShape*>& Shapes, int Self) {
+  const TMyShape& S = *Shapes[size_t(Self)];
+  // The control skips entries that name no connector, so such a stale entry is kept as it is.
+  for (int L : S.LinkedLines())
+    if (!InList(L, Shapes.size())) return "attached connector " + std::to_string(L) + " out of range";
+  if (!S.IsConnector()) return {};
+  int StartShape, StartLink, EndShape, EndLink;
+  S.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+  for (int End : {StartShape, EndShape})
+    if (End != -1 && (!InList(End, Shapes.size()) || End == Self))
+      return "connector end on shape " + std::to_string(End) + " out of range";
+  return {};
+}
+
+}  // namespace
+
+void RenumberLinks(TMyShape& Shape, const TPositionMap& Map) {
+  Shape.SetParentIndex(RenumberOne(Shape.ParentIndex(), Map, "group"));
+  Shape.SetChildren(RenumberList(Shape.Children(), Map, "member"));
+  Shape.SetLinkedLines(RenumberList(Shape.LinkedLines(), Map, "attached connector"));
+  if (!Shape.IsConnector()) return;
+  int StartShape, StartLink, EndShape, EndLink;
+  Shape.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+  StartShape = RenumberOne(StartShape, Map, "connector start");
+  EndShape = RenumberOne(EndShape, Map, "connector end");
+  if (StartShape < 0) StartLink = -1;
+  if (EndShape < 0) EndLink = -1;
+  Shape.SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+}
+
+std::string ShapeListProblem(const std::vector<TMyShape*>& Shapes, int& Culprit) {
+  for (size_t I = 0; I < Shapes.size(); ++I) {
+    Culprit = int(I);
+    for (const std::string& Problem :
+         {CoordinateProblem(*Shapes[I]), GroupProblem(Shapes, int(I)), ConnectorProblem(Shapes, int(I))})
+      if (!Problem.empty()) return Problem;
+  }
+  Culprit = -1;
+  return {};
+}

@@ -1,0 +1,124 @@
+#include "tools/ToolCommands.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <optional>
+#include <ostream>
+
+#include "cad/MyCAD.h"
+
+namespace {
+
+// Loads Path into CAD; false with the reason on Err.
+bool LoadDocument(TMyCAD& CAD, const std::string& Path, std::ostream& Err) {
+  try {
+    CAD.LoadFromFile(Path);
+    return true;
+  } catch (const std::exception& E) {
+    Err << Path << ": " << E.what() << "\n";
+    return false;
+  }
+}
+
+const char* const kPageStyles[] = {"A0", "A1", "A2", "A3", "A4", "A5", "B3", "B4", "B5", "custom"};
+const char* const kUnits[] = {"pixel", "mm", "cm", "dm", "m", "inch"};
+
+std::map<std::string, int> CountByClass(const TMyCAD& CAD) {
+  std::map<std::string, int> Counts;
+  for (int I = 0; I < CAD.ShapeCount(); ++I) ++Counts[CAD.ShapeByIndex(I)->ClassName()];
+  return Counts;
+}
+
+// Logical bounds of every point of every shape; none for a drawing without points.
+std::optional<TMyShapeRect> DrawingBounds(const TMyCAD& CAD) {
+  std::optional<TMyShapeRect> R;
+  for (int I = 0; I < CAD.ShapeCount(); ++I) {
+    const TMyShape& S = *CAD.ShapeByIndex(I);
+    for (int P = 0; P < S.PointCount(); ++P) {
+      const TMyPoint Pt = S.GetPoint(P);
+      if (!R) R = TMyShapeRect{Pt.X, Pt.Y, Pt.X, Pt.Y};
+      R->MinX = std::min(R->MinX, Pt.X);
+      R->MinY = std::min(R->MinY, Pt.Y);
+      R->MaxX = std::max(R->MaxX, Pt.X);
+      R->MaxY = std::max(R->MaxY, Pt.Y);
+    }
+  }
+  return R;
+}
+
+QJsonObject InfoJson(TMyCAD& CAD) {
+  QJsonObject Page{{"style", kPageStyles[size_t(CAD.PageStyle())]},
+                   {"width_mm", double(CAD.PageWidth())},
+                   {"height_mm", double(CAD.PageHeight())},
+                   {"landscape", CAD.PageOrientation() == TPrinterOrientation::poLandscape}};
+  QJsonArray Layers;
+  for (const LayerRec& L : CAD.Layers())
+    Layers.append(QJsonObject{{"id", L.LayerId}, {"name", QString::fromStdString(L.LayerName)}, {"visible", L.Visible}});
+  QJsonObject Classes;
+  for (const auto& [Name, Count] : CountByClass(CAD)) Classes[QString::fromStdString(Name)] = Count;
+  QJsonObject Info{{"page", Page},
+                   {"zoom", CAD.Zoom()},
+                   {"unit", kUnits[size_t(CAD.TheUNIT())]},
+                   {"ratio", CAD.Ratio()},
+                   {"layers", Layers},
+                   {"current_layer", CAD.CurLayer()},
+                   {"shapes", CAD.ShapeCount()},
+                   {"classes", Classes},
+                   {"user_data", CAD.UserData().Count()}};
+  if (const auto B = DrawingBounds(CAD))
+    Info["bounds"] = QJsonObject{{"min_x", B->MinX}, {"min_y", B->MinY}, {"max_x", B->MaxX}, {"max_y", B->MaxY}};
+  QJsonArray Warnings;
+  for (const std::string& W : CAD.LoadWarnings()) Warnings.append(QString::fromStdString(W));
+  Info["warnings"] = Warnings;
+  return Info;
+}
+
+void InfoText(TMyCAD& CAD, std::ostream& Out) {
+  Out << "Page: " << kPageStyles[size_t(CAD.PageStyle())] << " " << CAD.PageWidth() << " x " << CAD.PageHeight()
+      << " mm" << (CAD.PageOrientation() == TPrinterOrientation::poLandscape ? ", landscape" : "") << "\n";
+  Out << "Zoom: " << CAD.Zoom() << ", unit: " << kUnits[size_t(CAD.TheUNIT())] << ", ratio: " << CAD.Ratio() << "\n";
+  Out << "Layers: " << CAD.LayerCount() << "\n";
+  for (const LayerRec& L : CAD.Layers())
+    Out << "  " << L.LayerId << " \"" << L.LayerName << "\"" << (L.Visible ? "" : " (hidden)")
+        << (L.LayerId == CAD.CurLayer() ? " (current)" : "") << "\n";
+  Out << "Shapes: " << CAD.ShapeCount() << "\n";
+  for (const auto& [Name, Count] : CountByClass(CAD)) Out << "  " << Name << ": " << Count << "\n";
+  if (const auto B = DrawingBounds(CAD))
+    Out << "Bounds: (" << B->MinX << ", " << B->MinY << ") - (" << B->MaxX << ", " << B->MaxY << ")\n";
+  else
+    Out << "Bounds: none\n";
+  for (const std::string& W : CAD.LoadWarnings()) Out << "Warning: " << W << "\n";
+}
+
+}  // namespace
+
+int RunInfo(const TToolArgs& Args, std::ostream& Out, std::ostream& Err) {
+  const bool Json = Args.size() == 2 && Args[1] == "--json";
+  if (Args.empty() || Args.size() > 2 || (Args.size() == 2 && !Json)) {
+    Err << "usage: mycad info IN.mycad [--json]\n";
+    return 2;
+  }
+  TMyCAD CAD;
+  if (!LoadDocument(CAD, Args[0], Err)) return 1;
+  if (Json)
+    Out << QJsonDocument(InfoJson(CAD)).toJson(QJsonDocument::Indented).toStdString();
+  else
+    InfoText(CAD, Out);
+  return 0;
+}
+
+int RunCheck(const TToolArgs& Args, std::ostream& Out, std::ostream& Err) {
+  if (Args.size() != 1) {
+    Err << "usage: mycad check IN.mycad\n";
+    return 2;
+  }
+  TMyCAD CAD;
+  if (!LoadDocument(CAD, Args[0], Err)) return 1;
+  for (const std::string& W : CAD.LoadWarnings()) Err << Args[0] << ": warning: " << W << "\n";
+  Out << Args[0] << ": ok, " << CAD.ShapeCount() << " shapes\n";
+  return 0;
+}
