@@ -210,6 +210,7 @@ TEST_F(ExportTest, SvgHoldsVectorsTextAsTextAndTheEmbeddedPicture) {
   EXPECT_EQ(1, Svg.Count.at("svg"));
   EXPECT_EQ(QStringList({"Hello", "Export"}), Svg.Texts);
   EXPECT_EQ(1, Svg.Count.count("image") ? Svg.Count.at("image") : 0) << "the picture, embedded";
+  EXPECT_LE(Svg.Count.count("rect") ? Svg.Count.at("rect") : 0, 1) << "fills are whole figures, not rows of pixels";
   EXPECT_TRUE(Svg.Width.startsWith("83")) << "the page's width in millimetres: " << Svg.Width.toStdString();
 
   // Each shape adds its own vector elements; the grid adds nothing when it is off.
