@@ -20,6 +20,19 @@
 #include "cad/platform/Controls.h"
 #include "cad/platform/Graphics.h"
 
+// What TMyCAD::RenderPage draws, and where.
+struct TPageRender {
+  // Scale of the picture; the control's own zoom stays as it is.
+  double Zoom = 1;
+  // The control's device rectangle, at Zoom, that lands where the canvas draws (0, 0).
+  TRect Area;
+  // The background colour and bitmap.
+  bool Background = true;
+  bool Grid = false;
+  // Only the selected shapes (with their members) instead of every visible shape.
+  bool SelectionOnly = false;
+};
+
 class TMyCAD {
  public:
   TMyCAD();
@@ -380,6 +393,14 @@ class TMyCAD {
   // pixels at their own coordinates.
   void PaintArea(const TRect& R);
   void DrawSelectionHotPoints();
+  // Rendering off the screen (export, print): what Paint shows, without handles and
+  // connection points, at any zoom, on any canvas. The control's zoom, size, screen and
+  // buffer are left as they were.
+  // The page at Zoom, in device pixels.
+  TRect PageRect(double Zoom) const;
+  // Where the selected shapes and their members can paint at Zoom; empty without a selection.
+  TRect SelectionRect(double Zoom);
+  void RenderPage(TCanvas& Canvas, const TPageRender& What);
   void MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int Y);
   void MouseMove(const TShiftState& Shift, int X, int Y);
   void MouseUp(TMouseButton Button, const TShiftState& Shift, int X, int Y);
@@ -481,8 +502,10 @@ class TMyCAD {
 
   // Painting and sizing steps.
   void SetControlSize(int Width, int Height);
-  int PageToPixels(uint32_t Millimetres) const;
+  int PageToPixels(uint32_t Millimetres, double Zoom) const;
   uint32_t PixelsToPage(int Pixels) const;
+  // Background colour and bitmap of R, drawn from the canvas's (0, 0).
+  void PaintBackground(TCanvas& Canvas, const TRect& R);
   void PaintBkBitmap(TCanvas& Canvas, const TRect& R);
   void PaintGrid(TCanvas& Canvas, const TRect& R);
   void ChoosePaintList(const TRect& R);
@@ -490,6 +513,8 @@ class TMyCAD {
   // list order: every shape that a hit test at Pt, of itself or of a member, can find.
   void FindShapesNear(const TPoint& Pt);
   void PaintShapes(TCanvas& Canvas);
+  // Puts the control at another zoom, without handles, for the length of a rendering.
+  class TRenderScope;
 
   // Mouse tools: the frame around every tool, hover, creation and the drag-whole tool.
   void ConfineCursor(const TRect& ScreenRect);

@@ -44,8 +44,8 @@ bool SnapToLattice(int& V, double Spacing, int SnapPixels) {
 
 }  // namespace
 
-int TMyCAD::PageToPixels(uint32_t Millimetres) const {
-  return RoundToInt(Millimetres * (long double)FZoom * PixelsPerInch() / kMmPerInch);
+int TMyCAD::PageToPixels(uint32_t Millimetres, double Zoom) const {
+  return RoundToInt(Millimetres * (long double)Zoom * PixelsPerInch() / kMmPerInch);
 }
 
 uint32_t TMyCAD::PixelsToPage(int Pixels) const {
@@ -58,7 +58,7 @@ void TMyCAD::SetZoom(double Value) {
   FLastZoom = FZoom;
   FZoom = Value;
   FShapeIndex.MarkStale();
-  SetControlSize(PageToPixels(FPageWidth), PageToPixels(FPageHeight));
+  SetControlSize(PageToPixels(FPageWidth, FZoom), PageToPixels(FPageHeight, FZoom));
 }
 
 void TMyCAD::SetPageStyle(TPageStyle Value) {
@@ -70,20 +70,20 @@ void TMyCAD::SetPageStyle(TPageStyle Value) {
       FPageHeight = P.Height;
     }
   if (FPageOrientation == TPrinterOrientation::poLandscape) std::swap(FPageWidth, FPageHeight);
-  SetControlSize(PageToPixels(FPageWidth), PageToPixels(FPageHeight));
+  SetControlSize(PageToPixels(FPageWidth, FZoom), PageToPixels(FPageHeight, FZoom));
 }
 
 void TMyCAD::SetPageWidth(uint32_t Value) {
   TBusyGuard Guard(FBusy);
   FPageWidth = Value;
-  SetControlSize(PageToPixels(Value), FHeight);
+  SetControlSize(PageToPixels(Value, FZoom), FHeight);
   FPageStyle = PageStyleOf(FPageWidth, FPageHeight);
 }
 
 void TMyCAD::SetPageHeight(uint32_t Value) {
   TBusyGuard Guard(FBusy);
   FPageHeight = Value;
-  SetControlSize(FWidth, PageToPixels(Value));
+  SetControlSize(FWidth, PageToPixels(Value, FZoom));
   FPageStyle = PageStyleOf(FPageWidth, FPageHeight);
 }
 

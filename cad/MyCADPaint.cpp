@@ -50,15 +50,19 @@ void TMyCAD::PaintArea(const TRect& R) {
   // Background and grid are laid out from R's corner, inside R.
   C.SetOrigin(Point(Device.Left - R.Left, Device.Top - R.Top));
   C.SetClipRect(Rect(0, 0, R.Width(), R.Height()));
-  C.Brush().SetColor(FColorOfBackGround);
-  C.Brush().SetStyle(TBrushStyle::bsSolid);
-  C.FillRect(Rect(0, 0, R.Width(), R.Height()));
-  if (FBkBitmap.Width() > 0 && FBkBitmap.Height() > 0) PaintBkBitmap(C, R);
+  PaintBackground(C, R);
   PaintGrid(C, R);
   C.SelectClipRgn(nullptr);
   C.SetOrigin(Point(Device.Left, Device.Top));
   ChoosePaintList(R);
   PaintShapes(C);
+}
+
+void TMyCAD::PaintBackground(TCanvas& C, const TRect& R) {
+  C.Brush().SetColor(FColorOfBackGround);
+  C.Brush().SetStyle(TBrushStyle::bsSolid);
+  C.FillRect(Rect(0, 0, R.Width(), R.Height()));
+  if (FBkBitmap.Width() > 0 && FBkBitmap.Height() > 0) PaintBkBitmap(C, R);
 }
 
 // The background is anchored to the control's top-left corner whatever part is repainted.

@@ -54,7 +54,23 @@ TBox ScreenExtent(const TMyShape& S, double Zoom) {
               TBoxPoint(Box.max_corner().get<0>() + Reach, Box.max_corner().get<1>() + Reach));
 }
 
+bool IsFinite(const TBox& Box) {
+  return std::isfinite(Box.min_corner().get<0>()) && std::isfinite(Box.min_corner().get<1>()) &&
+         std::isfinite(Box.max_corner().get<0>()) && std::isfinite(Box.max_corner().get<1>());
+}
+
 }  // namespace
+
+TRect ShapeScreenExtent(const TMyShape& Shape, double Zoom) {
+  const TBox Box = ScreenExtent(Shape, Zoom);
+  // Beyond int the shape could not be drawn anyway.
+  constexpr float Limit = 1e9f;
+  if (!IsFinite(Box) || std::fabs(Box.min_corner().get<0>()) > Limit || std::fabs(Box.min_corner().get<1>()) > Limit ||
+      std::fabs(Box.max_corner().get<0>()) > Limit || std::fabs(Box.max_corner().get<1>()) > Limit)
+    return TRect{};
+  return Rect(int(std::floor(Box.min_corner().get<0>())), int(std::floor(Box.min_corner().get<1>())),
+              int(std::ceil(Box.max_corner().get<0>())) + 1, int(std::ceil(Box.max_corner().get<1>())) + 1);
+}
 
 struct TShapeIndex::TTree {
   bgi::rtree<TEntry, bgi::quadratic<16>> Tree;
@@ -70,9 +86,7 @@ void TShapeIndex::Rebuild(const TMyCAD& CAD) {
   for (int I = 0; I < CAD.ShapeCount(); ++I) {
     const TBox Box = ScreenExtent(*CAD.ShapeByIndex(I), CAD.Zoom());
     // A non-finite point (a broken record) leaves the shape out of every search by position.
-    if (std::isfinite(Box.min_corner().get<0>()) && std::isfinite(Box.min_corner().get<1>()) &&
-        std::isfinite(Box.max_corner().get<0>()) && std::isfinite(Box.max_corner().get<1>()))
-      Entries.emplace_back(Box, I);
+    if (IsFinite(Box)) Entries.emplace_back(Box, I);
   }
   // The range constructor packs the tree in one pass, much faster than inserting one by one.
   FTree->Tree = bgi::rtree<TEntry, bgi::quadratic<16>>(Entries);

@@ -335,6 +335,16 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
     for (const QRect& Part : R.Region()) P->fillRect(Part, Fill);
     return;
   }
+  // A document device (PDF, SVG, printer) takes the polygon itself: its pixels, sampled at
+  // their centres, are those of the spans below, and it stays one figure when scaled.
+  if (!qtbridge::DeviceImage(FDevice)) {
+    QPainterPath Outline;
+    Outline.addPolygon(ToPolygon(R.Polygon.data(), int(R.Polygon.size())));
+    Outline.closeSubpath();
+    Outline.setFillRule(R.Mode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    P->fillPath(Outline, Fill);
+    return;
+  }
   // Rows with the same run are merged into one rectangle, so a box is a single fill.
   thread_local std::vector<QRect> Runs;
   Runs.clear();

@@ -369,6 +369,10 @@ class TCanvas {
   TPenHandle SelectPen(const TPenHandle& Pen);
 
   QPaintDevice* Device() const { return FDevice; }
+  // Starts painting now instead of with the first figure, so that a document device (PDF,
+  // SVG, printer) makes its page even when nothing is drawn; False when the device cannot
+  // be painted.
+  bool BeginPaint() { return Painter() != nullptr; }
   // Ends the painter so that the device's pixels can be read or replaced directly.
   void Flush();
 
