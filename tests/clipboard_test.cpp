@@ -182,12 +182,16 @@ TEST_F(ClipboardTest, CutRemovesTheUnlockedSelectionInOneRecordedStepAndPastesBa
   L->GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
   EXPECT_EQ(-1, StartShape) << "the connector lets go of the cut box";
 
+  // The copy was taken before the cut, so the connector between the two boxes came along.
   ASSERT_TRUE(C.PasteClipboard());
-  ASSERT_EQ(4, C.ShapeCount());
+  ASSERT_EQ(5, C.ShapeCount());
   ExpectConsistent(C);
-  EXPECT_EQ("TMyRectangle", C.ShapeByIndex(2)->ClassName());
-  EXPECT_EQ("TMyRectangle", C.ShapeByIndex(3)->ClassName());
+  EXPECT_EQ((std::vector<std::string>{"TMyRectangle", "TMyRectangle", "TMyLinkLine"}),
+            (std::vector<std::string>{C.ShapeByIndex(2)->ClassName(), C.ShapeByIndex(3)->ClassName(),
+                                      C.ShapeByIndex(4)->ClassName()}));
   EXPECT_TRUE(C.ShapeByIndex(3)->Locked()) << "a locked copy is pasted locked";
+  C.ShapeByIndex(4)->GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+  EXPECT_EQ((std::vector<int>{2, 3}), (std::vector<int>{StartShape, EndShape}));
 }
 
 TEST_F(ClipboardTest, DuplicateOffsetsByOneGridStepSelectsTheCopiesAndLeavesTheClipboardAlone) {
