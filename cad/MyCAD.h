@@ -351,6 +351,25 @@ class TMyCAD {
   void ReplaceDrawing(std::vector<std::unique_ptr<TMyShape>> Shapes, std::vector<LayerRec> Layers, int CurLayer,
                       int NextLayerId, uint32_t NextShapeId);
 
+  // Clipboard (cad/MyCADClipboard.cpp). A copy holds the selection with its group members
+  // and the connectors among the copied shapes; a connector attached to a shape left
+  // behind keeps that end free. False when there was nothing to do.
+  bool CopySelection();
+  // Copies, then deletes the unlocked part of the selection as one "ACT_DELETE" step.
+  bool CutSelection();
+  // Pastes our own fragment or, failing that, a picture from another program (image data
+  // or an image file) as an image shape. The pasted shapes get new ids and names, are
+  // recorded as one "ACT_ADD" step and become the selection. PasteClipboard puts them one
+  // grid step from where they were copied (a picture one grid step from the page's
+  // corner); PasteClipboardAt puts their top-left at Pt, in control pixels as the mouse
+  // reports them. Clipboard data that cannot be pasted leaves the drawing as it was: a
+  // damaged fragment, or no layer, is reported through the site's message box.
+  bool PasteClipboard();
+  bool PasteClipboardAt(const TPoint& Pt);
+  // Pastes a copy of the selection one grid step away without touching the clipboard.
+  bool DuplicateSelection();
+  bool CanPaste() const;
+
   // Events; each fires only when assigned.
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
