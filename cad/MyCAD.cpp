@@ -17,6 +17,8 @@ TMyCAD::~TMyCAD() { ReleaseAll(); }
 
 // Nothing may stop the control from going away: handlers that throw are ignored here.
 void TMyCAD::ReleaseAll() noexcept {
+  // The undo steps go with the drawing; a host being torn down is not told about them.
+  OnHistoryChanged = nullptr;
   try {
     FSelected.clear();
     FShapes.clear();

@@ -369,6 +369,9 @@ class TMyCAD {
   // Pastes a copy of the selection one grid step away without touching the clipboard.
   bool DuplicateSelection();
   bool CanPaste() const;
+  // Adds Picture as an image shape, one device pixel per pixel with its top-left at Pt
+  // (control pixels), recorded as an "ACT_ADD" step and selected: a pasted or dropped picture.
+  bool AddPicture(TBitmap& Picture, const TPoint& Pt);
 
   // Events; each fires only when assigned.
   TNotifyEvent OnClick;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/MyCAD.h"
+#include "cad/document/Export.h"
 #include "cad/document/Fragment.h"
 #include "cad/geometry.h"
 #include "cad/platform/Clipboard.h"
@@ -75,24 +76,6 @@ bool PasteFragment(TMyCAD& CAD, const std::vector<uint8_t>& Fragment, const std:
   return true;
 }
 
-// The picture shown one device pixel per pixel with its top-left at At.
-bool PastePicture(TMyCAD& CAD, TBitmap& Picture, const TPoint& At) {
-  auto Owned = std::make_unique<TMyImage>(&CAD);
-  TMyImage* Image = Owned.get();
-  const TPoint Far = Point(At.X + Picture.Width(), At.Y + Picture.Height());
-  Image->AddCreationPoint(At);
-  Image->AddCreationPoint(Far);
-  Image->SetBitmap(&Picture);
-  Image->CreationFinished(At, Far);
-  Image->SetShapeId(CAD.NextShapeId());
-  Image->SetName("Shape" + std::to_string(CAD.NextShapeId()));
-  const int First = CAD.ShapeCount();
-  std::unique_ptr<TMyShape> Shape = std::move(Owned);
-  if (!CAD.AddShape(Shape)) return false;
-  FinishPaste(CAD, First, {Image});
-  return true;
-}
-
 bool Paste(TMyCAD& CAD, const std::optional<TPoint>& At) {
   if (CAD.LayerCount() == 0) {
     CAD.Site().MessageBox("Cannot paste: the drawing has no layer");
@@ -102,20 +85,33 @@ bool Paste(TMyCAD& CAD, const std::optional<TPoint>& At) {
   if (!Fragment.empty()) return PasteFragment(CAD, Fragment, At);
   TBitmap Picture;
   if (!ClipboardPicture(Picture)) return false;
-  return PastePicture(CAD, Picture, At.value_or(GridStep(CAD)));
+  return CAD.AddPicture(Picture, At.value_or(GridStep(CAD)));
 }
 
 }  // namespace
 
+// Other programs get the selection as PNG and SVG pictures beside our own fragment; a
+// selection too large for a picture is still copied, as shapes only.
 bool TMyCAD::CopySelection() {
   if (FSelected.empty()) return false;
-  SetClipboardContent(TClipboardContent{SelectionFragment(*this), {}, {}});
+  TClipboardContent Content{SelectionFragment(*this), {}, {}};
+  TExportOptions Pictures;
+  Pictures.SelectionOnly = true;
+  try {
+    Content.Png = ExportPngBytes(*this, Pictures);
+    Content.Svg = ExportSvgBytes(*this, Pictures);
+  } catch (const EExportError&) {
+    Content.Png.clear();
+    Content.Svg.clear();
+  }
+  SetClipboardContent(Content);
   return true;
 }
 
 // One recorded deletion for the whole selection, so that it is one step in the history.
 bool TMyCAD::CutSelection() {
   if (!CopySelection()) return false;
+  TEditScope Edit(*this);
   TArrMyShape Unlocked;
   std::vector<uint32_t> Ids;
   for (TMyShape* S : FSelected)
@@ -132,13 +128,39 @@ bool TMyCAD::CutSelection() {
   return true;
 }
 
-bool TMyCAD::PasteClipboard() { return Paste(*this, std::nullopt); }
+bool TMyCAD::PasteClipboard() {
+  TEditScope Edit(*this);
+  return Paste(*this, std::nullopt);
+}
 
-bool TMyCAD::PasteClipboardAt(const TPoint& Pt) { return Paste(*this, Pt); }
+bool TMyCAD::PasteClipboardAt(const TPoint& Pt) {
+  TEditScope Edit(*this);
+  return Paste(*this, Pt);
+}
 
 bool TMyCAD::DuplicateSelection() {
   if (FSelected.empty() || LayerCount() == 0) return false;
+  TEditScope Edit(*this);
   return PasteFragment(*this, SelectionFragment(*this), std::nullopt);
+}
+
+bool TMyCAD::AddPicture(TBitmap& Picture, const TPoint& Pt) {
+  if (Picture.Empty() || LayerCount() == 0) return false;
+  TEditScope Edit(*this);
+  auto Owned = std::make_unique<TMyImage>(this);
+  TMyImage* Image = Owned.get();
+  const TPoint Far = Point(Pt.X + Picture.Width(), Pt.Y + Picture.Height());
+  Image->AddCreationPoint(Pt);
+  Image->AddCreationPoint(Far);
+  Image->SetBitmap(&Picture);
+  Image->CreationFinished(Pt, Far);
+  Image->SetShapeId(NextShapeId());
+  Image->SetName("Shape" + std::to_string(NextShapeId()));
+  const int First = ShapeCount();
+  std::unique_ptr<TMyShape> Shape = std::move(Owned);
+  if (!AddShape(Shape)) return false;
+  FinishPaste(*this, First, {Image});
+  return true;
 }
 
 bool TMyCAD::CanPaste() const { return LayerCount() > 0 && (!ClipboardFragment().empty() || ClipboardHasPicture()); }

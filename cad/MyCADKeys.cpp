@@ -23,6 +23,10 @@ bool TMyCAD::KeyDown(uint16_t Key, const TShiftState& Shift) {
   if (Ctrl && Key == 'Y') return CancelMouseAction(), Redo();
   if (Ctrl && Key == 'A') return CancelMouseAction(), SelectAll(), true;
   if (Ctrl && Key == 'G') return CancelMouseAction(), ShiftDown ? UngroupSelected() : GroupSelected() != nullptr;
+  if (Ctrl && Key == 'X') return CancelMouseAction(), CutSelection();
+  if (Ctrl && Key == 'C') return CancelMouseAction(), CopySelection();
+  if (Ctrl && Key == 'V') return CancelMouseAction(), PasteClipboard();
+  if (Ctrl && Key == 'D') return CancelMouseAction(), DuplicateSelection();
   if (Ctrl) return false;
   if (Key == vkDelete || Key == vkBack) return CancelMouseAction(), DeleteSelected();
   if (Key < vkLeft || Key > vkDown) return false;

@@ -4,14 +4,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenuBar>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "cad/MyCAD.h"
-#include "cad/qt/MyCADWidget.h"
+#include "cad/qt/MyCADView.h"
 #include "editor/EditorWindow.h"
 #include "editor/PageSetupDialog.h"
 
@@ -31,6 +31,17 @@ double NextZoom(double Zoom, bool In) {
   for (auto It = std::rbegin(kZoomLevels); It != std::rend(kZoomLevels); ++It)
     if (*It < Zoom - Slack) return *It;
   return kMinZoom;
+}
+
+// "ACT_BRINGTOFRONT" -> "Bring To Front": the words a menu shows for a recorded action.
+QString ActionWord(const std::string& Action) {
+  static const std::map<std::string, const char*> kWords = {
+      {"ACT_ADD", "Add"},           {"ACT_DELETE", "Delete"},         {"ACT_CHANGE", "Change"},
+      {"ACT_GROUP", "Group"},       {"ACT_UNGROUP", "Ungroup"},       {"ACT_BRINGTOFRONT", "Bring to Front"},
+      {"ACT_SENDTOBACK", "Send to Back"}, {"ACT_BRINGTOFRONTBYSTEP", "Bring Forward"},
+      {"ACT_SENDTOBACKBYSTEP", "Send Backward"}};
+  const auto It = kWords.find(Action);
+  return QCoreApplication::translate("TEditorWindow", It != kWords.end() ? It->second : "Edit");
 }
 
 // In the ordinal order of TUnits.
@@ -61,13 +72,26 @@ void TEditorWindow::BuildMenus() {
 
 void TEditorWindow::BuildFileMenu() {
   QMenu* M = menuBar()->addMenu(tr("&File"));
-  AddCommand(M, tr("Page &Setup..."), {}, [this] { PageSetup(); });
+  AddCommand(M, tr("&New"), QKeySequence::New, [this] { NewDrawing(); });
+  AddCommand(M, tr("&Open..."), QKeySequence::Open, [this] { OpenDialog(); });
+  FRecentMenu = M->addMenu(tr("Open &Recent"));
+  RebuildRecentMenu();
+  AddCommand(M, tr("&Save"), QKeySequence::Save, [this] { Save(); });
+  AddCommand(M, tr("Save &As..."), QKeySequence(tr("Ctrl+Shift+S")), [this] { SaveAs(); });
+  M->addSeparator();
+  QMenu* Export = M->addMenu(tr("&Export"));
+  for (const char* Format : {"png", "svg", "pdf"})
+    AddCommand(Export, tr("%1...").arg(QString::fromLatin1(Format).toUpper()), {},
+               [this, Format] { ExportAs(QString::fromLatin1(Format)); });
+  AddCommand(M, tr("&Print..."), QKeySequence::Print, [this] { PrintDialog(); });
+  AddCommand(M, tr("Page Set&up..."), {}, [this] { PageSetup(); });
   M->addSeparator();
   AddCommand(M, tr("&Quit"), QKeySequence(tr("Ctrl+Q")), [this] { close(); });
 }
 
 void TEditorWindow::BuildEditMenu() {
   QMenu* M = menuBar()->addMenu(tr("&Edit"));
+  // A command that reports whether it changed the drawing.
   const auto Changing = [this](auto Run) {
     return [this, Run] {
       if (!Run()) return;
@@ -76,15 +100,46 @@ void TEditorWindow::BuildEditMenu() {
       RefreshNow();
     };
   };
-  FSelectionActions << AddCommand(M, tr("&Delete"), QKeySequence::Delete, [this] { DeleteSelection(); });
-  AddCommand(M, tr("Select &All"), QKeySequence::SelectAll, [this] { SelectAll(); });
+  FUndoAction = AddCommand(M, tr("&Undo"), QKeySequence::Undo, Changing([this] { return CAD().Undo(); }));
+  FRedoAction = AddCommand(M, tr("&Redo"), QKeySequence(tr("Ctrl+Y")), Changing([this] { return CAD().Redo(); }));
+  FRedoAction->setShortcuts({QKeySequence(tr("Ctrl+Y")), QKeySequence(tr("Ctrl+Shift+Z"))});
+  M->addSeparator();
+  FSelectionActions << AddCommand(M, tr("Cu&t"), QKeySequence::Cut, Changing([this] { return CAD().CutSelection(); }));
+  FSelectionActions << AddCommand(M, tr("&Copy"), QKeySequence::Copy, [this] { CAD().CopySelection(); });
+  FPasteAction = AddCommand(M, tr("&Paste"), QKeySequence::Paste, Changing([this] { return CAD().PasteClipboard(); }));
+  FSelectionActions << AddCommand(M, tr("D&uplicate"), QKeySequence(tr("Ctrl+D")),
+                                  Changing([this] { return CAD().DuplicateSelection(); }));
+  FSelectionActions << AddCommand(M, tr("&Delete"), QKeySequence::Delete, Changing([this] { return CAD().DeleteSelected(); }));
+  AddCommand(M, tr("Select &All"), QKeySequence::SelectAll, [this] {
+    CAD().SelectAll();
+    RefreshNow();
+  });
   M->addSeparator();
   FSelectionActions << AddCommand(M, tr("&Group"), QKeySequence(tr("Ctrl+G")),
                                   Changing([this] { return CAD().GroupSelected() != nullptr; }));
-  FSelectionActions << AddCommand(M, tr("&Ungroup"), QKeySequence(tr("Ctrl+Shift+G")),
+  FSelectionActions << AddCommand(M, tr("U&ngroup"), QKeySequence(tr("Ctrl+Shift+G")),
                                   Changing([this] { return CAD().UngroupSelected(); }));
-  FSelectionActions << AddCommand(M, tr("&Combine"), QKeySequence(tr("Ctrl+K")),
+  FSelectionActions << AddCommand(M, tr("Com&bine"), QKeySequence(tr("Ctrl+K")),
                                   Changing([this] { return CAD().CombineSelected() != nullptr; }));
+  M->addSeparator();
+  FSelectionActions << AddCommand(M, tr("Bring to &Front"), QKeySequence(tr("Ctrl+Shift+]")),
+                                  Changing([this] { return CAD().BringToFront(); }));
+  FSelectionActions << AddCommand(M, tr("Send to Bac&k"), QKeySequence(tr("Ctrl+Shift+[")),
+                                  Changing([this] { return CAD().SendToBack(); }));
+  FSelectionActions << AddCommand(M, tr("Bring For&ward"), QKeySequence(tr("Ctrl+]")),
+                                  Changing([this] { return CAD().BringForward(); }));
+  FSelectionActions << AddCommand(M, tr("Send Back&ward"), QKeySequence(tr("Ctrl+[")),
+                                  Changing([this] { return CAD().SendBackward(); }));
+  connect(M, &QMenu::aboutToShow, this, [this] { FPasteAction->setEnabled(CAD().CanPaste()); });
+}
+
+// The undo and redo commands name the step they would apply.
+void TEditorWindow::ShowHistory() {
+  TMyCAD& C = CAD();
+  FUndoAction->setEnabled(C.CanUndo());
+  FRedoAction->setEnabled(C.CanRedo());
+  FUndoAction->setText(C.CanUndo() ? tr("&Undo %1").arg(ActionWord(C.UndoActionName())) : tr("&Undo"));
+  FRedoAction->setText(C.CanRedo() ? tr("&Redo %1").arg(ActionWord(C.RedoActionName())) : tr("&Redo"));
 }
 
 void TEditorWindow::BuildViewMenu() {
@@ -92,7 +147,8 @@ void TEditorWindow::BuildViewMenu() {
   AddCommand(M, tr("Zoom &In"), QKeySequence(tr("Ctrl+=")), [this] { SetZoom(NextZoom(CAD().Zoom(), true)); });
   AddCommand(M, tr("Zoom &Out"), QKeySequence(tr("Ctrl+-")), [this] { SetZoom(NextZoom(CAD().Zoom(), false)); });
   AddCommand(M, tr("&Actual Size"), QKeySequence(tr("Ctrl+0")), [this] { SetZoom(1); });
-  AddCommand(M, tr("&Fit Page"), {}, [this] { FitPage(); });
+  AddCommand(M, tr("&Fit Page"), {}, [this] { FView->ZoomToFitPage(); });
+  AddCommand(M, tr("Fit &Selection"), {}, [this] { FView->ZoomToFitSelection(); });
   M->addSeparator();
   TMyCAD& C = CAD();
   AddToggle(M, tr("&Grid"), C.GridOperation().GridShow(), [this](bool On) {
@@ -114,55 +170,9 @@ void TEditorWindow::BuildViewMenu() {
   }
 }
 
-// The ids first: every deletion clears the selection.
-void TEditorWindow::DeleteSelection() {
-  std::vector<uint32_t> Ids;
-  for (const TMyShape* S : CAD().Selected()) Ids.push_back(S->ShapeId());
-  bool Deleted = false;
-  for (uint32_t Id : Ids) Deleted = CAD().DeleteShape(Id, true) || Deleted;
-  CAD().ClearSelection();
-  CAD().Invalidate();
-  if (Deleted) DrawingChanged();
-  RefreshNow();
-}
-
-// Every top-level shape of the visible layers (of the current layer only when the control
-// works on one layer at a time).
-void TEditorWindow::SelectAll() {
-  TMyCAD& C = CAD();
-  C.ClearSelection();
-  for (int I = 0; I < C.ShapeCount(); ++I) {
-    TMyShape* S = C.ShapeByIndex(I);
-    if (S->HasParent() || !C.IsLayerVisible(S->LayerId())) continue;
-    if (!C.OperateAllLayer() && S->LayerId() != C.CurLayer()) continue;
-    C.SelectShape(S);
-  }
-  C.Invalidate();
-  RefreshNow();
-}
-
 // The point of the page in the middle of the view stays there.
 void TEditorWindow::SetZoom(double Value) {
-  TMyCAD& C = CAD();
-  Value = std::clamp(Value, kMinZoom, kMaxZoom);
-  QScrollBar* H = FView->horizontalScrollBar();
-  QScrollBar* V = FView->verticalScrollBar();
-  const double Ratio = Value / C.Zoom();
-  const double CX = (H->value() + FView->viewport()->width() / 2.0) * Ratio;
-  const double CY = (V->value() + FView->viewport()->height() / 2.0) * Ratio;
-  C.SetZoom(Value);
-  H->setValue(int(CX - FView->viewport()->width() / 2.0));
-  V->setValue(int(CY - FView->viewport()->height() / 2.0));
-  ShowZoom();
-}
-
-void TEditorWindow::FitPage() {
-  TMyCAD& C = CAD();
-  const double PageW = C.Width() / C.Zoom(), PageH = C.Height() / C.Zoom();
-  if (PageW <= 0 || PageH <= 0) return;
-  // A little margin keeps the page edge clear of the scroll area's frame.
-  const QSize Room = FView->maximumViewportSize() - QSize(8, 8);
-  SetZoom(std::min(Room.width() / PageW, Room.height() / PageH));
+  FView->ZoomAbout(std::clamp(Value, kMinZoom, kMaxZoom), FView->viewport()->rect().center());
 }
 
 void TEditorWindow::PageSetup() {

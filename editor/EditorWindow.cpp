@@ -11,6 +11,8 @@
 
 #include "app/RotateCursor.h"
 #include "cad/MyCAD.h"
+#include "cad/platform/Streams.h"
+#include "cad/qt/MyCADView.h"
 #include "cad/qt/MyCADWidget.h"
 #include "cad/qt/QtLabel.h"
 #include "editor/ImageDrop.h"
@@ -18,7 +20,8 @@
 #include "editor/PropertyPanel.h"
 #include "editor/ToolPalette.h"
 
-TEditorWindow::TEditorWindow(QWidget* Parent) : QMainWindow(Parent), FWidget(new TMyCADWidget) {
+TEditorWindow::TEditorWindow(QWidget* Parent)
+    : QMainWindow(Parent), FView(new TMyCADView), FWidget(&FView->Widget()) {
   Screen().SetCursor(crRotate, RotateCursorImage());
   SetUpControl();
   setCentralWidget(BuildView());
@@ -30,7 +33,9 @@ TEditorWindow::TEditorWindow(QWidget* Parent) : QMainWindow(Parent), FWidget(new
   WireControlEvents();
   connect(new TImageDropTarget(*FWidget), &TImageDropTarget::ImagesAdded, this, &TEditorWindow::DrawingChanged);
   resize(1180, 860);
+  KeepBlankDrawing();
   UpdateTitle();
+  ShowHistory();
   RefreshNow();
 }
 
@@ -38,6 +43,10 @@ TEditorWindow::TEditorWindow(QWidget* Parent) : QMainWindow(Parent), FWidget(new
 TEditorWindow::~TEditorWindow() = default;
 
 TMyCAD& TEditorWindow::CAD() { return FWidget->CAD(); }
+
+namespace {
+constexpr uint8_t kUndoSteps = 100;
+}  // namespace
 
 // An A4 page at full size with a light grid that shapes snap to, and connection points on
 // the sides of new boxes, so that connectors attach without any set-up.
@@ -60,14 +69,14 @@ void TEditorWindow::SetUpControl() {
   C.SetPageStyle(TPageStyle::A4);
   C.SetZoom(1);
   C.SetShapeTool(TDrawTool::SpSelecting);
+  C.SetUndoRedoSize(kUndoSteps);
 }
 
 // The one place that knows how the control sits in the window.
 QWidget* TEditorWindow::BuildView() {
-  FView = new QScrollArea;
   FView->setBackgroundRole(QPalette::Dark);
   FView->setAlignment(Qt::AlignCenter);
-  FView->setWidget(FWidget);
+  connect(FView, &TMyCADView::ZoomChanged, this, &TEditorWindow::ShowZoom);
   return FView;
 }
 
@@ -125,6 +134,7 @@ void TEditorWindow::WireControlEvents() {
   C.OnNodeAdded = [Changed](TMyShape*&, int) { Changed(); };
   C.OnNodeDeleted = [Changed](TMyShape*&, int) { Changed(); };
   C.OnWholeDragged = Changed;
+  C.OnHistoryChanged = [this](TMyCAD*) { ShowHistory(); };
 }
 
 void TEditorWindow::ScheduleRefresh() {

@@ -7,9 +7,11 @@
 
 class QAction;
 class QLabel;
-class QScrollArea;
+class QMenu;
 class TLayersPanel;
+class TMemoryStream;
 class TMyCAD;
+class TMyCADView;
 class TMyCADWidget;
 class TPropertyPanel;
 class TQtLabel;
@@ -29,6 +31,13 @@ class TEditorWindow : public QMainWindow {
   // Marks the drawing as changed (or not) and shows it in the title.
   void SetModified(bool Value);
   bool IsModified() const { return FModified; }
+  // Opens FileName when it exists; otherwise the new drawing is saved there by Save.
+  void StartWith(const QString& FileName);
+  bool OpenFile(const QString& FileName);
+  bool SaveTo(const QString& FileName);
+
+ protected:
+  void closeEvent(QCloseEvent* Event) override;
 
  private:
   void SetUpControl();
@@ -47,14 +56,24 @@ class TEditorWindow : public QMainWindow {
   void RefreshNow();
   void DrawingChanged();
 
-  void DeleteSelection();
-  void SelectAll();
+  void KeepBlankDrawing();
+  void NewDrawing();
+  void OpenDialog();
+  bool Save();
+  bool SaveAs();
+  void DrawingReplaced(const QString& FileName);
+  bool MaybeSave();
+  void AddRecentFile(const QString& FileName);
+  void RebuildRecentMenu();
+  void ExportAs(const QString& Format);
+  void PrintDialog();
+
+  void ShowHistory();
   void SetZoom(double Value);
-  void FitPage();
   void PageSetup();
 
-  TMyCADWidget* FWidget = nullptr;
-  QScrollArea* FView = nullptr;
+  TMyCADView* FView;
+  TMyCADWidget* FWidget;
   TToolPalette* FPalette = nullptr;
   TPropertyPanel* FProperties = nullptr;
   TLayersPanel* FLayers = nullptr;
@@ -64,6 +83,11 @@ class TEditorWindow : public QMainWindow {
   std::unique_ptr<TQtLabel> FLabelXY;
   std::unique_ptr<TQtLabel> FLabelValue;
   QList<QAction*> FSelectionActions;
+  QAction* FUndoAction = nullptr;
+  QAction* FRedoAction = nullptr;
+  QAction* FPasteAction = nullptr;
+  QMenu* FRecentMenu = nullptr;
+  std::unique_ptr<TMemoryStream> FBlankDrawing;
   QString FFileName;
   bool FModified = false;
   bool FRefreshPending = false;

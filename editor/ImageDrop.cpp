@@ -4,11 +4,10 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
-#include <memory>
+#include <exception>
 
 #include "cad/MyCAD.h"
 #include "cad/qt/MyCADWidget.h"
-#include "cad/shapes/Image.h"
 
 namespace {
 
@@ -27,23 +26,7 @@ bool AddImageShape(TMyCAD& CAD, const QString& File, const TPoint& At) {
   } catch (const std::exception&) {
     return false;
   }
-  if (Picture.Empty()) return false;
-  auto Owned = std::make_unique<TMyImage>(&CAD);
-  TMyImage* Image = Owned.get();
-  const TPoint Far = Point(At.X + Picture.Width(), At.Y + Picture.Height());
-  Image->AddCreationPoint(At);
-  Image->AddCreationPoint(Far);
-  Image->CreationFinished(At, Far);
-  Image->SetShapeId(CAD.NextShapeId());
-  Image->SetName("Shape" + std::to_string(CAD.NextShapeId()));
-  Image->SetBitmap(&Picture);
-  std::unique_ptr<TMyShape> Shape = std::move(Owned);
-  if (!CAD.AddShape(Shape)) return false;
-  CAD.RecordHistory({Image}, "ACT_ADD");
-  CAD.ClearSelection();
-  CAD.SelectShape(Image);
-  CAD.Invalidate();
-  return true;
+  return CAD.AddPicture(Picture, At);
 }
 
 TImageDropTarget::TImageDropTarget(TMyCADWidget& Widget) : QObject(&Widget), FWidget(Widget) {

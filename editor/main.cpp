@@ -1,5 +1,6 @@
-// MyCADEditor: a diagram editor on the drawing control. With MYCAD_SCREENSHOT set to a
-// file name it saves a picture of its window once the window is on screen and ends.
+// MyCADEditor [FILE]: a diagram editor on the drawing control. FILE is opened, or saved to
+// by the first Save when it does not exist yet. With MYCAD_SCREENSHOT set to a file name it
+// saves a picture of its window once the window is on screen and ends.
 
 #include <QApplication>
 
@@ -9,7 +10,9 @@
 int main(int argc, char** argv) {
   QApplication Application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("MyCADEditor"));
+  QApplication::setOrganizationName(QStringLiteral("MyCAD"));
   TEditorWindow Window;
+  if (argc > 1) Window.StartWith(QString::fromLocal8Bit(argv[1]));
   Window.show();
   const QString Shot = qEnvironmentVariable("MYCAD_SCREENSHOT");
   if (!Shot.isEmpty()) SaveScreenshotWhenShown(Window, Shot);

@@ -194,6 +194,31 @@ TEST_F(ClipboardTest, CutRemovesTheUnlockedSelectionInOneRecordedStepAndPastesBa
   EXPECT_EQ((std::vector<int>{2, 3}), (std::vector<int>{StartShape, EndShape}));
 }
 
+TEST_F(ClipboardTest, ACopyOffersPicturesAndCutAndPasteUndoExactly) {
+  const auto Shown = [this] {
+    C.Repaint();
+    return DocumentBytes(C);
+  };
+  SelectOnly({A, L});
+  const std::vector<uint8_t> Before = Shown();
+  ASSERT_TRUE(C.CopySelection());
+  const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(nullptr, Data);
+  EXPECT_FALSE(QImage::fromData(Data->data(kPngMimeType), "PNG").isNull());
+  EXPECT_TRUE(Data->data(kSvgMimeType).contains("<svg"));
+
+  ASSERT_TRUE(C.CutSelection());
+  const std::vector<uint8_t> Cut = Shown();
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(Before, Shown());
+  ASSERT_TRUE(C.Redo());
+  EXPECT_EQ(Cut, Shown());
+  ASSERT_TRUE(C.PasteClipboard());
+  EXPECT_EQ("ACT_ADD", C.UndoActionName());
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(Cut, Shown());
+}
+
 TEST_F(ClipboardTest, DuplicateOffsetsByOneGridStepSelectsTheCopiesAndLeavesTheClipboardAlone) {
   QGuiApplication::clipboard()->setText("from another program");
   SelectOnly({A});

@@ -233,15 +233,16 @@ class TFullStream : public TMemoryStream {
   int64_t FCapacity;
 };
 
-// A shape that fails halfway through writing its record.
+// A shape that fails halfway through writing its record while Failing is set.
 class TFailingShape : public TMyShape {
  public:
   using TMyShape::TMyShape;
   std::string ClassName() const override { return "TFailingShape"; }
   void SaveToStream(TStream& Stream) override {
     TMyShape::SaveToStream(Stream);
-    throw EWriteError("disk full");
+    if (Failing) throw EWriteError("disk full");
   }
+  static inline bool Failing = false;
 };
 const TShapeRegistration FailingShapeClass{"TFailingShape", ShapeConstructor<TFailingShape>};
 
@@ -256,7 +257,9 @@ TEST(DocumentSave, AFailureHalfwayLeavesTheOldFileAndNoTemporaryFile) {
 
   docsample::Add(CAD, std::make_unique<TFailingShape>(&CAD));
   CAD.SetModified(true);
+  TFailingShape::Failing = true;
   EXPECT_THROW(CAD.SaveToFile(Path), EWriteError);
+  TFailingShape::Failing = false;
   TMemoryStream Now;
   Now.LoadFromFile(Path);
   EXPECT_EQ(Now.Bytes(), Old.Bytes());

@@ -14,7 +14,7 @@ class TRandomEdits {
 
   // One user action; returns its name for failure messages.
   std::string Step() {
-    switch (Pick(16)) {
+    switch (Pick(17)) {
       case 0:
       case 1: return Draw(Pick(2) ? TDrawTool::SpRectangle : TDrawTool::SpEllipse);
       case 2: return Connect();
@@ -30,6 +30,7 @@ class TRandomEdits {
       case 12: return Key('Y', {TShiftStateItem::ssCtrl});
       case 13: return EscapeMidDrag();
       case 14: return Draw(TDrawTool::SpLinkPoint);
+      case 15: return SelectSome(), Key('D', {TShiftStateItem::ssCtrl});
       default: return SelectByClick(), Rotate();
     }
   }

@@ -4,6 +4,7 @@
 
 #include "cad/platform/Keys.h"
 #include "cad/shapes/LinkLine.h"
+#include "tests/document_bytes.h"
 #include "tests/drawing_check.h"
 #include "tests/mouse_driver.h"
 #include "tests/random_edits.h"
@@ -47,10 +48,12 @@ class UndoTest : public MouseTest {
     while (C.Undo()) ++Steps;
     return Steps;
   }
-  // Painting tidies connector routes, so drawings are compared as painted.
+  // Painting tidies connector routes, so drawings are compared as painted: shape by shape
+  // (readable when they differ) and as saved documents.
   std::string ShownDrawing() {
     C.Repaint();
-    return DrawingBytes(C);
+    const docbytes::TBytes Document = docbytes::Save(C);
+    return DrawingBytes(C) + std::string(Document.begin(), Document.end());
   }
   int RedoAll() {
     int Steps = 0;

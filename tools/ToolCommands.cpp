@@ -4,12 +4,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <optional>
 #include <ostream>
 
 #include "cad/MyCAD.h"
+#include "cad/document/Export.h"
 
 namespace {
 
@@ -30,6 +34,19 @@ const char* const kUnits[] = {"pixel", "mm", "cm", "dm", "m", "inch"};
 std::map<std::string, int> CountByClass(const TMyCAD& CAD) {
   std::map<std::string, int> Counts;
   for (int I = 0; I < CAD.ShapeCount(); ++I) ++Counts[CAD.ShapeByIndex(I)->ClassName()];
+  return Counts;
+}
+
+// Connectors by how many of their ends are attached to a shape: [0] free, [1] one, [2] both.
+std::array<int, 3> ConnectorsByAttachedEnds(const TMyCAD& CAD) {
+  std::array<int, 3> Counts{};
+  for (int I = 0; I < CAD.ShapeCount(); ++I) {
+    const TMyShape& S = *CAD.ShapeByIndex(I);
+    if (!S.IsConnector()) continue;
+    int StartShape, StartLink, EndShape, EndLink;
+    S.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+    ++Counts[size_t((StartShape >= 0) + (EndShape >= 0))];
+  }
   return Counts;
 }
 
@@ -69,6 +86,8 @@ QJsonObject InfoJson(TMyCAD& CAD) {
                    {"shapes", CAD.ShapeCount()},
                    {"classes", Classes},
                    {"user_data", CAD.UserData().Count()}};
+  const auto Ends = ConnectorsByAttachedEnds(CAD);
+  Info["connectors"] = QJsonObject{{"both_ends_attached", Ends[2]}, {"one_end_attached", Ends[1]}, {"free", Ends[0]}};
   if (const auto B = DrawingBounds(CAD))
     Info["bounds"] = QJsonObject{{"min_x", B->MinX}, {"min_y", B->MinY}, {"max_x", B->MaxX}, {"max_y", B->MaxY}};
   QJsonArray Warnings;
@@ -87,6 +106,9 @@ void InfoText(TMyCAD& CAD, std::ostream& Out) {
         << (L.LayerId == CAD.CurLayer() ? " (current)" : "") << "\n";
   Out << "Shapes: " << CAD.ShapeCount() << "\n";
   for (const auto& [Name, Count] : CountByClass(CAD)) Out << "  " << Name << ": " << Count << "\n";
+  const auto Ends = ConnectorsByAttachedEnds(CAD);
+  if (Ends[0] + Ends[1] + Ends[2] > 0)
+    Out << "Connectors: " << Ends[2] << " attached at both ends, " << Ends[1] << " at one end, " << Ends[0] << " free\n";
   if (const auto B = DrawingBounds(CAD))
     Out << "Bounds: (" << B->MinX << ", " << B->MinY << ") - (" << B->MaxX << ", " << B->MaxY << ")\n";
   else
@@ -120,5 +142,60 @@ int RunCheck(const TToolArgs& Args, std::ostream& Out, std::ostream& Err) {
   if (!LoadDocument(CAD, Args[0], Err)) return 1;
   for (const std::string& W : CAD.LoadWarnings()) Err << Args[0] << ": warning: " << W << "\n";
   Out << Args[0] << ": ok, " << CAD.ShapeCount() << " shapes\n";
+  return 0;
+}
+
+namespace {
+
+// A whole, finite, positive number (a trailing unit or sign is not taken).
+template <typename T>
+std::optional<T> PositiveNumber(const std::string& Text) {
+  T Value{};
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  if (Error != std::errc() || End != Text.data() + Text.size() || !(Value > 0) || !std::isfinite(double(Value)))
+    return std::nullopt;
+  return Value;
+}
+
+}  // namespace
+
+int RunRender(const TToolArgs& Args, std::ostream& Out, std::ostream& Err) {
+  const auto Usage = [&Err] {
+    Err << "usage: mycad render IN.mycad OUT.{png,svg,pdf} [--zoom Z] [--dpi D]\n";
+    return 2;
+  };
+  if (Args.size() < 2) return Usage();
+  TExportOptions Options;
+  for (size_t I = 2; I < Args.size(); I += 2) {
+    if (I + 1 >= Args.size()) return Usage();
+    const std::string& Option = Args[I];
+    const std::string& Value = Args[I + 1];
+    if (Option == "--zoom") {
+      const auto Zoom = PositiveNumber<double>(Value);
+      if (!Zoom) {
+        Err << "mycad render: --zoom needs a positive number, not \"" << Value << "\"\n";
+        return 2;
+      }
+      Options.Zoom = *Zoom;
+    } else if (Option == "--dpi") {
+      const auto Dpi = PositiveNumber<int>(Value);
+      if (!Dpi) {
+        Err << "mycad render: --dpi needs a positive whole number, not \"" << Value << "\"\n";
+        return 2;
+      }
+      Options.Dpi = *Dpi;
+    } else {
+      return Usage();
+    }
+  }
+  TMyCAD CAD;
+  if (!LoadDocument(CAD, Args[0], Err)) return 1;
+  try {
+    ExportToFile(CAD, Args[1], Options);
+  } catch (const std::exception& E) {
+    Err << Args[1] << ": " << E.what() << "\n";
+    return 1;
+  }
+  Out << Args[1] << ": written\n";
   return 0;
 }

@@ -19,3 +19,6 @@ struct TToolCommand {
 int RunInfo(const TToolArgs& Args, std::ostream& Out, std::ostream& Err);
 // mycad check IN.mycad: 0 when the document loads, 1 with the first problem on Err.
 int RunCheck(const TToolArgs& Args, std::ostream& Out, std::ostream& Err);
+// mycad render IN.mycad OUT.{png,svg,pdf} [--zoom Z] [--dpi D]: the page, as the control
+// shows it without editing marks, in the format of OUT's extension.
+int RunRender(const TToolArgs& Args, std::ostream& Out, std::ostream& Err);

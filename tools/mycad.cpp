@@ -1,4 +1,4 @@
-// mycad: inspects MyCAD documents from the command line, without a display.
+// mycad: inspects and renders MyCAD documents from the command line, without a display.
 // A new command is one more row in the table below.
 
 #include <QGuiApplication>
@@ -13,6 +13,7 @@ namespace {
 const TToolCommand kCommands[] = {
     {"info", "mycad info IN.mycad [--json]", RunInfo},
     {"check", "mycad check IN.mycad", RunCheck},
+    {"render", "mycad render IN.mycad OUT.{png,svg,pdf} [--zoom Z] [--dpi D]", RunRender},
 };
 
 int Usage() {

@@ -125,5 +125,6 @@ void TMyCAD::ReplaceDrawing(std::vector<std::unique_ptr<TMyShape>> Shapes, std::
   FNearShapes.clear();
   FShapeIndex.MarkStale();
   FModified = false;
+  ClearUndo();
   Invalidate();
 }

@@ -16,13 +16,17 @@ void TMyCADView::ZoomIn() { ZoomAbout(CAD().ZoomStepped(1), ViewCentre()); }
 
 void TMyCADView::ZoomOut() { ZoomAbout(CAD().ZoomStepped(-1), ViewCentre()); }
 
-void TMyCADView::ZoomToFitPage() { CAD().ZoomToFitPage(viewport()->width(), viewport()->height()); }
+void TMyCADView::ZoomToFitPage() {
+  CAD().ZoomToFitPage(viewport()->width(), viewport()->height());
+  emit ZoomChanged();
+}
 
 bool TMyCADView::ZoomToFitSelection() {
   TMyCAD& C = CAD();
   if (!C.ZoomToFitSelection(viewport()->width(), viewport()->height())) return false;
   const TMyShapeRect B = C.ShapesScreenBounds(C.Selected(), C.SelectedCount() - 1);
   ScrollTo(QPointF((B.MinX + B.MaxX) / 2.0, (B.MinY + B.MaxY) / 2.0), ViewCentre());
+  emit ZoomChanged();
   return true;
 }
 
@@ -31,6 +35,7 @@ void TMyCADView::ZoomAbout(double Zoom, const QPoint& ViewportPos) {
   const QPointF Logical = QPointF(FWidget->mapFrom(viewport(), ViewportPos)) / C.Zoom();
   C.SetZoom(Zoom);
   ScrollTo(Logical * C.Zoom(), ViewportPos);
+  emit ZoomChanged();
 }
 
 void TMyCADView::ScrollTo(const QPointF& Pixel, const QPoint& ViewportPos) {

@@ -25,6 +25,10 @@ class TMyCADView : public QScrollArea {
   // Sets the zoom so that the page point under ViewportPos stays under it.
   void ZoomAbout(double Zoom, const QPoint& ViewportPos);
 
+ signals:
+  // After every zoom the view makes (wheel or call).
+  void ZoomChanged();
+
  protected:
   void wheelEvent(QWheelEvent* Event) override;
 

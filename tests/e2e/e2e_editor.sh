@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Drives the real MyCADEditor on a fresh Xvfb display with real keys and mouse: R and two
-# rectangles, C and a connector between their side connection points, then one rectangle
-# moved with the mouse. Pictures of the window show the connector, then show it following.
-# usage: e2e_editor.sh path/to/MyCADEditor path/to/editor_check
+# rectangles, C and a connector between their side connection points, Ctrl+Z and Ctrl+Y,
+# then one rectangle moved with the mouse and Ctrl+S. Pictures of the window show the
+# connector, its undoing and redoing, then show it following; the mycad tool reads the file.
+# usage: e2e_editor.sh path/to/MyCADEditor path/to/editor_check path/to/mycad
 set -euo pipefail
 app=$1
 check=$2
+tool=$3
 work=$(mktemp -d)
 trap '[ -n "${MYCAD_E2E_KEEP:-}" ] && cp "$work"/*.png "$MYCAD_E2E_KEEP"/ 2>/dev/null; rm -rf "$work"' EXIT
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,10 +18,10 @@ cat > "$work/drive.sh" <<'DRIVE'
 set -euo pipefail
 app=$1; check=$2; work=$3
 source "$4"
-QT_QPA_PLATFORM=xcb "$app" &
+QT_QPA_PLATFORM=xcb "$app" "$work/diagram.mycad" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-win=$(timeout 60 xdotool search --sync --onlyvisible --name 'MyCADEditor$' | head -n 1)
+win=$(timeout 60 xdotool search --sync --onlyvisible --name 'diagram.mycad.* - MyCADEditor$' | head -n 1)
 sleep 1
 xdotool windowfocus --sync "$win"
 shot start
@@ -36,12 +38,28 @@ drag $(at 140 80) $(at 170 80) $(at 210 80) $(at 240 80)
 click $(at 420 300)   # on the empty page: nothing selected, no handles over the lines
 shot connected
 "$check" "$work/connected.png" dark 90 40 dark 290 120 dark 160 80 dark 190 80 dark 220 80
+key ctrl+z
+shot undone
+"$check" "$work/undone.png" dark 90 40 dark 290 120 light 160 80 light 190 80 light 220 80
+key ctrl+y
+click $(at 420 300)   # the restored connector comes back selected
+shot redone
+"$check" "$work/redone.png" dark 90 40 dark 290 120 dark 160 80 dark 190 80 dark 220 80
 
 drag $(at 290 100) $(at 290 120) $(at 290 140) $(at 290 160)
 click $(at 420 320)
 shot moved
 "$check" "$work/moved.png" dark 290 100 dark 290 180 light 290 40 \
   dark 144 80 dark 236 140 light 220 80 darkin 144 86 236 134
+key ctrl+s
+for _ in $(seq 50); do [ -s "$work/diagram.mycad" ] && break; sleep 0.2; done
 DRIVE
 chmod +x "$work/drive.sh"
 timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$app" "$check" "$work" "$here/xdo.sh"
+
+# The saved drawing: two rectangles and one connector attached at both ends.
+info=$("$tool" info "$work/diagram.mycad")
+echo "$info"
+grep -q "TMyRectangle: 2" <<<"$info"
+grep -q "TMyLinkLine: 1" <<<"$info"
+grep -q "Connectors: 1 attached at both ends, 0 at one end, 0 free" <<<"$info"
