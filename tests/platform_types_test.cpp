@@ -160,6 +160,91 @@ TEST(PlatformTypes, PenAndBrushNotifyEffectiveChangesOnly) {
   EXPECT_EQ(BrushChanges, 2);
 }
 
+// Pens, brushes and fonts of equal values share one block of values; a change takes
+// another block and never shows through a sharer.
+TEST(PlatformTypes, EqualPensShareTheirValuesUntilOneChanges) {
+  TPen A, B;
+  EXPECT_TRUE(A.SharesDataWith(B)) << "default pens";
+  A.SetColor(clRed);
+  A.SetWidth(3);
+  B.SetWidth(3);
+  B.SetColor(clRed);
+  EXPECT_TRUE(A.SharesDataWith(B)) << "equal values reached in another order";
+  int ChangesA = 0, ChangesB = 0;
+  A.OnChange = [&] { ++ChangesA; };
+  B.OnChange = [&] { ++ChangesB; };
+  A.SetStyle(TPenStyle::psDash);
+  EXPECT_FALSE(A.SharesDataWith(B));
+  EXPECT_EQ(B.Style(), TPenStyle::psSolid);
+  EXPECT_EQ(B.Color(), clRed);
+  EXPECT_EQ(ChangesA, 1);
+  EXPECT_EQ(ChangesB, 0);
+  B.Assign(A);
+  EXPECT_TRUE(A.SharesDataWith(B));
+  EXPECT_EQ(ChangesB, 1);
+  A.SetMode(TPenMode::pmXor);
+  EXPECT_EQ(B.Mode(), TPenMode::pmCopy);
+}
+
+TEST(PlatformTypes, EqualBrushesShareColourAndStyleButNeverAPattern) {
+  TBrush A, B;
+  A.SetColor(clBlue);
+  B.SetColor(clBlue);
+  EXPECT_TRUE(A.SharesDataWith(B));
+  int ChangesB = 0;
+  B.OnChange = [&] { ++ChangesB; };
+  A.SetStyle(TBrushStyle::bsClear);
+  EXPECT_EQ(B.Style(), TBrushStyle::bsSolid);
+  EXPECT_EQ(ChangesB, 0);
+  TBitmap Pattern;
+  Pattern.SetSize(2, 2);
+  A.SetBitmap(&Pattern);
+  B.Assign(A);
+  EXPECT_EQ(ChangesB, 1);
+  EXPECT_TRUE(A.SharesDataWith(B));
+  ASSERT_NE(B.Bitmap(), nullptr);
+  B.Bitmap()->SetPixel(0, 0, clRed);
+  EXPECT_EQ(A.Bitmap()->Pixel(0, 0), clWhite);
+}
+
+TEST(PlatformTypes, EqualFontsShareTheirValuesUntilOneChanges) {
+  TFont A, B;
+  EXPECT_TRUE(A.SharesDataWith(B)) << "default fonts";
+  A.SetName("DejaVu Serif");
+  A.SetStyle({TFontStyle::fsBold});
+  B.SetStyle({TFontStyle::fsBold});
+  B.SetName("DejaVu Serif");
+  EXPECT_TRUE(A.SharesDataWith(B));
+  int ChangesA = 0, ChangesB = 0;
+  A.OnChange = [&] { ++ChangesA; };
+  B.OnChange = [&] { ++ChangesB; };
+  TLogFont Turned = A.LogFont();
+  Turned.Escapement = 900;
+  A.SetLogFont(Turned);
+  EXPECT_EQ(ChangesA, 1);
+  EXPECT_EQ(ChangesB, 0);
+  EXPECT_EQ(B.LogFont().Escapement, 0);
+  B.SetLogFont(Turned);
+  EXPECT_TRUE(A.SharesDataWith(B));
+  A.SetSize(20);
+  EXPECT_EQ(B.Size(), 8);
+  EXPECT_EQ(B.LogFont().Escapement, 900);
+  B.SetSize(20);
+  EXPECT_TRUE(A.SharesDataWith(B)) << "both dropped the installed font for the same size";
+  EXPECT_EQ(ChangesB, 2);
+
+  TFont Printer;
+  Printer.SetPixelsPerInch(600);
+  int PrinterChanges = 0;
+  Printer.OnChange = [&] { ++PrinterChanges; };
+  Printer.Assign(B);
+  EXPECT_FALSE(Printer.SharesDataWith(B)) << "another resolution is another value";
+  EXPECT_EQ(Printer.Size(), B.Size());
+  EXPECT_EQ(Printer.PixelsPerInch(), 600);
+  EXPECT_EQ(PrinterChanges, 1);
+  EXPECT_EQ(B.PixelsPerInch(), 96);
+}
+
 TEST(PlatformTypes, StringsJoinAndSplitLines) {
   struct Case {
     std::string Text;

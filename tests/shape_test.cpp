@@ -249,6 +249,23 @@ TEST(ShapeBase, PointsOutsideTheArraysReadAsOrigin) {
   }
 }
 
+TEST(ShapeBase, ShapesDrawnAlikeShareTheLookOfTheControlUntilOneChanges) {
+  TMyCAD CAD;
+  TTestShape* A = AddTestShape(CAD);
+  TTestShape* B = AddTestShape(CAD);
+  ASSERT_TRUE(A && B);
+  EXPECT_TRUE(A->Pen().SharesDataWith(CAD.Pen()));
+  EXPECT_TRUE(A->Brush().SharesDataWith(B->Brush()));
+  EXPECT_TRUE(A->Font().SharesDataWith(B->Font()));
+  A->Font().SetSize(30);
+  A->Pen().SetColor(clRed);
+  EXPECT_EQ(B->Font().Size(), CAD.Font().Size());
+  EXPECT_EQ(B->Pen().Color(), CAD.Pen().Color());
+  EXPECT_FALSE(A->Pen().SharesDataWith(B->Pen()));
+  B->SetFont(A->Font());
+  EXPECT_TRUE(A->Font().SharesDataWith(B->Font()));
+}
+
 TEST(ShapeBase, GradientFollowsStyleAndColours) {
   TMyCAD CAD;
   TTestShape S(&CAD);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/platform/Interned.h"
 #include "cad/platform/Types.h"
 
 class QFont;
@@ -23,33 +24,47 @@ using TNotifyCallback = std::function<void()>;
 
 // ---- pen, brush, font -----------------------------------------------------------------
 
+// Pens, brushes and fonts keep their values in blocks shared by every object of equal
+// values (TInterned): copying one is a pointer copy and a change takes another block, so
+// thousands of shapes drawn alike hold one description between them.
+
 class TPen {
  public:
-  TPen() = default;
+  TPen();
   TPen(const TPen&) = delete;
   TPen& operator=(const TPen&) = delete;
 
-  TColor Color() const { return FColor; }
+  TColor Color() const { return FData->Color; }
   void SetColor(TColor Value);
-  int Width() const { return FWidth; }
+  int Width() const { return FData->Width; }
   void SetWidth(int Value);  // negative values are ignored; 0 and 1 both draw one pixel wide
-  TPenStyle Style() const { return FStyle; }
+  TPenStyle Style() const { return FData->Style; }
   void SetStyle(TPenStyle Value);
-  TPenMode Mode() const { return FMode; }
+  TPenMode Mode() const { return FData->Mode; }
   void SetMode(TPenMode Value);
 
   // Copies colour, width, style and mode; fires OnChange once when anything differed.
   void Assign(const TPen& Source);
   bool SameAs(const TPen& Other) const;
+  // Whether both hold the same block of values (equal pens do).
+  bool SharesDataWith(const TPen& Other) const { return FData.SharesWith(Other.FData); }
 
   TNotifyCallback OnChange;
 
+  struct TData {
+    TColor Color = clBlack;
+    int Width = 1;
+    TPenStyle Style = TPenStyle::psSolid;
+    TPenMode Mode = TPenMode::pmCopy;
+    friend bool operator==(const TData&, const TData&) = default;
+  };
+  struct THashData {
+    size_t operator()(const TData& D) const;
+  };
+
  private:
   void Changed();
-  TColor FColor = clBlack;
-  int FWidth = 1;
-  TPenStyle FStyle = TPenStyle::psSolid;
-  TPenMode FMode = TPenMode::pmCopy;
+  TInterned<TData, THashData> FData;
 };
 
 class TBrush {
@@ -59,9 +74,9 @@ class TBrush {
   TBrush(const TBrush&) = delete;
   TBrush& operator=(const TBrush&) = delete;
 
-  TColor Color() const { return FColor; }
+  TColor Color() const { return FData->Color; }
   void SetColor(TColor Value);
-  TBrushStyle Style() const { return FStyle; }
+  TBrushStyle Style() const { return FData->Style; }
   void SetStyle(TBrushStyle Value);
   // Optional pattern bitmap, owned by the brush. SetBitmap copies the given bitmap (nullptr
   // removes the pattern); a brush with a pattern paints with it instead of Color/Style.
@@ -71,13 +86,24 @@ class TBrush {
   // Copies colour, style and a private copy of the pattern; fires OnChange when anything differed.
   void Assign(const TBrush& Source);
   bool SameAs(const TBrush& Other) const;
+  // Whether both hold the same block of colour and style (equal brushes do; a pattern is
+  // never shared).
+  bool SharesDataWith(const TBrush& Other) const { return FData.SharesWith(Other.FData); }
 
   TNotifyCallback OnChange;
 
+  struct TData {
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+    friend bool operator==(const TData&, const TData&) = default;
+  };
+  struct THashData {
+    size_t operator()(const TData& D) const;
+  };
+
  private:
   void Changed();
-  TColor FColor = clWhite;
-  TBrushStyle FStyle = TBrushStyle::bsSolid;
+  TInterned<TData, THashData> FData;
   std::unique_ptr<TBitmap> FBitmap;
 };
 
@@ -105,7 +131,7 @@ class TFont {
   TFont(const TFont&) = delete;
   TFont& operator=(const TFont&) = delete;
 
-  std::string Name() const { return FName; }
+  std::string Name() const { return FData->Name; }
   void SetName(const std::string& Value);
   // Size in points and Height in pixels are two views of one value:
   // Height = -round(Size * PixelsPerInch / 72). Heights are clamped to +-MaxHeight, which
@@ -113,17 +139,17 @@ class TFont {
   static constexpr int MaxHeight = 32767;
   int Size() const;
   void SetSize(int Value);
-  int Height() const { return FHeight; }
+  int Height() const { return FData->Height; }
   void SetHeight(int Value);
-  TColor Color() const { return FColor; }
+  TColor Color() const { return FData->Color; }
   void SetColor(TColor Value);
-  TFontStyles Style() const { return FStyle; }
+  TFontStyles Style() const { return FData->Style; }
   void SetStyle(const TFontStyles& Value);
-  TFontCharset Charset() const { return FCharset; }
+  TFontCharset Charset() const { return FData->Charset; }
   void SetCharset(TFontCharset Value);
-  TFontPitch Pitch() const { return FPitch; }
+  TFontPitch Pitch() const { return FData->Pitch; }
   void SetPitch(TFontPitch Value);
-  int PixelsPerInch() const { return FPixelsPerInch; }
+  int PixelsPerInch() const { return FData->PixelsPerInch; }
   void SetPixelsPerInch(int Value);
 
   // The logical font built from the properties (rotation 0, natural width), or the one
@@ -133,21 +159,35 @@ class TFont {
 
   void Assign(const TFont& Source);
   bool SameAs(const TFont& Other) const;
+  // Whether both hold the same block of values (equal fonts do).
+  bool SharesDataWith(const TFont& Other) const { return FData.SharesWith(Other.FData); }
 
   TNotifyCallback OnChange;
 
+  // LogFont is the installed logical font while HasLogFont, and empty otherwise.
+  struct TData {
+    std::string Name;
+    int Height = 0;
+    TColor Color = clWindowText;
+    TFontStyles Style;
+    TFontCharset Charset = DEFAULT_CHARSET;
+    TFontPitch Pitch = TFontPitch::fpDefault;
+    int PixelsPerInch = 96;
+    bool HasLogFont = false;
+    TLogFont LogFont;
+    friend bool operator==(const TData&, const TData&) = default;
+  };
+  struct THashData {
+    size_t operator()(const TData& D) const;
+  };
+
  private:
   void Changed();
-  void LogicalChanged();
-  std::string FName;
-  int FHeight;
-  TColor FColor = clWindowText;
-  TFontStyles FStyle;
-  TFontCharset FCharset = DEFAULT_CHARSET;
-  TFontPitch FPitch = TFontPitch::fpDefault;
-  int FPixelsPerInch;
-  bool FHasLogFont = false;
-  TLogFont FLogFont;
+  // Applies Changer to the values; a change of the logical font's properties drops any
+  // font installed by SetLogFont.
+  template <class TChange>
+  void ChangeLogical(TChange Changer);
+  TInterned<TData, THashData> FData;
 };
 
 // ---- bitmap ---------------------------------------------------------------------------

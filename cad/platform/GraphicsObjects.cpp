@@ -24,40 +24,60 @@ int HeightFromSize(int Size, int PixelsPerInch) {
 
 }  // namespace
 
+// One block for every default pen and brush, found without a table lookup per object.
+template <class TObject>
+const TInterned<typename TObject::TData, typename TObject::THashData>& DefaultData() {
+  static const TInterned<typename TObject::TData, typename TObject::THashData> Default{typename TObject::TData{}};
+  return Default;
+}
+
+size_t TPen::THashData::operator()(const TData& D) const {
+  size_t Seed = 0;
+  HashCombine(Seed, D.Color);
+  HashCombine(Seed, D.Width);
+  HashCombine(Seed, D.Style);
+  HashCombine(Seed, D.Mode);
+  return Seed;
+}
+
+TPen::TPen() : FData(DefaultData<TPen>()) {}
+
 void TPen::Changed() {
   if (OnChange) OnChange();
 }
 
 void TPen::SetColor(TColor Value) {
-  if (Store(FColor, Value)) Changed();
+  if (FData.Modify([&](TData& D) { D.Color = Value; })) Changed();
 }
 
 void TPen::SetWidth(int Value) {
-  if (Value >= 0 && Store(FWidth, Value)) Changed();
+  if (Value >= 0 && FData.Modify([&](TData& D) { D.Width = Value; })) Changed();
 }
 
 void TPen::SetStyle(TPenStyle Value) {
-  if (Store(FStyle, Value)) Changed();
+  if (FData.Modify([&](TData& D) { D.Style = Value; })) Changed();
 }
 
 void TPen::SetMode(TPenMode Value) {
-  if (Store(FMode, Value)) Changed();
+  if (FData.Modify([&](TData& D) { D.Mode = Value; })) Changed();
 }
 
-bool TPen::SameAs(const TPen& Other) const {
-  return FColor == Other.FColor && FWidth == Other.FWidth && FStyle == Other.FStyle && FMode == Other.FMode;
-}
+bool TPen::SameAs(const TPen& Other) const { return *FData == *Other.FData; }
 
 void TPen::Assign(const TPen& Source) {
   if (SameAs(Source)) return;
-  FColor = Source.FColor;
-  FWidth = Source.FWidth;
-  FStyle = Source.FStyle;
-  FMode = Source.FMode;
+  FData = Source.FData;
   Changed();
 }
 
-TBrush::TBrush() = default;
+size_t TBrush::THashData::operator()(const TData& D) const {
+  size_t Seed = 0;
+  HashCombine(Seed, D.Color);
+  HashCombine(Seed, D.Style);
+  return Seed;
+}
+
+TBrush::TBrush() : FData(DefaultData<TBrush>()) {}
 TBrush::~TBrush() = default;
 
 void TBrush::Changed() {
@@ -65,11 +85,11 @@ void TBrush::Changed() {
 }
 
 void TBrush::SetColor(TColor Value) {
-  if (Store(FColor, Value)) Changed();
+  if (FData.Modify([&](TData& D) { D.Color = Value; })) Changed();
 }
 
 void TBrush::SetStyle(TBrushStyle Value) {
-  if (Store(FStyle, Value)) Changed();
+  if (FData.Modify([&](TData& D) { D.Style = Value; })) Changed();
 }
 
 void TBrush::SetBitmap(const TBitmap* Value) {
@@ -86,15 +106,14 @@ void TBrush::SetBitmap(const TBitmap* Value) {
 }
 
 bool TBrush::SameAs(const TBrush& Other) const {
-  if (FColor != Other.FColor || FStyle != Other.FStyle) return false;
+  if (*FData != *Other.FData) return false;
   if (!FBitmap || !Other.FBitmap) return !FBitmap && !Other.FBitmap;
   return FBitmap->Image() == Other.FBitmap->Image();
 }
 
 void TBrush::Assign(const TBrush& Source) {
   if (this == &Source || SameAs(Source)) return;
-  FColor = Source.FColor;
-  FStyle = Source.FStyle;
+  FData = Source.FData;
   FBitmap.reset();
   if (Source.FBitmap) {
     FBitmap = std::make_unique<TBitmap>();
@@ -111,114 +130,143 @@ QBrush qtbridge::ToQBrush(const TBrush& Brush) {
   return QBrush(ToQColor(Brush.Color()), Styles[size_t(Brush.Style())]);
 }
 
-TFont::TFont()
-    : FName("DejaVu Sans"),
-      FHeight(HeightFromSize(8, Screen().PixelsPerInch())),
-      FPixelsPerInch(Screen().PixelsPerInch()) {}
+size_t TFont::THashData::operator()(const TData& D) const {
+  size_t Seed = std::hash<std::string>()(D.Name);
+  HashCombine(Seed, D.Height);
+  HashCombine(Seed, D.Color);
+  for (TFontStyle S : D.Style) HashCombine(Seed, S);
+  HashCombine(Seed, D.Charset);
+  HashCombine(Seed, D.Pitch);
+  HashCombine(Seed, D.PixelsPerInch);
+  if (D.HasLogFont) {
+    HashCombine(Seed, D.LogFont.Width);
+    HashCombine(Seed, D.LogFont.Escapement);
+    HashCombine(Seed, D.LogFont.Orientation);
+    HashCombine(Seed, D.LogFont.Weight);
+  }
+  return Seed;
+}
+
+namespace {
+
+TFont::TData DefaultFontData(int PixelsPerInch) {
+  TFont::TData D;
+  D.Name = "DejaVu Sans";
+  D.Height = HeightFromSize(8, PixelsPerInch);
+  D.PixelsPerInch = PixelsPerInch;
+  return D;
+}
+
+}  // namespace
+
+// The default block is kept for the last resolution asked for, so that creating fonts
+// needs no table lookup while the screen resolution stays.
+TFont::TFont() : FData([] {
+  static TInterned<TData, THashData> Default{DefaultFontData(Screen().PixelsPerInch())};
+  if (Default->PixelsPerInch != Screen().PixelsPerInch()) Default.Set(DefaultFontData(Screen().PixelsPerInch()));
+  return Default;
+}()) {}
 
 void TFont::Changed() {
   if (OnChange) OnChange();
 }
 
 // A property that is part of the logical font replaces any font installed by SetLogFont.
-void TFont::LogicalChanged() {
-  FHasLogFont = false;
-  Changed();
+template <class TChange>
+void TFont::ChangeLogical(TChange Changer) {
+  if (FData.Modify([&](TData& D) {
+        Changer(D);
+        if (D == *FData) return;
+        D.HasLogFont = false;
+        D.LogFont = TLogFont{};
+      }))
+    Changed();
 }
 
 void TFont::SetName(const std::string& Value) {
-  if (Store(FName, Value)) LogicalChanged();
+  ChangeLogical([&](TData& D) { D.Name = Value; });
 }
 
-// |FHeight| <= MaxHeight and FPixelsPerInch >= 1 keep the size within MaxHeight * 72.
-int TFont::Size() const { return qtbridge::RoundPixel(-double(FHeight) * 72.0 / FPixelsPerInch); }
+// |Height| <= MaxHeight and PixelsPerInch >= 1 keep the size within MaxHeight * 72.
+int TFont::Size() const { return qtbridge::RoundPixel(-double(FData->Height) * 72.0 / FData->PixelsPerInch); }
 
-void TFont::SetSize(int Value) { SetHeight(HeightFromSize(Value, FPixelsPerInch)); }
+void TFont::SetSize(int Value) { SetHeight(HeightFromSize(Value, FData->PixelsPerInch)); }
 
 void TFont::SetHeight(int Value) {
-  if (Store(FHeight, ClampHeight(Value))) LogicalChanged();
+  ChangeLogical([&](TData& D) { D.Height = ClampHeight(Value); });
 }
 
 void TFont::SetColor(TColor Value) {
-  if (Store(FColor, Value)) Changed();
+  if (FData.Modify([&](TData& D) { D.Color = Value; })) Changed();
 }
 
 void TFont::SetStyle(const TFontStyles& Value) {
-  if (Store(FStyle, Value)) LogicalChanged();
+  ChangeLogical([&](TData& D) { D.Style = Value; });
 }
 
 void TFont::SetCharset(TFontCharset Value) {
-  if (Store(FCharset, Value)) LogicalChanged();
+  ChangeLogical([&](TData& D) { D.Charset = Value; });
 }
 
 void TFont::SetPitch(TFontPitch Value) {
-  if (Store(FPitch, Value)) LogicalChanged();
+  ChangeLogical([&](TData& D) { D.Pitch = Value; });
 }
 
 // Only the Size view depends on the resolution; the font itself stays as it is.
 void TFont::SetPixelsPerInch(int Value) {
-  if (Value > 0) FPixelsPerInch = Value;
+  if (Value > 0) FData.Modify([&](TData& D) { D.PixelsPerInch = Value; });
 }
 
 TLogFont TFont::LogFont() const {
-  if (FHasLogFont) return FLogFont;
+  if (FData->HasLogFont) return FData->LogFont;
   TLogFont F;
-  F.Height = FHeight;
-  F.Weight = FStyle.count(TFontStyle::fsBold) ? 700 : 400;
-  F.Italic = FStyle.count(TFontStyle::fsItalic) != 0;
-  F.Underline = FStyle.count(TFontStyle::fsUnderline) != 0;
-  F.StrikeOut = FStyle.count(TFontStyle::fsStrikeOut) != 0;
-  F.CharSet = FCharset;
-  F.FaceName = FName;
+  F.Height = FData->Height;
+  F.Weight = FData->Style.count(TFontStyle::fsBold) ? 700 : 400;
+  F.Italic = FData->Style.count(TFontStyle::fsItalic) != 0;
+  F.Underline = FData->Style.count(TFontStyle::fsUnderline) != 0;
+  F.StrikeOut = FData->Style.count(TFontStyle::fsStrikeOut) != 0;
+  F.CharSet = FData->Charset;
+  F.FaceName = FData->Name;
   return F;
 }
 
 // The properties follow the installed font, as they would after reading it back from
 // the system; only rotation, width and quality live in the logical font alone.
 void TFont::SetLogFont(const TLogFont& Value) {
-  if (FHasLogFont && FLogFont == Value) return;
-  TFontStyles Style;
-  if (Value.Weight >= 600) Style.insert(TFontStyle::fsBold);
-  if (Value.Italic) Style.insert(TFontStyle::fsItalic);
-  if (Value.Underline) Style.insert(TFontStyle::fsUnderline);
-  if (Value.StrikeOut) Style.insert(TFontStyle::fsStrikeOut);
-  if (!Value.FaceName.empty()) FName = Value.FaceName;
-  FHeight = ClampHeight(Value.Height);
-  FStyle = Style;
-  FCharset = Value.CharSet;
-  FLogFont = Value;
-  FLogFont.FaceName = FName;
-  FLogFont.Height = FHeight;
-  FHasLogFont = true;
+  if (FData->HasLogFont && FData->LogFont == Value) return;
+  TData D = *FData;
+  D.Style.clear();
+  if (Value.Weight >= 600) D.Style.insert(TFontStyle::fsBold);
+  if (Value.Italic) D.Style.insert(TFontStyle::fsItalic);
+  if (Value.Underline) D.Style.insert(TFontStyle::fsUnderline);
+  if (Value.StrikeOut) D.Style.insert(TFontStyle::fsStrikeOut);
+  if (!Value.FaceName.empty()) D.Name = Value.FaceName;
+  D.Height = ClampHeight(Value.Height);
+  D.Charset = Value.CharSet;
+  D.LogFont = Value;
+  D.LogFont.FaceName = D.Name;
+  D.LogFont.Height = D.Height;
+  D.HasLogFont = true;
+  FData.Set(D);
   Changed();
 }
 
-bool TFont::SameAs(const TFont& Other) const {
-  return FName == Other.FName && FHeight == Other.FHeight && FColor == Other.FColor && FStyle == Other.FStyle &&
-         FCharset == Other.FCharset && FPitch == Other.FPitch && FPixelsPerInch == Other.FPixelsPerInch &&
-         FHasLogFont == Other.FHasLogFont && (!FHasLogFont || FLogFont == Other.FLogFont);
-}
+bool TFont::SameAs(const TFont& Other) const { return *FData == *Other.FData; }
 
 // Across resolutions the point size is what carries over, as a font moved to another
 // device keeps its size on paper.
 void TFont::Assign(const TFont& Source) {
   if (this == &Source) return;
-  const auto State = [](const TFont& F) {
-    return std::make_tuple(F.FName, F.FHeight, F.FColor, F.FStyle, F.FCharset, F.FPitch, F.FHasLogFont,
-                           F.FHasLogFont ? F.FLogFont : TLogFont{});
-  };
-  const auto Before = State(*this);
-  FName = Source.FName;
-  FHeight = Source.FHeight;
-  FColor = Source.FColor;
-  FStyle = Source.FStyle;
-  FCharset = Source.FCharset;
-  FPitch = Source.FPitch;
-  FHasLogFont = Source.FHasLogFont;
-  FLogFont = Source.FLogFont;
-  if (FPixelsPerInch != Source.FPixelsPerInch) {
-    FHeight = HeightFromSize(Source.Size(), FPixelsPerInch);
-    FLogFont.Height = FHeight;
+  bool Differs;
+  if (FData->PixelsPerInch == Source.FData->PixelsPerInch) {
+    Differs = !SameAs(Source);
+    if (Differs) FData = Source.FData;
+  } else {
+    TData D = *Source.FData;
+    D.PixelsPerInch = FData->PixelsPerInch;
+    D.Height = HeightFromSize(Source.Size(), D.PixelsPerInch);
+    if (D.HasLogFont) D.LogFont.Height = D.Height;
+    Differs = FData.Set(D);
   }
-  if (State(*this) != Before) Changed();
+  if (Differs) Changed();
 }
