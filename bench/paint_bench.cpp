@@ -121,7 +121,12 @@ void P3_SceneNoIndex(benchmark::State& S) {
   TimePoints(S, [](TDrawing& D, const QPoint& P) { return !D.NoIndex->items(QPointF(P)).isEmpty(); });
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Blocks large enough to be mapped on their own (the paint buffer) count as well: whether
+// malloc maps one or carves it from the heap depends on what was freed before.
+size_t HeapInUse() {
+  const struct mallinfo2 Info = mallinfo2();
+  return Info.uordblks + Info.hblkhd;
+}
 
 // Heap bytes per shape of a freshly built drawing, its searches ready (index included).
 void P6_Memory(benchmark::State& State) {

@@ -28,7 +28,6 @@ TMyShape::TMyShape(TMyCAD* ACAD) : FCAD(ACAD) {
   FBrush.OnChange = [this] { StyleChanged(); };
   FFont.OnChange = [this] { FontChanged(); };
   FResizeEnable = ACAD->ResizeEnable();
-  FGradientBitmap.SetPixelFormat(TPixelFormat::pf24bit);
 }
 
 TMyShape::~TMyShape() = default;
@@ -81,9 +80,11 @@ void TMyShape::SetIsFlipVert(bool) {
   MirrorGradientBitmap();
 }
 
-void TMyShape::MirrorGradientBitmap() {
-  UpdateGradientBitmap();
-  FlipBitmap(FGradientBitmap, FIsFlipHorz, FIsFlipVert);
+void TMyShape::MirrorGradientBitmap() { TakeGradientPicture(FIsFlipHorz, FIsFlipVert); }
+
+const TBitmap& TMyShape::GradientBitmap() const {
+  static const TBitmap None;
+  return FGradientBitmap ? *FGradientBitmap : None;
 }
 
 void TMyShape::SetLocked(bool Value) {
@@ -97,8 +98,18 @@ void TMyShape::SetMultiInfo(const TStrings& Value) {
   FCAD->Invalidate();
 }
 
-void TMyShape::UpdateGradientBitmap() {
-  RenderGradient(FGradientStyle, MakeGradientRamp(FColorBegin, FColorEnd), FGradientBitmap);
+void TMyShape::UpdateGradientBitmap() { TakeGradientPicture(false, false); }
+
+void TMyShape::TakeGradientPicture(bool FlipHorz, bool FlipVert) {
+  if (auto Picture = SharedGradient(FGradientStyle, FColorBegin, FColorEnd, FlipHorz, FlipVert)) {
+    FGradientBitmap = std::move(Picture);
+    return;
+  }
+  if (!FGradientBitmap || (!FlipHorz && !FlipVert)) return;
+  auto Mirrored = std::make_shared<TBitmap>();
+  Mirrored->Assign(*FGradientBitmap);
+  FlipBitmap(*Mirrored, FlipHorz, FlipVert);
+  FGradientBitmap = std::move(Mirrored);
 }
 
 // Members follow their group's look; a member that is itself a group passes it on through
@@ -150,7 +161,7 @@ void TMyShape::CopyShapeData(const TMyShape& Source) {
   FShapeId = Source.FShapeId;
   FLayerId = Source.FLayerId;
   FHotIndex = -1;
-  FGradientBitmap.Assign(Source.FGradientBitmap);
+  FGradientBitmap = Source.FGradientBitmap;
   FColorBegin = Source.FColorBegin;
   FColorEnd = Source.FColorEnd;
   FGradientStyle = Source.FGradientStyle;

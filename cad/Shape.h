@@ -5,6 +5,7 @@
 // virtual interface through which the control creates, edits and copies shapes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,8 @@ class TMyShape {
   int HotIndex() const { return FHotIndex; }
   TMyPoint InfoPos() const { return FInfoPos; }
   void SetInfoPos(const TMyPoint& Value) { FInfoPos = Value; }
-  const TBitmap& GradientBitmap() const { return FGradientBitmap; }
+  // The gradient picture; shapes of the same gradient share one. Empty before any style.
+  const TBitmap& GradientBitmap() const;
   // Renders the gradient for the current colours and style (gsNone keeps the old picture).
   void UpdateGradientBitmap();
 
@@ -261,13 +263,16 @@ class TMyShape {
   void CopyShapeData(const TMyShape& Source);
   void CopyLinks(const TMyShape& Source);
   void MirrorGradientBitmap();
+  // Takes the picture of the style and colours, mirrored as asked; without a style, the
+  // picture there is gets mirrored.
+  void TakeGradientPicture(bool FlipHorz, bool FlipVert);
 
   std::string FName;
   TPen FPen;
   TBrush FBrush;
   TFont FFont;
   TStrings FMultiInfo;
-  TBitmap FGradientBitmap;
+  std::shared_ptr<const TBitmap> FGradientBitmap;
   TUserData FUserData;
   std::string FCaption;
   std::string FInfo;

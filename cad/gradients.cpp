@@ -1,10 +1,14 @@
 #include "cad/gradients.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <map>
+#include <tuple>
 #include <vector>
 
+#include "cad/bitmaps.h"
 #include "cad/geometry.h"
 
 TGradientRamp MakeGradientRamp(TColor Begin, TColor End) {
@@ -126,4 +130,26 @@ void RenderGradient(TGradientStyle Style, const TGradientRamp& Ramp, TBitmap& Bi
   // A style ordinal read from a damaged record may lie beyond the table; draw nothing then.
   const size_t I = size_t(Style);
   if (I < std::size(Renderers)) Renderers[I](Ramp, Bitmap);
+}
+
+std::shared_ptr<const TBitmap> SharedGradient(TGradientStyle Style, TColor Begin, TColor End, bool FlipHorz,
+                                              bool FlipVert) {
+  if (size_t(Style) >= size_t(TGradientStyle::gsNone)) return nullptr;
+  using TKey = std::tuple<TGradientStyle, TColor, TColor, bool, bool>;
+  static std::map<TKey, std::weak_ptr<const TBitmap>> Pictures;
+  const TKey Key(Style, ColorToRGB(Begin), ColorToRGB(End), FlipHorz, FlipVert);
+  if (auto It = Pictures.find(Key); It != Pictures.end())
+    if (std::shared_ptr<const TBitmap> Held = It->second.lock()) return Held;
+  // Pictures nobody holds any more are dropped whenever the table has doubled since the last
+  // sweep, which keeps it within twice the pictures in use at a constant cost per picture.
+  static size_t SweepAt = 64;
+  if (Pictures.size() >= SweepAt) {
+    std::erase_if(Pictures, [](const auto& Entry) { return Entry.second.expired(); });
+    SweepAt = std::max<size_t>(64, 2 * Pictures.size());
+  }
+  auto Picture = std::make_shared<TBitmap>();
+  RenderGradient(Style, MakeGradientRamp(Begin, End), *Picture);
+  FlipBitmap(*Picture, FlipHorz, FlipVert);
+  Pictures[Key] = Picture;
+  return Picture;
 }

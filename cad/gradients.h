@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "cad/platform/Graphics.h"
 
@@ -27,3 +28,8 @@ TGradientRamp MakeGradientRamp(TColor Begin, TColor End);
 
 // Renders Style into Bitmap; gsNone leaves the bitmap as it is.
 void RenderGradient(TGradientStyle Style, const TGradientRamp& Ramp, TBitmap& Bitmap);
+
+// The picture of Style for the colours, mirrored as asked, rendered once and shared by every
+// holder of the same picture while any holds it; nullptr for gsNone and unknown styles.
+std::shared_ptr<const TBitmap> SharedGradient(TGradientStyle Style, TColor Begin, TColor End, bool FlipHorz,
+                                              bool FlipVert);

@@ -278,6 +278,28 @@ TEST(ShapeBase, GradientFollowsStyleAndColours) {
   EXPECT_NE(Corner, S.GradientBitmap().Pixel(0, 0)) << "a colour change re-renders";
 }
 
+TEST(ShapeBase, ShapesOfOneGradientShareItsPicture) {
+  TMyCAD CAD;
+  TTestShape* A = AddTestShape(CAD);
+  TTestShape* B = AddTestShape(CAD);
+  ASSERT_TRUE(A && B);
+  A->SetBox(0, 0, 40, 20);
+  B->SetBox(50, 0, 90, 20);
+  for (TTestShape* S : {A, B}) {
+    S->SetColorBegin(clRed);
+    S->SetGradientStyle(TGradientStyle::gsLinearV);
+  }
+  EXPECT_EQ(&A->GradientBitmap(), &B->GradientBitmap());
+  const TColor Left = B->GradientBitmap().Pixel(0, 0);
+  A->SetIsFlipHorz(true);
+  EXPECT_NE(&A->GradientBitmap(), &B->GradientBitmap());
+  EXPECT_EQ(A->GradientBitmap().Pixel(A->GradientBitmap().Width() - 1, 0), Left) << "A's picture is mirrored";
+  EXPECT_EQ(B->GradientBitmap().Pixel(0, 0), Left) << "B's is not";
+  B->SetColorBegin(clBlue);
+  EXPECT_NE(B->GradientBitmap().Pixel(0, 0), Left);
+  EXPECT_EQ(A->GradientBitmap().Pixel(A->GradientBitmap().Width() - 1, 0), Left);
+}
+
 TEST(UserData, KeysAreUniqueAndCaseSensitive) {
   TUserData D;
   EXPECT_TRUE(D.AddItem("Key", "1"));
