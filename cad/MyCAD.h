@@ -504,9 +504,12 @@ class TMyCAD {
   void NoteEdit(const TArrMyShape& Shapes, const std::string& Action);
   void CommitEdit();
   void SyncMirror();
+  // Painting tidied the route of Line outside the recorded edits (or inside one).
+  void RouteTidied(const TMyShape& Line);
+  void TakeTidiedRoute(const TMyShape& Line);
   std::unique_ptr<TMyShape> CloneShape(TMyShape& Source);
   std::vector<uint32_t> TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List) const;
-  bool ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& Target, bool Live);
+  bool ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To, bool Live);
   bool ApplyStep(TUndoStep& Step, bool Backwards);
   void HistoryChanged() { FireEvent(OnHistoryChanged, this); }
   // Moves the shapes so that the one at I ends at NewPosition[I], renumbering every reference.
@@ -625,6 +628,7 @@ class TMyCAD {
   int FEditDepth = 0;
   std::vector<uint32_t> FEditSeeds;
   std::string FEditAction;
+  std::vector<uint32_t> FEditTidied;  // connectors painting tidied while an edit was open
 
   TCADAction FAction = TCADAction::caNone;
   TCADAction FResumeAction = TCADAction::caNone;

@@ -180,7 +180,10 @@ void TMyCAD::PaintShapes(TCanvas& C) {
       // Every change the tidying makes adds or removes vertices.
       const int Before = Line->PointCount();
       Line->NormalizeRoute();
-      if (Line->PointCount() != Before) FShapeIndex.MarkStale();
+      if (Line->PointCount() != Before) {
+        FShapeIndex.MarkStale();
+        RouteTidied(*Line);
+      }
       Line->AddSteepSegments(FLineJumps);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "cad/MyCAD.h"
@@ -14,6 +15,11 @@ std::vector<uint32_t> OrderOf(const std::vector<std::unique_ptr<TMyShape>>& List
   Ids.reserve(List.size());
   for (const auto& S : List) Ids.push_back(S->ShapeId());
   return Ids;
+}
+
+bool SameOrder(const std::vector<std::unique_ptr<TMyShape>>& A, const std::vector<std::unique_ptr<TMyShape>>& B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                    [](const auto& X, const auto& Y) { return X->ShapeId() == Y->ShapeId(); });
 }
 
 bool IdsUnique(std::vector<uint32_t> Ids) {
@@ -50,6 +56,7 @@ bool TMyCAD::Redo() {
 
 void TMyCAD::ClearUndo() {
   FEditSeeds.clear();
+  FEditTidied.clear();
   FUndo.Clear();
   FMirror.clear();
   FMirrorValid = false;
@@ -61,7 +68,7 @@ void TMyCAD::BeginEdit() {
   // A recording made outside any scope becomes its own step before anything else happens.
   CommitEdit();
   if (FUndoRedoSize == 0) return;
-  if (!FMirrorValid || OrderOf(FMirror) != OrderOf(FShapes) || FMirrorNextShapeId != FNextShapeId) SyncMirror();
+  if (!FMirrorValid || !SameOrder(FMirror, FShapes) || FMirrorNextShapeId != FNextShapeId) SyncMirror();
 }
 
 void TMyCAD::EndEdit() {
@@ -88,6 +95,28 @@ void TMyCAD::SyncMirror() {
   if (!FMirrorValid) FMirror.clear();
   FMirrorNextShapeId = FNextShapeId;
   if (HadSteps) HistoryChanged();
+}
+
+// The mirror and the steps must hold the tidied route, or the next step would take the route
+// back to before the tidying and a redo would bring back the untidied one. Only the vertices
+// change, so only they are taken: the copies in the steps hold list positions of their own time.
+void TMyCAD::RouteTidied(const TMyShape& Line) {
+  if (FUndoRedoSize == 0 || !FMirrorValid) return;
+  if (FEditDepth > 0 || !FEditSeeds.empty()) FEditTidied.push_back(Line.ShapeId());
+  else TakeTidiedRoute(Line);
+}
+
+void TMyCAD::TakeTidiedRoute(const TMyShape& Line) {
+  const uint32_t Id = Line.ShapeId();
+  std::vector<TMyShape*> Copies = FUndo.CurrentCopies(Id);
+  const size_t At = size_t(Line.Index());
+  if (At < FMirror.size() && FMirror[At]->ShapeId() == Id) {
+    Copies.push_back(FMirror[At].get());
+  } else {
+    for (const auto& S : FMirror)
+      if (S->ShapeId() == Id) Copies.push_back(S.get());
+  }
+  for (TMyShape* Copy : Copies) Copy->FPoints = Line.FPoints;
 }
 
 // A full copy: Assign carries the links, the record carries every stored field exactly.
@@ -153,12 +182,20 @@ std::vector<uint32_t> TMyCAD::TouchedIds(const std::vector<std::unique_ptr<TMySh
 }
 
 void TMyCAD::CommitEdit() {
-  if (FEditSeeds.empty()) return;
+  const std::vector<uint32_t> Tidied = std::exchange(FEditTidied, {});
+  if (FEditSeeds.empty()) {
+    for (uint32_t Id : Tidied)
+      if (const TMyShape* Line = ShapeByIndex(IndexOfShapeId(Id))) TakeTidiedRoute(*Line);
+    return;
+  }
   auto Step = std::make_unique<TUndoStep>();
   Step->Action = FEditAction;
+  // A route that painting tidied during the edit is part of the edit.
   std::vector<uint32_t> Touched = TouchedIds(FMirror);
-  for (uint32_t Id : TouchedIds(FShapes))
-    if (std::find(Touched.begin(), Touched.end(), Id) == Touched.end()) Touched.push_back(Id);
+  std::unordered_set<uint32_t> Seen(Touched.begin(), Touched.end());
+  for (const std::vector<uint32_t>& More : {TouchedIds(FShapes), Tidied})
+    for (uint32_t Id : More)
+      if (Seen.insert(Id).second) Touched.push_back(Id);
   Step->Seeds = std::exchange(FEditSeeds, {});
   Step->Before.Order = OrderOf(FMirror);
   Step->Before.NextShapeId = FMirrorNextShapeId;
@@ -174,7 +211,7 @@ void TMyCAD::CommitEdit() {
   }
   for (const TUndoState* Side : {&Step->Before, &Step->After})
     for (const auto& S : Side->Shapes) Complete = Complete && S;
-  if (!Complete || !ApplyState(FMirror, Step->After, false)) {
+  if (!Complete || !ApplyState(FMirror, Step->Before, Step->After, false)) {
     // A shape the factory cannot copy, or ids that do not tell shapes apart: no step fits.
     ClearUndo();
     return;
@@ -184,38 +221,55 @@ void TMyCAD::CommitEdit() {
   HistoryChanged();
 }
 
-// Rebuilds List as Target describes it: the touched shapes are copied from Target, every other
-// shape keeps its object and has its positions renumbered. False, with List unchanged, when
-// List lacks a shape Target needs.
-bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& Target, bool Live) {
-  std::unordered_map<uint32_t, int> OldPosition;
-  for (int I = 0; I < int(List.size()); ++I) OldPosition[List[size_t(I)]->ShapeId()] = I;
-  std::unordered_map<uint32_t, TMyShape*> Copies;
-  for (const auto& S : Target.Shapes) Copies[S->ShapeId()] = S.get();
-  for (uint32_t Id : Target.Order)
-    if (!Copies.count(Id) && !OldPosition.count(Id)) return false;
-  std::vector<int> NewPosition(List.size(), -1);
-  std::vector<std::unique_ptr<TMyShape>> Rebuilt(Target.Order.size());
-  std::vector<char> Kept(Target.Order.size(), 0);
-  for (size_t J = 0; J < Target.Order.size(); ++J) {
-    const uint32_t Id = Target.Order[J];
-    if (const auto It = OldPosition.find(Id); It != OldPosition.end()) NewPosition[size_t(It->second)] = int(J);
-    if (const auto It = Copies.find(Id); It != Copies.end()) Rebuilt[J] = CloneShape(*It->second);
-    else Kept[J] = 1;
+// Rebuilds List, which is as From describes it, as To describes it. The shapes the step holds
+// are copied from To; every other shape keeps its object, and those keep their order among
+// themselves, so one walk over both orders pairs them up and their references are renumbered
+// only when a position changed. False, with List unchanged, when List is not as From says.
+bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
+                        bool Live) {
+  const size_t N = List.size(), M = To.Order.size();
+  // The step's copies know their positions on their side.
+  std::unordered_map<uint32_t, int> Target;
+  std::vector<char> Copied(M, 0);
+  for (const auto& S : To.Shapes) {
+    const size_t J = size_t(S->Index());
+    if (J >= M || To.Order[J] != S->ShapeId() || Copied[J]) return false;
+    Copied[J] = 1;
+    Target[S->ShapeId()] = int(J);
   }
-  for (size_t J = 0; J < Target.Order.size(); ++J)
-    if (Kept[J]) Rebuilt[J] = std::move(List[size_t(OldPosition[Target.Order[J]])]);
-  for (auto& Gone : List)
-    if (Gone && Live) ForgetShape(Gone.get());
-  const bool Moved = [&] {
-    for (size_t I = 0; I < NewPosition.size(); ++I)
-      if (NewPosition[I] != int(I)) return true;
-    return List.size() != Rebuilt.size();
-  }();
-  for (size_t J = 0; J < Rebuilt.size(); ++J) {
-    if (Moved && Kept[J]) RemapReferences(*Rebuilt[J], NewPosition);
-    Rebuilt[J]->FIndex = int(J);
+  std::vector<int> NewPosition(N, -1);
+  std::vector<char> Replaced(N, 0);
+  for (const auto& S : From.Shapes) {
+    const size_t I = size_t(S->Index());
+    if (I >= N || List[I]->ShapeId() != S->ShapeId() || Replaced[I]) return false;
+    Replaced[I] = 1;
+    if (const auto It = Target.find(S->ShapeId()); It != Target.end()) NewPosition[I] = It->second;
   }
+  std::vector<int> KeptFrom(M, -1);
+  size_t I = 0, J = 0;
+  for (;; ++I, ++J) {
+    while (I < N && Replaced[I]) ++I;
+    while (J < M && Copied[J]) ++J;
+    if (I == N || J == M) break;
+    if (List[I]->ShapeId() != To.Order[J]) return false;
+    NewPosition[I] = int(J);
+    KeptFrom[J] = int(I);
+  }
+  if (I != N || J != M) return false;
+  std::vector<std::unique_ptr<TMyShape>> Rebuilt(M);
+  for (const auto& S : To.Shapes)
+    if (!(Rebuilt[size_t(S->Index())] = CloneShape(*S))) return false;
+  bool Moved = N != M;
+  for (size_t K = 0; K < N && !Moved; ++K) Moved = NewPosition[K] != int(K);
+  for (size_t K = 0; K < M; ++K) {
+    if (KeptFrom[K] < 0) continue;
+    Rebuilt[K] = std::move(List[size_t(KeptFrom[K])]);
+    if (Moved) RemapReferences(*Rebuilt[K], NewPosition);
+    Rebuilt[K]->FIndex = int(K);
+  }
+  if (Live)
+    for (auto& Gone : List)
+      if (Gone) ForgetShape(Gone.get());
   List = std::move(Rebuilt);
   return true;
 }
@@ -223,18 +277,22 @@ bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUnd
 bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
   const TUndoState& From = Backwards ? Step.After : Step.Before;
   const TUndoState& To = Backwards ? Step.Before : Step.After;
-  if (OrderOf(FShapes) != From.Order || !ApplyState(FShapes, To, true)) {
+  // Cleared first: the shapes it holds may go.
+  ClearSelection();
+  if (!ApplyState(FMirror, From, To, false) || !ApplyState(FShapes, From, To, true)) {
     ClearUndo();
     return false;
   }
-  ApplyState(FMirror, To, false);
   FNextShapeId = FMirrorNextShapeId = To.NextShapeId;
   if (Backwards) FUndo.Undone();
   else FUndo.Redone();
   FShapeIndex.MarkStale();
   FLinkShapeIndex = FLinkPointIndex = -1;
-  ClearSelection();
-  for (uint32_t Id : Step.Seeds) SelectShape(ShapeByIndex(IndexOfShapeId(Id)));
+  // The seeds are among the shapes the step holds.
+  std::unordered_map<uint32_t, int> Position;
+  for (const auto& S : To.Shapes) Position[S->ShapeId()] = S->Index();
+  for (uint32_t Id : Step.Seeds)
+    if (const auto It = Position.find(Id); It != Position.end()) SelectShape(ShapeByIndex(It->second));
   FModified = true;
   HistoryChanged();
   Invalidate();

@@ -25,3 +25,32 @@ void TUndoStack::Clear() {
   FSteps.clear();
   FDone = 0;
 }
+
+namespace {
+
+TMyShape* CopyOf(const TUndoState& Side, uint32_t Id) {
+  for (const auto& S : Side.Shapes)
+    if (S->ShapeId() == Id) return S.get();
+  return nullptr;
+}
+
+}  // namespace
+
+// A step that holds the shape on either side is the nearest one that tells what it is.
+std::vector<TMyShape*> TUndoStack::CurrentCopies(uint32_t Id) {
+  std::vector<TMyShape*> Copies;
+  const auto Take = [&](TMyShape* S) {
+    if (S) Copies.push_back(S);
+  };
+  for (size_t I = FDone; I-- > 0;)
+    if (TMyShape* S = CopyOf(FSteps[I]->After, Id); S || CopyOf(FSteps[I]->Before, Id)) {
+      Take(S);
+      break;
+    }
+  for (size_t I = FDone; I < FSteps.size(); ++I)
+    if (TMyShape* S = CopyOf(FSteps[I]->Before, Id); S || CopyOf(FSteps[I]->After, Id)) {
+      Take(S);
+      break;
+    }
+  return Copies;
+}

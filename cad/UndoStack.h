@@ -44,6 +44,9 @@ class TUndoStack {
   void Trim(size_t Limit);
   void Clear();
   size_t Size() const { return FSteps.size(); }
+  // The copies of shape Id that stand for it as the drawing is now: the After side of the
+  // newest applied step holding it and the Before side of the oldest undone one.
+  std::vector<TMyShape*> CurrentCopies(uint32_t Id);
 
  private:
   std::vector<std::unique_ptr<TUndoStep>> FSteps;

@@ -12,9 +12,12 @@ class TRandomEdits {
  public:
   TRandomEdits(TMyCAD& CAD, uint32_t Seed) : C(CAD), FRng(Seed) {}
 
-  // One user action; returns its name for failure messages.
+  // One user action; returns its name for failure messages. Pasting a copied group and
+  // grouping the paste with the rest can double the drawing again and again, so past a size
+  // the action is a deletion.
   std::string Step() {
-    switch (Pick(17)) {
+    if (C.ShapeCount() > kMaxShapes) return SelectSome(), Key(vkDelete, {});
+    switch (Pick(19)) {
       case 0:
       case 1: return Draw(Pick(2) ? TDrawTool::SpRectangle : TDrawTool::SpEllipse);
       case 2: return Connect();
@@ -31,6 +34,8 @@ class TRandomEdits {
       case 13: return EscapeMidDrag();
       case 14: return Draw(TDrawTool::SpLinkPoint);
       case 15: return SelectSome(), Key('D', {TShiftStateItem::ssCtrl});
+      case 16: return SelectSome(), Key('C', {TShiftStateItem::ssCtrl});
+      case 17: return Key('V', {TShiftStateItem::ssCtrl});
       default: return SelectByClick(), Rotate();
     }
   }
@@ -135,6 +140,8 @@ class TRandomEdits {
     C.SetShapeTool(TDrawTool::SpSelecting);
     return "escape";
   }
+
+  static constexpr int kMaxShapes = 300;
 
   TMyCAD& C;
   std::mt19937 FRng;

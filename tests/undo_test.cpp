@@ -8,6 +8,7 @@
 #include "tests/drawing_check.h"
 #include "tests/mouse_driver.h"
 #include "tests/random_edits.h"
+#include "tests/test_shapes.h"
 
 namespace {
 
@@ -60,6 +61,12 @@ class UndoTest : public MouseTest {
     while (C.Redo()) ++Steps;
     return Steps;
   }
+  // A free connector with a repeated vertex, which the next paint removes.
+  void AddUntidyConnector() {
+    AddTestShape<TMyLinkLine>(C)->SetVertices({{10, 10}, {10, 10}, {60, 10}});
+    DrawBox(100, 100, 140, 140);  // the first edit takes the connector in
+    ASSERT_EQ(3, C.ShapeByIndex(0)->PointCount());
+  }
 };
 
 // Rounds of random edits; each round ends by undoing back to where it started and redoing to
@@ -84,6 +91,42 @@ TEST_F(UndoTest, RandomEditsUndoToTheStartAndRedoToTheEndExactly) {
     ASSERT_EQ("", BrokenRule(C));
   }
   EXPECT_GT(C.ShapeCount(), 5);
+}
+
+// Painting tidies routes between the edits: an undo brings a route back as it was shown
+// before the edit, and a redo as it was shown after it.
+TEST_F(UndoTest, UndoAndRedoBringBackRoutesAsPaintingTidiedThem) {
+  AddUntidyConnector();
+  Select({0});
+  EXPECT_TRUE(C.KeyDown(vkRight, NoKeys));
+  C.Repaint();
+  ASSERT_EQ(2, C.ShapeByIndex(0)->PointCount());
+  const std::string Tidied = DrawingBytes(C);
+  EXPECT_TRUE(C.Undo());
+  EXPECT_TRUE(C.Redo());
+  EXPECT_EQ(Tidied, DrawingBytes(C)) << "redo";
+  EXPECT_TRUE(C.KeyDown(vkDown, NoKeys));
+  EXPECT_TRUE(C.Undo());
+  EXPECT_EQ(Tidied, DrawingBytes(C)) << "undo of the next edit";
+}
+
+// A host that paints while an edit is under way (here from its mouse-up handler) makes the
+// tidying part of that edit.
+TEST_F(UndoTest, ARouteTidiedByAPaintDuringAnEditBelongsToThatEdit) {
+  AddUntidyConnector();
+  const std::string Before = DrawingBytes(C);
+  int Ups = 0;
+  C.OnMouseUp = [&](TMyCAD*, TMouseButton, const TShiftState&, int, int) {
+    if (++Ups == 2) C.Repaint();  // the release that adds the box
+  };
+  DrawBox(150, 10, 190, 40);
+  C.OnMouseUp = nullptr;
+  ASSERT_EQ(2, C.ShapeByIndex(0)->PointCount());
+  const std::string After = DrawingBytes(C);
+  EXPECT_TRUE(C.Undo());
+  EXPECT_EQ(Before, DrawingBytes(C));
+  EXPECT_TRUE(C.Redo());
+  EXPECT_EQ(After, DrawingBytes(C));
 }
 
 TEST_F(UndoTest, StepsAreBoundedAndANewEditDropsTheRedoSteps) {

@@ -14,9 +14,6 @@
 namespace {
 
 constexpr int kRoundLength = 200;
-// Past this many shapes a round starts on an empty drawing again, so that the run measures
-// editing rather than ever larger drawings.
-constexpr int kMaxShapes = 300;
 
 bool Fail(long Event, const std::string& What) {
   std::fprintf(stderr, "event %ld: %s\n", Event, What.c_str());
@@ -37,7 +34,11 @@ std::string ShownDrawing(TMyCAD& C) {
   return DrawingBytes(C);
 }
 
+// A line on stderr every so many events, so that a long run shows it is moving.
+constexpr long kProgressEvery = 10000;
+
 bool Run(long Events, uint32_t Seed) {
+  const auto T0 = std::chrono::steady_clock::now();
   auto C = std::make_unique<TMyCAD>();
   C->SetPageWidth(200);
   C->SetPageHeight(150);
@@ -64,9 +65,9 @@ bool Run(long Events, uint32_t Seed) {
     while (C->Redo()) ++Redone;
     if (const std::string Now = ShownDrawing(*C); Redone != Steps || Now != End)
       return Fail(Event, "redoing the round did not give its end back" + FirstDifference(End, Now));
-    if (C->ShapeCount() > kMaxShapes) {
-      C->SelectAll();
-      C->DeleteSelected();
+    if (Event % kProgressEvery == 0) {
+      const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+      std::fprintf(stderr, "%ld events, %d shapes, %.0f s\n", Event, C->ShapeCount(), Seconds);
     }
   }
   return true;
