@@ -98,6 +98,9 @@ void TMyShape::SetMultiInfo(const TStrings& Value) {
 }
 
 void TMyShape::UpdateGradientBitmap() {
+  // gsNone leaves the bitmap as it is, so the ramp is not worth building (every shape
+  // read from a document comes through here).
+  if (FGradientStyle == TGradientStyle::gsNone) return;
   RenderGradient(FGradientStyle, MakeGradientRamp(FColorBegin, FColorEnd), FGradientBitmap);
 }
 
