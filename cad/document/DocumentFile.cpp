@@ -89,9 +89,8 @@ void TMyCAD::SaveToFile(const std::string& FileName) {
 
 void TMyCAD::LoadFromStream(TStream& Stream) {
   const int64_t Start = Stream.Position();
-  TMemoryStream Data;
-  if (Stream.Remaining() > 0) Data.CopyFrom(Stream, Stream.Remaining());
-  TDocReader Reader(Data.Memory(), Data.Size());
+  const TStreamBytes Data(Stream);
+  TDocReader Reader = Data.Reader();
   TLoadedDocument Doc = ReadDocument(Reader, *this);
   Stream.SetPosition(Start + Reader.Offset());
   ApplySettings(*this, Doc.Settings);
@@ -101,9 +100,8 @@ void TMyCAD::LoadFromStream(TStream& Stream) {
 }
 
 void TMyCAD::LoadFromFile(const std::string& FileName) {
-  TMemoryStream Data;
-  Data.LoadFromFile(FileName);
-  LoadFromStream(Data);
+  TFileStream File(FileName, TFileMode::fmOpenRead);
+  LoadFromStream(File);
 }
 
 void TMyCAD::ReplaceDrawing(std::vector<std::unique_ptr<TMyShape>> Shapes, std::vector<LayerRec> Layers, int CurLayer,

@@ -82,6 +82,22 @@ TDocReader TDocReader::Sub(int64_t Length, const char* What) {
   return R;
 }
 
+TStreamBytes::TStreamBytes(TStream& Stream) {
+  const int64_t Left = Stream.Remaining();
+  if (Left <= 0) return;
+  // A whole document in memory is tens of megabytes: copying it again costs more than
+  // reading every shape in it.
+  if (auto* Memory = dynamic_cast<TMemoryStream*>(&Stream)) {
+    FData = Memory->Memory() + Memory->Position();
+    Memory->Seek(0, TSeekOrigin::soEnd);
+  } else {
+    FCopy.reset(new uint8_t[size_t(Left)]);
+    Stream.ReadBuffer(FCopy.get(), Left);
+    FData = FCopy.get();
+  }
+  FSize = Left;
+}
+
 int64_t TByteSpanStream::Read(void* Buffer, int64_t Count) {
   const int64_t N = std::clamp<int64_t>(FSize - FPos, 0, std::max<int64_t>(Count, 0));
   if (N > 0) std::memcpy(Buffer, FData + FPos, size_t(N));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <memory>
 
 #include "cad/platform/Streams.h"
 
@@ -61,6 +62,22 @@ class TDocReader {
   int64_t FSize;
   int64_t FBase;
   int64_t FPos = 0;
+};
+
+// The bytes of a stream from its position to its end, which the stream then stands at. A
+// memory stream's bytes are read where they lie (the stream must outlive this and stay
+// unchanged); any other stream is copied in one read into a buffer nobody clears first.
+class TStreamBytes {
+ public:
+  explicit TStreamBytes(TStream& Stream);
+  TStreamBytes(const TStreamBytes&) = delete;
+  TStreamBytes& operator=(const TStreamBytes&) = delete;
+  TDocReader Reader() const { return TDocReader(FData, FSize); }
+
+ private:
+  std::unique_ptr<uint8_t[]> FCopy;
+  const uint8_t* FData = nullptr;
+  int64_t FSize = 0;
 };
 
 // A read-only stream over bytes in memory, for the shape records' own readers.

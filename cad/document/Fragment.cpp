@@ -47,9 +47,8 @@ void WriteShapesFragment(const TMyCAD& CAD, const std::vector<int>& Indices, TSt
 }
 
 std::vector<int> AppendShapesFragment(TMyCAD& CAD, TStream& Stream) {
-  TMemoryStream Data;
-  if (Stream.Remaining() > 0) Data.CopyFrom(Stream, Stream.Remaining());
-  TDocReader Reader(Data.Memory(), Data.Size());
+  const TStreamBytes Data(Stream);
+  TDocReader Reader = Data.Reader();
   ReadHeader(Reader, kFragmentMagic, "fragment");
   TChunk Chunk = ReadChunk(Reader);
   if (Chunk.Tag != kShapesChunk) DamagedDocument("a fragment starts with its shapes", Reader.Offset());

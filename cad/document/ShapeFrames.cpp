@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_map>
 #include <utility>
 
 #include "cad/MyCAD.h"
@@ -44,19 +43,19 @@ struct TFrame {
   std::unique_ptr<TMyShape> Shape;  // empty when skipped
 };
 
-std::unique_ptr<TMyShape> ReadRecord(TDocReader& Record, TMyCAD& CAD, const std::string& ClassName,
-                                     const std::string& Version, int Frame) {
-  auto Shape = CAD.CreateShapeByClassName(ClassName, &CAD);
+std::unique_ptr<TMyShape> ReadRecord(TDocReader& Record, TMyCAD& CAD, TShapeConstructor Create,
+                                     const std::string& ClassName, const std::string& Version, int Frame) {
+  auto Shape = Create(&CAD);
   CAD.SetLoadVersion(Version);
   TByteSpanStream Stream(Record.Here(), Record.Left());
-  const std::string Where = "shape " + std::to_string(Frame) + " (" + ClassName + "): ";
+  const auto Where = [&] { return "shape " + std::to_string(Frame) + " (" + ClassName + "): "; };
   try {
     Shape->LoadFromStream(Stream);
   } catch (const std::exception& E) {
-    DamagedDocument(Where + E.what(), Record.Offset() + Stream.Position());
+    DamagedDocument(Where() + E.what(), Record.Offset() + Stream.Position());
   }
   if (Stream.Remaining() != 0)
-    DamagedDocument(Where + std::to_string(Stream.Remaining()) + " bytes left over after the record",
+    DamagedDocument(Where() + std::to_string(Stream.Remaining()) + " bytes left over after the record",
                     Record.Offset() + Stream.Position());
   return Shape;
 }
@@ -69,41 +68,59 @@ TFrame ReadFrame(TDocReader& Reader, TMyCAD& CAD, int Frame, std::vector<std::st
   const std::string Version = Reader.Text("record version");
   TDocReader Record = Reader.Sub(Reader.UInt32("record length"), "shape record");
   TDocReader Strings = Reader.Sub(Reader.UInt32("string entries length"), "string entries");
-  const std::string Where = "shape " + std::to_string(Frame) + " at byte " + std::to_string(F.Offset) + ": ";
-  if (!FindShapeClass(ClassName)) {
-    Warnings.push_back(Where + "unknown class \"" + ClassName + "\" skipped");
+  const auto Where = [&] { return "shape " + std::to_string(Frame) + " at byte " + std::to_string(F.Offset) + ": "; };
+  const TShapeConstructor Create = FindShapeClass(ClassName);
+  if (!Create) {
+    Warnings.push_back(Where() + "unknown class \"" + ClassName + "\" skipped");
     return F;
   }
   if (!KnownRecordVersion(Version)) {
-    Warnings.push_back(Where + "record version \"" + Version + "\" of " + ClassName + " not understood, shape skipped");
+    Warnings.push_back(Where() + "record version \"" + Version + "\" of " + ClassName + " not understood, shape skipped");
     return F;
   }
-  F.Shape = ReadRecord(Record, CAD, ClassName, Version, Frame);
+  F.Shape = ReadRecord(Record, CAD, Create, ClassName, Version, Frame);
   ApplyLongStrings(Strings, *F.Shape, Warnings);
   return F;
 }
 
-// Written positions to frames, and frames to positions in the list that is left.
+// Written positions to frames, and frames to positions in the list that is left. A sorted
+// table rather than a hash map: a document's positions come in order, and one allocation
+// serves a hundred thousand shapes.
 class TRenumbering {
  public:
   TRenumbering(const std::vector<TFrame>& Frames, TFrameNumbering Numbering) : FNumbering(Numbering) {
+    FNewIndex.reserve(Frames.size());
     int Next = 0;
-    for (size_t I = 0; I < Frames.size(); ++I) {
-      if (!FNewIndex.emplace(Frames[I].Position, Frames[I].Shape ? Next : -1).second)
-        DamagedDocument("shape position " + std::to_string(Frames[I].Position) + " used twice", Frames[I].Offset);
-      if (Frames[I].Shape) ++Next;
+    for (const TFrame& F : Frames) {
+      FNewIndex.push_back({F.Position, F.Shape ? Next : -1, &F});
+      if (F.Shape) ++Next;
     }
+    const auto ByPosition = [](const TEntry& A, const TEntry& B) { return A.Position < B.Position; };
+    if (!std::is_sorted(FNewIndex.begin(), FNewIndex.end(), ByPosition))
+      std::stable_sort(FNewIndex.begin(), FNewIndex.end(), ByPosition);
+    // The first frame, in file order, whose position an earlier frame already took.
+    const TFrame* Twice = nullptr;
+    for (size_t I = 1; I < FNewIndex.size(); ++I)
+      if (FNewIndex[I].Position == FNewIndex[I - 1].Position && (!Twice || FNewIndex[I].Frame < Twice))
+        Twice = FNewIndex[I].Frame;
+    if (Twice) DamagedDocument("shape position " + std::to_string(Twice->Position) + " used twice", Twice->Offset);
   }
   int Map(int Written, const char* What, int64_t Offset) const {
-    const auto It = FNewIndex.find(Written);
-    if (It != FNewIndex.end()) return It->second;
+    const auto It = std::lower_bound(FNewIndex.begin(), FNewIndex.end(), Written,
+                                     [](const TEntry& E, int Position) { return E.Position < Position; });
+    if (It != FNewIndex.end() && It->Position == Written) return It->NewIndex;
     if (FNumbering == TFrameNumbering::Fragment && Written >= 0) return -1;
     DamagedDocument(std::string(What) + " " + std::to_string(Written) + " out of range", Offset);
   }
 
  private:
+  struct TEntry {
+    int Position;
+    int NewIndex;
+    const TFrame* Frame;
+  };
   TFrameNumbering FNumbering;
-  std::unordered_map<int, int> FNewIndex;
+  std::vector<TEntry> FNewIndex;
 };
 
 }  // namespace
