@@ -231,17 +231,18 @@ void TCanvas::RecordOrDraw(const QPainterPath& Figure, bool Closed, bool Fill) {
 }
 
 void TCanvas::MoveTo(int X, int Y) {
-  FPenPos = Point(X, Y);
+  SetPenPos(Point(X, Y));
   if (FRecordingPath) FState->Path.BreakFigure();
 }
 
 void TCanvas::LineTo(int X, int Y) {
-  const QPointF From(FPenPos.X, FPenPos.Y), To(X, Y);
+  const TPoint Start = PenPos();
+  const QPointF From(Start.X, Start.Y), To(X, Y);
   if (FRecordingPath)
     FState->Path.LineTo(From, To);
   else if (From != To)
     if (QPainter* P = StrokePainter()) P->drawLine(From, To);
-  FPenPos = Point(X, Y);
+  SetPenPos(Point(X, Y));
 }
 
 // The fill stays inside a one-pixel outline, so that in the raster modes no pixel is

@@ -1,9 +1,12 @@
 #pragma once
 // The Qt side of a canvas, shared by the canvas's .cpp files.
 
+#include <QFont>
+#include <QHash>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRegion>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -38,7 +41,24 @@ class TRecordedPath {
   bool FFigureOpen = false;
 };
 
+// Text drawn last, whose advance moves the pen; measured only when the pen position is
+// asked for, since hardly any caller does and measuring shapes the text again.
+struct TPendingAdvance {
+  QFont Font;
+  QString Text;
+};
+
 struct TCanvas::State {
   std::optional<QRegion> Clip;
   TRecordedPath Path;
+  std::optional<TPendingAdvance> Advance;
+  // The Qt font of the last logical font asked for (rotation aside), which text drawing
+  // and measuring ask for again and again.
+  std::optional<TLogFont> FontKey;
+  const QPaintDevice* FontDevice = nullptr;
+  QFont Font;
+  // Measured texts: labels are measured on every paint, and measuring shapes the text.
+  // Emptied when full, so it never grows past its limit.
+  static constexpr qsizetype MaxExtents = 4096;
+  QHash<std::pair<QFont, QString>, TSize> Extents;
 };
