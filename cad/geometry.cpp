@@ -1,6 +1,7 @@
 #include "cad/geometry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -135,9 +136,15 @@ bool ValidPointIndex(int Index, const TArrMyPoint& Points) {
   return Index >= 0 && size_t(Index) < Points.size();
 }
 
+// Shapes turn all their points by one angle, so its sine and cosine are kept for the next call.
 void RotatePoint(const TMyPoint& P, const TMyPoint& Center, TMyPoint& R, float Angle) {
-  const long double C = std::cos((long double)Angle);
-  const long double S = std::sin((long double)Angle);
+  thread_local uint32_t LastAngle = std::bit_cast<uint32_t>(0.0f);
+  thread_local long double C = 1, S = 0;
+  if (std::bit_cast<uint32_t>(Angle) != LastAngle) {
+    C = std::cos((long double)Angle);
+    S = std::sin((long double)Angle);
+    LastAngle = std::bit_cast<uint32_t>(Angle);
+  }
   const long double DX = 2 * ((long double)P.X - Center.X);
   const long double DY = 2 * ((long double)P.Y - Center.Y);
   R.X = float(Center.X + (DX * C - DY * S) / 2);

@@ -88,6 +88,22 @@ QPen ToQPen(const TPenHandle& Handle, TPenMode Mode) {
   return Pen;
 }
 
+// The Qt brush for Brush in pen mode Mode, rebuilt only when they changed (Cache keeps no
+// patterned brush).
+const QBrush& CachedBrush(TQtBrush& Cache, const TBrush& Brush, TPenMode Mode) {
+  if (!Cache.Matches(Brush, Mode)) {
+    QBrush Made = qtbridge::ToQBrush(Brush);
+    if (ModeOp(Mode).Override) Made.setColor(ModeColor(Mode, Brush.Color()));
+    Cache = TQtBrush{!Brush.Bitmap(), Brush.Color(), Brush.Style(), Mode, Made};
+  }
+  return Cache.Brush;
+}
+
+// The engine redoes its state for every hint set, changed or not.
+void SetHint(QPainter& P, QPainter::RenderHint Hint, bool On) {
+  if (P.testRenderHint(Hint) != On) P.setRenderHint(Hint, On);
+}
+
 QPolygonF ToPolygon(const TPoint* Points, int Count) {
   QPolygonF Polygon;
   Polygon.reserve(Count);
@@ -151,8 +167,10 @@ void TCanvas::SetOrigin(const TPoint& Value) {
   ApplyClip();
 }
 
+// Setting a transform makes the engine recompute its state even when nothing changed.
 void TCanvas::PlaceAt(QPainter& P, double Shift) const {
-  P.setTransform(QTransform::fromTranslate(Shift - FOrigin.X, Shift - FOrigin.Y));
+  const QTransform Placement = QTransform::fromTranslate(Shift - FOrigin.X, Shift - FOrigin.Y);
+  if (P.worldTransform() != Placement) P.setTransform(Placement);
 }
 
 void TCanvas::ApplyClip() {
@@ -169,8 +187,8 @@ QPainter* TCanvas::PlainPainter() {
   QPainter* P = Painter();
   if (!P) return nullptr;
   P->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  P->setRenderHint(QPainter::Antialiasing, false);
-  P->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  SetHint(*P, QPainter::Antialiasing, false);
+  SetHint(*P, QPainter::SmoothPixmapTransform, false);
   PlaceAt(*P);
   return P;
 }
@@ -185,7 +203,7 @@ QPainter* TCanvas::FigurePainter() {
                                               : QPainter::CompositionMode_SourceOver);
   // Raster operations must hit whole pixels, or drawing a figure twice would not undo it.
   const bool Smooth = FAntialiased && !RasterOp;
-  P->setRenderHint(QPainter::Antialiasing, Smooth);
+  SetHint(*P, QPainter::Antialiasing, Smooth);
   // Integer coordinates name pixel centres; aliased drawing samples them there already.
   PlaceAt(*P, Smooth ? 0.5 : 0);
   return P;
@@ -201,17 +219,18 @@ QPainter* TCanvas::StrokePainter() {
   if (Pen.Style == TPenStyle::psClear) return nullptr;
   QPainter* P = FigurePainter();
   if (!P) return nullptr;
-  P->setPen(ToQPen(Pen, FPen.Mode()));
+  TQtPen& Made = FState->Pen;
+  if (!Made.Matches(Pen, FPen.Mode())) Made = TQtPen{Pen, FPen.Mode(), ToQPen(Pen, FPen.Mode())};
+  P->setPen(Made.Pen);
   P->setBrush(Qt::NoBrush);
   return P;
 }
 
 QPainter* TCanvas::FillPainter() {
-  QBrush Brush = qtbridge::ToQBrush(FBrush);
+  const QBrush& Brush = CachedBrush(FState->Brush, FBrush, FPen.Mode());
   if (Brush.style() == Qt::NoBrush) return nullptr;
   QPainter* P = FigurePainter();
   if (!P) return nullptr;
-  if (ModeOp(FPen.Mode()).Override) Brush.setColor(ModeColor(FPen.Mode(), FBrush.Color()));
   P->setPen(Qt::NoPen);
   P->setBrush(Brush);
   return P;
@@ -231,17 +250,18 @@ void TCanvas::RecordOrDraw(const QPainterPath& Figure, bool Closed, bool Fill) {
 }
 
 void TCanvas::MoveTo(int X, int Y) {
-  FPenPos = Point(X, Y);
+  SetPenPos(Point(X, Y));
   if (FRecordingPath) FState->Path.BreakFigure();
 }
 
 void TCanvas::LineTo(int X, int Y) {
-  const QPointF From(FPenPos.X, FPenPos.Y), To(X, Y);
+  const TPoint Start = PenPos();
+  const QPointF From(Start.X, Start.Y), To(X, Y);
   if (FRecordingPath)
     FState->Path.LineTo(From, To);
   else if (From != To)
     if (QPainter* P = StrokePainter()) P->drawLine(From, To);
-  FPenPos = Point(X, Y);
+  SetPenPos(Point(X, Y));
 }
 
 // The fill stays inside a one-pixel outline, so that in the raster modes no pixel is
@@ -326,7 +346,8 @@ void TCanvas::FrameRect(const TRect& R) {
 }
 
 void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
-  const QBrush Fill = qtbridge::ToQBrush(Brush);
+  // Copy mode: the region's colours are the brush's own.
+  const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
   if (Fill.style() == Qt::NoBrush) return;
   QPainter* P = PlainPainter();
   if (!P) return;

@@ -1,9 +1,14 @@
 #pragma once
 // The Qt side of a canvas, shared by the canvas's .cpp files.
 
+#include <QBrush>
+#include <QFont>
+#include <QHash>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 #include <QRegion>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -38,7 +43,50 @@ class TRecordedPath {
   bool FFigureOpen = false;
 };
 
+// Text drawn last, whose advance moves the pen; measured only when the pen position is
+// asked for, since hardly any caller does and measuring shapes the text again.
+struct TPendingAdvance {
+  QFont Font;
+  QString Text;
+};
+
+// The Qt pen made for a pen handle in a pen mode, kept while they stay the same: painters
+// compare a pen they already hold cheaply, and no pen is built per figure.
+struct TQtPen {
+  TPenHandle Handle;
+  TPenMode Mode = TPenMode::pmCopy;
+  QPen Pen;
+  bool Matches(const TPenHandle& H, TPenMode M) const {
+    return Handle.Valid && H.Valid == Handle.Valid && H.Geometric == Handle.Geometric && H.Style == Handle.Style &&
+           H.Width == Handle.Width && H.Color == Handle.Color && M == Mode;
+  }
+};
+
+// The same for the Qt brush of a plain (patternless) brush in a pen mode.
+struct TQtBrush {
+  bool Valid = false;
+  TColor Color = clNone;
+  TBrushStyle Style = TBrushStyle::bsSolid;
+  TPenMode Mode = TPenMode::pmCopy;
+  QBrush Brush;
+  bool Matches(const TBrush& B, TPenMode M) const {
+    return Valid && !B.Bitmap() && B.Color() == Color && B.Style() == Style && M == Mode;
+  }
+};
+
 struct TCanvas::State {
   std::optional<QRegion> Clip;
   TRecordedPath Path;
+  std::optional<TPendingAdvance> Advance;
+  // The Qt font of the last logical font asked for (rotation aside), which text drawing
+  // and measuring ask for again and again.
+  std::optional<TLogFont> FontKey;
+  const QPaintDevice* FontDevice = nullptr;
+  QFont Font;
+  TQtPen Pen;
+  TQtBrush Brush;
+  // Measured texts: labels are measured on every paint, and measuring shapes the text.
+  // Emptied when full, so it never grows past its limit.
+  static constexpr qsizetype MaxExtents = 4096;
+  QHash<std::pair<QFont, QString>, TSize> Extents;
 };

@@ -48,10 +48,30 @@ QFont qtbridge::ToQFont(const TLogFont& Font, const QPaintDevice* Device) {
   return Q;
 }
 
+// The rotation is the painter's, not the font's: fonts that differ only in it are one.
 QFont TCanvas::CurrentFont() const {
   TLogFont Font = FFont.LogFont();
   Font.Antialiased = Font.Antialiased || FAntialiased;
-  return qtbridge::ToQFont(Font, FDevice);
+  Font.Escapement = Font.Orientation = 0;
+  State& S = *FState;
+  if (S.FontDevice != FDevice) S.Extents.clear();
+  if (!S.FontKey || *S.FontKey != Font || S.FontDevice != FDevice) {
+    S.Font = qtbridge::ToQFont(Font, FDevice);
+    S.FontKey = std::move(Font);
+    S.FontDevice = FDevice;
+  }
+  return S.Font;
+}
+
+TPoint TCanvas::PenPos() const {
+  if (!FState->Advance) return FPenPos;
+  const TPendingAdvance& A = *FState->Advance;
+  return Point(FPenPos.X + QFontMetrics(A.Font, FDevice).horizontalAdvance(A.Text), FPenPos.Y);
+}
+
+void TCanvas::SetPenPos(const TPoint& Value) {
+  FPenPos = Value;
+  FState->Advance.reset();
 }
 
 // Like the system's text output, the pen moves to the end of the text.
@@ -72,10 +92,17 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
     P->rotate(Rotation);
     P->drawText(QPointF(0, QFontMetricsF(Font, FDevice).ascent()), S);
   }
-  FPenPos = Point(X + QFontMetrics(Font, FDevice).horizontalAdvance(S), Y);
+  SetPenPos(Point(X, Y));
+  FState->Advance = TPendingAdvance{Font, S};
 }
 
 TSize TCanvas::TextExtent(const std::string& Text) {
-  const QFontMetrics Metrics(CurrentFont(), FDevice);
-  return TSize{Metrics.horizontalAdvance(QString::fromStdString(Text)), Metrics.height()};
+  const QFont Font = CurrentFont();
+  auto Key = std::make_pair(Font, QString::fromStdString(Text));
+  if (const auto Known = FState->Extents.constFind(Key); Known != FState->Extents.cend()) return *Known;
+  const QFontMetrics Metrics(Font, FDevice);
+  const TSize Size{Metrics.horizontalAdvance(Key.second), Metrics.height()};
+  if (FState->Extents.size() >= State::MaxExtents) FState->Extents.clear();
+  FState->Extents.insert(std::move(Key), Size);
+  return Size;
 }

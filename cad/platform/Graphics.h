@@ -343,7 +343,7 @@ class TCanvas {
   TPoint Origin() const { return FOrigin; }
   void SetOrigin(const TPoint& Value);
 
-  TPoint PenPos() const { return FPenPos; }
+  TPoint PenPos() const;
   void MoveTo(int X, int Y);
   void LineTo(int X, int Y);
   void Rectangle(int X1, int Y1, int X2, int Y2);
@@ -434,6 +434,7 @@ class TCanvas {
   void PlaceAt(QPainter& P, double Shift = 0) const;
   TPenHandle CurrentPen() const;
   QFont CurrentFont() const;
+  void SetPenPos(const TPoint& Value);
   // Records Figure while a path is open; otherwise fills it (when Fill) and outlines it.
   void RecordOrDraw(const QPainterPath& Figure, bool Closed, bool Fill);
   void ArcFigure(TArcKind Kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);

@@ -19,36 +19,38 @@ void TPolygonSpans::Rows(int& Top, int& Bottom) const {
   }
 }
 
-bool TPolygonSpans::EdgeCrossing(int I, int Y, TCrossing& Crossing) const {
+bool TPolygonSpans::EdgeAt(int I, TEdge& Edge) const {
   const TPoint& A = FPoints[I];
-  const TPoint& B = FPoints[(I + 1) % FCount];
+  const TPoint& B = FPoints[I + 1 < FCount ? I + 1 : 0];
   if (A.Y == B.Y) return false;
   const bool Down = A.Y < B.Y;
-  const TPoint& Upper = Down ? A : B;
-  const TPoint& Lower = Down ? B : A;
-  if (Y < Upper.Y || Y >= Lower.Y) return false;
-  // 64 bits: the product of two coordinate differences overflows 32.
-  Crossing.X = int(Upper.X + CeilDiv((int64_t(Lower.X) - Upper.X) * (int64_t(Y) - Upper.Y), int64_t(Lower.Y) - Upper.Y));
-  Crossing.Winding = Down ? 1 : -1;
+  Edge = TEdge{Down ? A : B, Down ? B : A, Down ? 1 : -1, I};
   return true;
 }
 
-void TPolygonSpans::CrossingsAt(int Y, std::vector<TCrossing>& Crossings) const {
-  Crossings.clear();
-  if (FCount < 3) return;
-  TCrossing C;
+int TPolygonSpans::CrossingX(const TEdge& E, int Y) {
+  // 64 bits: the product of two coordinate differences overflows 32.
+  return int(E.Upper.X + CeilDiv((int64_t(E.Lower.X) - E.Upper.X) * (int64_t(Y) - E.Upper.Y),
+                                 int64_t(E.Lower.Y) - E.Upper.Y));
+}
+
+void TPolygonSpans::EdgesByTop(std::vector<TEdge>& Edges) const {
+  Edges.clear();
+  TEdge E;
   for (int I = 0; I < FCount; ++I)
-    if (EdgeCrossing(I, Y, C)) Crossings.push_back(C);
-  std::sort(Crossings.begin(), Crossings.end(), [](const TCrossing& L, const TCrossing& R) { return L.X < R.X; });
+    if (EdgeAt(I, E)) Edges.push_back(E);
+  std::sort(Edges.begin(), Edges.end(), [](const TEdge& L, const TEdge& R) {
+    return L.Upper.Y != R.Upper.Y ? L.Upper.Y < R.Upper.Y : L.Index < R.Index;
+  });
 }
 
 bool TPolygonSpans::Contains(int X, int Y) const {
   if (FCount < 3) return false;
   int Winding = 0, Count = 0;
-  TCrossing C;
+  TEdge E;
   for (int I = 0; I < FCount; ++I)
-    if (EdgeCrossing(I, Y, C) && C.X <= X) {
-      Winding += C.Winding;
+    if (EdgeAt(I, E) && E.Upper.Y <= Y && Y < E.Lower.Y && CrossingX(E, Y) <= X) {
+      Winding += E.Winding;
       ++Count;
     }
   return InsideAfter(Winding, Count);

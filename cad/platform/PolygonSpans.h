@@ -8,6 +8,7 @@
 // number (ALTERNATE) or wind to a non-zero sum (WINDING). The right and bottom edges thus
 // stay outside, like every rectangle of the system.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,14 +29,26 @@ class TPolygonSpans {
   struct TCrossing {
     int X;
     int Winding;
+    int Edge;  // breaks ties in X, so that the order never depends on the sort
   };
-  // Where edge I (from point I to the next) crosses scanline Y; False when it takes no part.
-  bool EdgeCrossing(int I, int Y, TCrossing& Crossing) const;
-  // The crossings of scanline Y, sorted by X; Crossings is reused between rows.
-  void CrossingsAt(int Y, std::vector<TCrossing>& Crossings) const;
+  // A non-horizontal edge from its upper to its lower end; it takes part in the rows
+  // Upper.Y <= y < Lower.Y.
+  struct TEdge {
+    TPoint Upper, Lower;
+    int Winding;
+    int Index;
+  };
+  // Edge I (from point I to the next); False for a horizontal one.
+  bool EdgeAt(int I, TEdge& Edge) const;
+  static int CrossingX(const TEdge& Edge, int Y);
+  // The non-horizontal edges by their upper row, in point order within a row.
+  void EdgesByTop(std::vector<TEdge>& Edges) const;
   bool InsideAfter(int Winding, int Count) const {
     return FMode == TPolyFillMode::WINDING ? Winding != 0 : (Count & 1) != 0;
   }
+  // Calls Span for the inside runs of one row, given its crossings sorted by X.
+  template <typename SpanFn>
+  void RowSpans(int Y, const std::vector<TCrossing>& Crossings, SpanFn& Span) const;
 
   const TPoint* FPoints;
   int FCount;
@@ -43,20 +56,37 @@ class TPolygonSpans {
 };
 
 template <typename SpanFn>
+void TPolygonSpans::RowSpans(int Y, const std::vector<TCrossing>& Crossings, SpanFn& Span) const {
+  int Winding = 0, Count = 0, Left = 0;
+  for (const TCrossing& C : Crossings) {
+    const bool Was = InsideAfter(Winding, Count);
+    Winding += C.Winding;
+    ++Count;
+    const bool Is = InsideAfter(Winding, Count);
+    if (!Was && Is) Left = C.X;
+    if (Was && !Is && C.X > Left) Span(Y, Left, C.X);
+  }
+}
+
+// Only the edges that reach a row are visited: they join the active list at their upper
+// row and leave it at their lower one.
+template <typename SpanFn>
 void TPolygonSpans::ForEachSpan(SpanFn Span) const {
   int Top, Bottom;
   Rows(Top, Bottom);
+  if (Top >= Bottom) return;
+  thread_local std::vector<TEdge> Edges, Active;
   thread_local std::vector<TCrossing> Crossings;
+  EdgesByTop(Edges);
+  Active.clear();
+  size_t Next = 0;
   for (int Y = Top; Y < Bottom; ++Y) {
-    CrossingsAt(Y, Crossings);
-    int Winding = 0, Count = 0, Left = 0;
-    for (const TCrossing& C : Crossings) {
-      const bool Was = InsideAfter(Winding, Count);
-      Winding += C.Winding;
-      ++Count;
-      const bool Is = InsideAfter(Winding, Count);
-      if (!Was && Is) Left = C.X;
-      if (Was && !Is && C.X > Left) Span(Y, Left, C.X);
-    }
+    std::erase_if(Active, [Y](const TEdge& E) { return E.Lower.Y <= Y; });
+    for (; Next < Edges.size() && Edges[Next].Upper.Y <= Y; ++Next) Active.push_back(Edges[Next]);
+    Crossings.clear();
+    for (const TEdge& E : Active) Crossings.push_back(TCrossing{CrossingX(E, Y), E.Winding, E.Index});
+    std::sort(Crossings.begin(), Crossings.end(),
+              [](const TCrossing& L, const TCrossing& R) { return L.X != R.X ? L.X < R.X : L.Edge < R.Edge; });
+    RowSpans(Y, Crossings, Span);
   }
 }

@@ -124,12 +124,16 @@ std::vector<TPoint> QuarterEllipseVertices(const TArcPoints& Q) {
 
 TArcPoints TMyElliArc::DevicePoints() const { return Rounded(ZoomedPoints(*this)); }
 
-std::vector<TPoint> TMyElliArc::CurveVertices(const TArcPoints& Q) const {
-  return FArcMode == TArcMode::amEllipse ? QuarterEllipseVertices(Q) : CircleArcVertices(Q, FArcStyle);
+const std::vector<TPoint>& TMyElliArc::CurveVertices(const TArcPoints& Q) const {
+  TVertexCache& C = FVertices;
+  if (!C.Valid || C.Q != Q || C.Mode != FArcMode || C.Style != FArcStyle)
+    C = TVertexCache{true, Q, FArcMode, FArcStyle,
+                     FArcMode == TArcMode::amEllipse ? QuarterEllipseVertices(Q) : CircleArcVertices(Q, FArcStyle)};
+  return C.Vertices;
 }
 
 void TMyElliArc::DrawCurve(TCanvas& Canvas, const TArcPoints& Q, bool Fill) const {
-  const std::vector<TPoint> V = CurveVertices(Q);
+  const std::vector<TPoint>& V = CurveVertices(Q);
   if (V.empty()) return;
   if (Fill && FArcMode == TArcMode::amCircle && FArcStyle != TArcStyle::asArc)
     Canvas.FillRgn(TRegion::FromPolygon(V, TPolyFillMode::ALTERNATE), Brush());

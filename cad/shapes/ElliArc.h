@@ -63,8 +63,8 @@ class TMyElliArc : public TMyShape {
  private:
   // The rounded zoomed points; a shape still missing points repeats its last one.
   TArcPoints DevicePoints() const;
-  // The curve's vertices for the shape's mode and style.
-  std::vector<TPoint> CurveVertices(const TArcPoints& Q) const;
+  // The curve's vertices for the shape's mode and style, valid until the next call.
+  const std::vector<TPoint>& CurveVertices(const TArcPoints& Q) const;
   // The curve outline in the canvas's current pen; Fill paints a chord or sector with the
   // shape's brush first.
   void DrawCurve(TCanvas& Canvas, const TArcPoints& Q, bool Fill) const;
@@ -72,4 +72,14 @@ class TMyElliArc : public TMyShape {
 
   TArcMode FArcMode = TArcMode::amCircle;
   TArcStyle FArcStyle = TArcStyle::asArc;
+  // The last vertices computed and what they were computed from: every paint and hit test
+  // asks again for the same ones, and each vertex of a circle costs a sine and a cosine.
+  struct TVertexCache {
+    bool Valid = false;
+    TArcPoints Q{};
+    TArcMode Mode = TArcMode::amCircle;
+    TArcStyle Style = TArcStyle::asArc;
+    std::vector<TPoint> Vertices;
+  };
+  mutable TVertexCache FVertices;
 };
