@@ -1,12 +1,13 @@
 // Dragging a shape that K connectors are attached to, on a drawing of 5,000 shapes: one
-// drag step moves the shape, re-routes its connectors and repaints the area they cover.
+// drag step moves the shape, re-routes its connectors and repaints what they covered before
+// and cover after, as the control does at the end of a drag.
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <algorithm>
 #include <memory>
 
+#include "cad/DirtyRegion.h"
 #include "cad/MyCAD.h"
 #include "cad/Routing.h"
 #include "cad/shapes/LinkLine.h"
@@ -55,13 +56,6 @@ struct TDrawing {
     C.UpdateLinkLines(Hub);
   }
 
-  // The area the hub and its connectors cover, in control pixels.
-  TRect DirtyArea() const {
-    TArrMyShape Shapes = {Hub};
-    for (int L : Hub->LinkedLines()) Shapes.push_back(C.ShapeByIndex(L));
-    return InflatedRect(ShapeRectToRect(C.ShapesScreenBounds(Shapes, int(Shapes.size()) - 1)), 20);
-  }
-
   TMyCAD C;
   TMyRectangle* Hub = nullptr;
 };
@@ -71,12 +65,12 @@ void BM_DragStep(benchmark::State& State) {
   int Step = 0;
   for (auto _ : State) {
     const int DX = (Step++ % 2) ? -3 : 3;
-    const TRect Before = D.DirtyArea();
+    TDirtyRegion Dirty;
+    Dirty.AddBefore(D.C, *D.Hub);
     D.C.MoveShape(D.Hub, DX, 2 * DX);
     D.C.UpdateLinkLines(D.Hub);
-    const TRect After = D.DirtyArea();
-    D.C.Paint(Rect(std::min(Before.Left, After.Left), std::min(Before.Top, After.Top),
-                   std::max(Before.Right, After.Right), std::max(Before.Bottom, After.Bottom)));
+    Dirty.AddAfter(D.C, *D.Hub);
+    D.C.Paint(Dirty.Rects(D.C));
   }
 }
 

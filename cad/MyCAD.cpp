@@ -42,6 +42,14 @@ void TMyCAD::Invalidate() {
   FSite->Invalidate(Rect(0, 0, FWidth, FHeight));
 }
 
+void TMyCAD::Invalidate(const std::vector<TRect>& Rects) {
+  FShapeIndex.MarkStale();
+  for (const TRect& R : Rects) {
+    TRect Visible;
+    if (IntersectRect(Visible, R, Rect(0, 0, FWidth, FHeight))) FSite->Invalidate(Visible);
+  }
+}
+
 void TMyCAD::SetCursor(TCursor Value) {
   FCursor = Value;
   FSite->SetCursor(Value);

@@ -46,6 +46,8 @@ class TMyCAD {
   TCanvas& Canvas() { return FSite->Canvas(); }
   // Schedules a repaint of the whole control.
   void Invalidate();
+  // Schedules a repaint of these parts of the control only.
+  void Invalidate(const std::vector<TRect>& Rects);
   // Paints the whole control now and shows it, without waiting for the window.
   void Repaint();
   int Width() const { return FWidth; }
@@ -411,9 +413,12 @@ class TMyCAD {
   // by the host.
   // Paints ClipRect of the control on Canvas(): background, grid, shapes, then handles.
   void Paint(const TRect& ClipRect);
+  // The same for several rectangles at once: each shape that meets any of them paints once.
+  void Paint(const std::vector<TRect>& Rects);
   // Renders the control's rectangle R into the off-screen buffer, which holds the control's
   // pixels at their own coordinates.
   void PaintArea(const TRect& R);
+  void PaintAreas(const std::vector<TRect>& Rects);
   void DrawSelectionHotPoints();
   // Rendering off the screen (export, print): what Paint shows, without handles and
   // connection points, at any zoom, on any canvas. The control's zoom, size, screen and
@@ -533,7 +538,12 @@ class TMyCAD {
   void PaintBackground(TCanvas& Canvas, const TRect& R);
   void PaintBkBitmap(TCanvas& Canvas, const TRect& R);
   void PaintGrid(TCanvas& Canvas, const TRect& R);
-  void ChoosePaintList(const TRect& R);
+  void ChoosePaintList(const std::vector<TRect>& Areas);
+  // Tidies the routes of the connectors among Candidates and lists their steep segments,
+  // over which the flat segments of the paint jump.
+  void PrepareLineJumps(const TMyShapeNo& Candidates);
+  // FJumpLines := the connectors a paint of all of Area would list.
+  void ListConnectors(const TRect& Area);
   // FNearShapes := the shapes whose extent holds Pt and the groups right above them, in
   // list order: every shape that a hit test at Pt, of itself or of a member, can find.
   void FindShapesNear(const TPoint& Pt);
@@ -650,6 +660,7 @@ class TMyCAD {
   bool FBusy = false;
   TMyShapeNo FPaintList;
   TLineJumps FLineJumps;
+  TMyShapeNo FJumpLines;
   TShapeIndex FShapeIndex;
   std::vector<int> FNearShapes;
   double FLastZoom = 1;

@@ -2,6 +2,7 @@
 // shape. While the button is held only XOR outlines are drawn; the drawing changes once, at
 // the release, with a history record where the change can be undone.
 
+#include "cad/DirtyRegion.h"
 #include "cad/MyCAD.h"
 #include "cad/geometry.h"
 
@@ -55,9 +56,16 @@ void TMyCAD::LockSelectionInside() {
   ConfineCursor(Rect(O.X + DL, O.Y + DT, O.X + FWidth - DR, O.Y + FHeight - DB));
 }
 
+// Only what the move changed is repainted: the selection and its connectors where they were
+// and where they are, and the outlines the drag left on the screen.
 void TMyCAD::MovingRelease(int X, int Y) {
   FModified = true;
   ApplyDragMode(FDownPoint, FCurPoint);
+  TDirtyRegion Dirty;
+  for (const TMyShape* S : FSelected) {
+    Dirty.AddBefore(*this, *S);
+    if (FDragTrace) Dirty.AddShifted(*this, *S, FCurPoint.X - FDownPoint.X, FCurPoint.Y - FDownPoint.Y);
+  }
   if (FCurPoint != FDownPoint) {
     if (FSnap || FSnapShape) {
       SnapMovedSelection(X, Y);
@@ -71,8 +79,9 @@ void TMyCAD::MovingRelease(int X, int Y) {
     FireUserPointEvent(OnShapeMouseDragged, FCurShape, FCurPoint);
     if (FCurPoint != Saved) MoveSelection(FCurPoint.X - Saved.X, FCurPoint.Y - Saved.Y);
   }
+  for (const TMyShape* S : FSelected) Dirty.AddAfter(*this, *S);
   FAction = FResumeAction;
-  Invalidate();
+  Invalidate(Dirty.Rects(*this));
 }
 
 void TMyCAD::MoveSelection(int DX, int DY) {

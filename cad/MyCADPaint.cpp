@@ -25,13 +25,19 @@ double LatticePhase(int Origin, double Spacing) { return Origin - Spacing * Roun
 
 }  // namespace
 
-void TMyCAD::Paint(const TRect& ClipRect) {
-  if (FBusy || IsRectEmpty(ClipRect)) return;
+void TMyCAD::Paint(const TRect& ClipRect) { Paint(std::vector<TRect>{ClipRect}); }
+
+void TMyCAD::Paint(const std::vector<TRect>& Rects) {
+  std::vector<TRect> Areas;
+  for (const TRect& R : Rects)
+    if (!IsRectEmpty(R)) Areas.push_back(R);
+  if (FBusy || Areas.empty()) return;
   TBusyGuard Guard(FBusy);
   TCanvas& Surface = Canvas();
-  Surface.SetClipRect(ClipRect);
-  PaintArea(ClipRect);
-  Surface.CopyRect(ClipRect, FBuffer.Canvas(), ClipRect);
+  const TRegion Clip = TRegion::FromRects(Areas);
+  Surface.SelectClipRgn(&Clip);
+  PaintAreas(Areas);
+  for (const TRect& R : Areas) Surface.CopyRect(R, FBuffer.Canvas(), R);
   DrawSelectionHotPoints();
   FireEvent(OnPaint, this);
   // Rubber bands and previews drawn between paints may reach anywhere on the control.
@@ -42,19 +48,31 @@ void TMyCAD::Paint(const TRect& ClipRect) {
 // at their control coordinates without a clip: Qt cuts a one-pixel line where it leaves the
 // image or the clip, and a line cut elsewhere steps through other pixels, so a buffer of R
 // alone would not match the same area of a full repaint. Only R is filled and copied.
-void TMyCAD::PaintArea(const TRect& R) {
-  const TRect Device = Rect(std::min(0, R.Left), std::min(0, R.Top), std::max(FWidth, R.Right),
-                            std::max(FHeight, R.Bottom));
+void TMyCAD::PaintArea(const TRect& R) { PaintAreas({R}); }
+
+// Several rectangles share one pass over the shapes: each shape that meets any of them
+// paints once, in list order, so every rectangle shows what a full repaint shows there.
+void TMyCAD::PaintAreas(const std::vector<TRect>& Rects) {
+  TRect Device = Rect(0, 0, FWidth, FHeight);
+  for (const TRect& R : Rects)
+    Device = Rect(std::min(Device.Left, R.Left), std::min(Device.Top, R.Top), std::max(Device.Right, R.Right),
+                  std::max(Device.Bottom, R.Bottom));
   FBuffer.SetSize(Device.Width(), Device.Height());
   TCanvas& C = FBuffer.Canvas();
-  // Background and grid are laid out from R's corner, inside R.
-  C.SetOrigin(Point(Device.Left - R.Left, Device.Top - R.Top));
-  C.SetClipRect(Rect(0, 0, R.Width(), R.Height()));
-  PaintBackground(C, R);
-  PaintGrid(C, R);
+  // Background and grid are laid out from each rectangle's corner, inside it.
+  for (const TRect& R : Rects) {
+    C.SetOrigin(Point(Device.Left - R.Left, Device.Top - R.Top));
+    C.SetClipRect(Rect(0, 0, R.Width(), R.Height()));
+    PaintBackground(C, R);
+    PaintGrid(C, R);
+  }
   C.SelectClipRgn(nullptr);
   C.SetOrigin(Point(Device.Left, Device.Top));
-  ChoosePaintList(R);
+  // A hump depends on every crossing along its segment, also those outside the rectangles,
+  // so the crossings come from every connector a full repaint would paint.
+  ListConnectors(Device);
+  PrepareLineJumps(FJumpLines);
+  ChoosePaintList(Rects);
   PaintShapes(C);
 }
 
@@ -129,8 +147,8 @@ void TMyCAD::PaintGrid(TCanvas& C, const TRect& R) {
 
 // Top-level shapes of visible layers whose extent, or a member's, meets R: every shape
 // that can show in it, a turned shape crossing only a corner of R included.
-void TMyCAD::ChoosePaintList(const TRect& R) {
-  FShapeIndex.Search(*this, R, FPaintList);
+void TMyCAD::ChoosePaintList(const std::vector<TRect>& Areas) {
+  FShapeIndex.Search(*this, Areas, FPaintList);
   for (int& I : FPaintList) I = RootShape(FShapes[size_t(I)].get())->Index();
   std::sort(FPaintList.begin(), FPaintList.end());
   FPaintList.erase(std::unique(FPaintList.begin(), FPaintList.end()), FPaintList.end());
@@ -168,12 +186,21 @@ void DrawLinkPointsTree(TMyCAD& CAD, const TMyShape& Shape, TCanvas& Canvas) {
 
 }  // namespace
 
+void TMyCAD::ListConnectors(const TRect& Area) {
+  FJumpLines.clear();
+  for (const auto& S : FShapes) {
+    if (!S->IsConnector() || S->HasParent() || !IsLayerVisible(S->LayerId())) continue;
+    TRect Common;
+    if (IntersectRect(Common, InflatedRect(ShapeScreenExtent(*S, FZoom), 1), Area)) FJumpLines.push_back(S->Index());
+  }
+}
+
 // Connectors tidy their routes before anything paints: the tidied route must hold for the
 // whole paint, the crossings of every connector are measured against it, and it is compared
 // with connection points of shapes that may not take part in this paint.
-void TMyCAD::PaintShapes(TCanvas& C) {
+void TMyCAD::PrepareLineJumps(const TMyShapeNo& Candidates) {
   FLineJumps.Clear();
-  for (int Index : FPaintList) {
+  for (int Index : Candidates) {
     // The virtual test first: most shapes are no connectors, and it is far cheaper.
     TMyShape* Shape = FShapes[size_t(Index)].get();
     if (auto* Line = Shape->IsConnector() ? dynamic_cast<TMyLinkLine*>(Shape) : nullptr) {
@@ -188,6 +215,9 @@ void TMyCAD::PaintShapes(TCanvas& C) {
     }
   }
   FLineJumps.Sort();
+}
+
+void TMyCAD::PaintShapes(TCanvas& C) {
   for (int Index : FPaintList) PaintTree(*this, *FShapes[size_t(Index)], C);
   for (int Index : FPaintList) DrawLinkPointsTree(*this, *FShapes[size_t(Index)], C);
 }

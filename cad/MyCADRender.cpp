@@ -97,8 +97,9 @@ void TMyCAD::RenderPage(TCanvas& C, const TPageRender& What) {
       if (IsLayerVisible(S->LayerId())) FPaintList.push_back(S->Index());
     std::sort(FPaintList.begin(), FPaintList.end());
   } else {
-    ChoosePaintList(R);
+    ChoosePaintList({R});
   }
+  PrepareLineJumps(FPaintList);
   // Shapes draw at their control coordinates.
   C.SetOrigin(Point(Base.X + R.Left, Base.Y + R.Top));
   PaintShapes(C);

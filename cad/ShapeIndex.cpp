@@ -42,6 +42,8 @@ void ExtendByLabel(TBox& Box, const TMyShape& S, double Zoom) {
   Extend(Box, TMyPoint{A.X + HalfW, A.Y + HalfH});
 }
 
+float Reach(const TMyShape& S) { return std::max(HitReach, OutlineReach(S)); }
+
 TBox ScreenExtent(const TMyShape& S, double Zoom) {
   TBox Box;
   bg::assign_inverse(Box);
@@ -49,9 +51,9 @@ TBox ScreenExtent(const TMyShape& S, double Zoom) {
   for (int I = 0; I < S.LinkPointCount(); ++I) Extend(Box, S.GetScreenLinkPoint(I));
   if (S.PointCount() == 0 && S.LinkPointCount() == 0) Extend(Box, S.ToScreen(S.InfoPos()));
   ExtendByLabel(Box, S, Zoom);
-  const float Reach = std::max(HitReach, OutlineReach(S));
-  return TBox(TBoxPoint(Box.min_corner().get<0>() - Reach, Box.min_corner().get<1>() - Reach),
-              TBoxPoint(Box.max_corner().get<0>() + Reach, Box.max_corner().get<1>() + Reach));
+  const float R = Reach(S);
+  return TBox(TBoxPoint(Box.min_corner().get<0>() - R, Box.min_corner().get<1>() - R),
+              TBoxPoint(Box.max_corner().get<0>() + R, Box.max_corner().get<1>() + R));
 }
 
 bool IsFinite(const TBox& Box) {
@@ -59,11 +61,8 @@ bool IsFinite(const TBox& Box) {
          std::isfinite(Box.max_corner().get<0>()) && std::isfinite(Box.max_corner().get<1>());
 }
 
-}  // namespace
-
-TRect ShapeScreenExtent(const TMyShape& Shape, double Zoom) {
-  const TBox Box = ScreenExtent(Shape, Zoom);
-  // Beyond int the shape could not be drawn anyway.
+// Rounded outwards; beyond int the shape could not be drawn anyway.
+TRect DeviceRect(const TBox& Box) {
   constexpr float Limit = 1e9f;
   if (!IsFinite(Box) || std::fabs(Box.min_corner().get<0>()) > Limit || std::fabs(Box.min_corner().get<1>()) > Limit ||
       std::fabs(Box.max_corner().get<0>()) > Limit || std::fabs(Box.max_corner().get<1>()) > Limit)
@@ -72,9 +71,24 @@ TRect ShapeScreenExtent(const TMyShape& Shape, double Zoom) {
               int(std::ceil(Box.max_corner().get<0>())) + 1, int(std::ceil(Box.max_corner().get<1>())) + 1);
 }
 
+}  // namespace
+
+TRect ShapeScreenExtent(const TMyShape& Shape, double Zoom) { return DeviceRect(ScreenExtent(Shape, Zoom)); }
+
+int ShapeScreenReach(const TMyShape& Shape) { return int(std::ceil(Reach(Shape))); }
+
+TRect ShapeLabelExtent(const TMyShape& Shape, double Zoom) {
+  TBox Box;
+  bg::assign_inverse(Box);
+  ExtendByLabel(Box, Shape, Zoom);
+  if (Box.min_corner().get<0>() > Box.max_corner().get<0>()) return TRect{};
+  return DeviceRect(Box);
+}
+
 struct TShapeIndex::TTree {
   bgi::rtree<TEntry, bgi::quadratic<16>> Tree;
   std::vector<TEntry> Hits;
+  std::vector<int> Part;
 };
 
 TShapeIndex::TShapeIndex() : FTree(std::make_unique<TTree>()) {}
@@ -102,4 +116,15 @@ void TShapeIndex::Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>&
   FTree->Tree.query(bgi::intersects(Query), std::back_inserter(FTree->Hits));
   for (const TEntry& E : FTree->Hits) Found.push_back(E.second);
   std::sort(Found.begin(), Found.end());
+}
+
+void TShapeIndex::Search(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found) {
+  Found.clear();
+  std::vector<int>& Part = FTree->Part;
+  for (const TRect& Area : Areas) {
+    Search(CAD, Area, Part);
+    Found.insert(Found.end(), Part.begin(), Part.end());
+  }
+  std::sort(Found.begin(), Found.end());
+  Found.erase(std::unique(Found.begin(), Found.end()), Found.end());
 }

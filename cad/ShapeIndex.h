@@ -19,6 +19,10 @@ class TMyShape;
 // Zoom: its points, connection points and label, grown by its outline. This is the extent
 // the index keeps; it is empty for a shape with a non-finite point.
 TRect ShapeScreenExtent(const TMyShape& Shape, double Zoom);
+// How far, in device pixels, a shape can paint beyond its points by its outline.
+int ShapeScreenReach(const TMyShape& Shape);
+// The device rectangle its information label can paint in; empty when it shows none.
+TRect ShapeLabelExtent(const TMyShape& Shape, double Zoom);
 
 class TShapeIndex {
  public:
@@ -31,6 +35,8 @@ class TShapeIndex {
   // List positions of the shapes whose extent meets the device rectangle Area (all four
   // edges included), in list order.
   void Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found);
+  // The same for the union of the areas, each shape once.
+  void Search(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found);
 
  private:
   void Rebuild(const TMyCAD& CAD);

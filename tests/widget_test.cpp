@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -212,6 +213,60 @@ TEST_F(WidgetTest, DoubleClickReachesTheControlAndEndsAPolyline) {
   ASSERT_EQ(3, S->PointCount());
   EXPECT_EQ(MyPoint(100, 80), S->GetPoint(2));
   EXPECT_EQ(Events, (std::vector<std::string>{"down", "down", "down", "dblclick", "down double"}));
+}
+
+// After a drag only the parts the move changed are repainted; they must show exactly what a
+// full repaint shows, humps of crossing connectors included.
+TEST_F(WidgetTest, DragRepaintsOnlyWhatMovedAndMatchesAFullRepaint) {
+  TMyCAD& C = W.CAD();
+  C.SetSnap(false);
+  C.SetSideLinkPoints(true);
+  const auto Drag = [&](std::vector<QPoint> Path) {
+    QTest::mousePress(&W, Qt::LeftButton, Qt::NoModifier, Path.front());
+    for (const QPoint& P : Path) QTest::mouseMove(&W, P);
+    QTest::mouseRelease(&W, Qt::LeftButton, Qt::NoModifier, Path.back());
+  };
+  for (QRect R : {QRect(20, 20, 40, 40), QRect(120, 80, 40, 40), QRect(240, 140, 40, 40)}) {
+    C.SetShapeTool(TDrawTool::SpRectangle);
+    QTest::mouseClick(&W, Qt::LeftButton, Qt::NoModifier, R.topLeft());
+    QTest::mouseClick(&W, Qt::LeftButton, Qt::NoModifier, R.bottomRight() + QPoint(1, 1));
+  }
+  ASSERT_EQ(3, C.ShapeCount());
+  // Two connectors from the middle box, and two loose ones crossing them.
+  for (std::vector<QPoint> Path : {std::vector<QPoint>{{60, 40}, {90, 70}, {120, 100}},
+                                   std::vector<QPoint>{{140, 120}, {190, 140}, {240, 160}},
+                                   std::vector<QPoint>{{90, 5}, {90, 100}, {90, 200}},
+                                   std::vector<QPoint>{{10, 150}, {150, 150}, {300, 150}}}) {
+    C.SetShapeTool(TDrawTool::SpLinkLine);
+    Drag(Path);
+  }
+  ASSERT_EQ(7, C.ShapeCount());
+  W.repaint();
+
+  QTest::mousePress(&W, Qt::LeftButton, Qt::NoModifier, QPoint(140, 100));
+  W.repaint();
+  // Stands for anything on the screen away from the move: a repaint of the part that
+  // moved leaves it alone.
+  const QRect Away(296, 4, 10, 10);
+  C.Canvas().Brush().SetColor(clRed);
+  C.Canvas().FillRect(Rect(Away.left(), Away.top(), Away.right() + 1, Away.bottom() + 1));
+  QTest::mouseMove(&W, QPoint(145, 80));
+  QTest::mouseMove(&W, QPoint(150, 60));
+  QTest::mouseRelease(&W, Qt::LeftButton, Qt::NoModifier, QPoint(150, 60));
+  W.repaint();
+  ASSERT_EQ(MyPoint(130, 40), C.ShapeByIndex(1)->GetPoint(0));
+  EXPECT_EQ(Shown(300, 8), PixelOf(clRed) & 0xFFFFFF);
+  QImage Partial = W.ScreenImage().copy();
+
+  W.Invalidate(Rect(0, 0, C.Width(), C.Height()));
+  W.repaint();
+  QImage Full = W.ScreenImage().copy();
+  QPainter(&Partial).fillRect(Away, Qt::black);
+  QPainter(&Full).fillRect(Away, Qt::black);
+  int Differ = 0;
+  for (int Y = 0; Y < Full.height(); ++Y)
+    for (int X = 0; X < Full.width(); ++X) Differ += (Partial.pixel(X, Y) & 0xFFFFFF) != (Full.pixel(X, Y) & 0xFFFFFF);
+  EXPECT_EQ(0, Differ);
 }
 
 }  // namespace

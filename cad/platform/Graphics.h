@@ -279,6 +279,8 @@ class TRegion {
   static TRegion FromPolygon(const TPoint* Points, int Count, TPolyFillMode Mode);
   static TRegion FromPolygon(const std::vector<TPoint>& Points, TPolyFillMode Mode);
   static TRegion FromRect(const TRect& R);
+  // The union of the rectangles.
+  static TRegion FromRects(const std::vector<TRect>& Rects);
 
   // Pixel (X, Y) belongs to the region; pixels are sampled at their centres, so the right
   // and bottom edges of a polygon are outside.

@@ -40,6 +40,15 @@ TRegion TRegion::FromRect(const TRect& R) {
   return Result;
 }
 
+TRegion TRegion::FromRects(const std::vector<TRect>& Rects) {
+  TRegion Result;
+  QRegion Union;
+  for (const TRect& R : Rects)
+    if (!IsRectEmpty(R)) Union += qtbridge::ToQRect(R);
+  Result.FImpl->Built = Union;
+  return Result;
+}
+
 bool TRegion::PtInRegion(int X, int Y) const {
   const Impl& I = *FImpl;
   if (I.IsPolygon()) return TPolygonSpans(I.Polygon.data(), int(I.Polygon.size()), I.Mode).Contains(X, Y);

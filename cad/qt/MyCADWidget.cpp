@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "cad/platform/Keys.h"
 #include "cad/qt/QtConvert.h"
@@ -140,7 +141,10 @@ int TMyCADWidget::PixelsPerInch() { return Screen().PixelsPerInch(); }
 
 void TMyCADWidget::paintEvent(QPaintEvent* Event) {
   const QRegion Pending = std::exchange(FPending, QRegion());
-  for (const QRect& R : Pending) FCAD->Paint(ToTRect(R));
+  std::vector<TRect> Rects;
+  Rects.reserve(size_t(Pending.rectCount()));
+  for (const QRect& R : Pending) Rects.push_back(ToTRect(R));
+  FCAD->Paint(Rects);
   FCanvas->Flush();
   QPainter Painter(this);
   for (const QRect& R : Event->region()) Painter.drawImage(R, FScreen, R);
