@@ -38,7 +38,10 @@ TRect SegmentRect(const TMyPoint& A, const TMyPoint& B) {
               int(std::ceil(std::max(A.X, B.X))) + 1, int(std::ceil(std::max(A.Y, B.Y))) + 1);
 }
 
-bool Finite(const TMyPoint& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::fabs(P.X) < 1e9f && std::fabs(P.Y) < 1e9f; }
+// Beyond int a point could not be drawn anyway.
+bool Finite(const TMyPoint& P) {
+  return std::isfinite(P.X) && std::isfinite(P.Y) && std::fabs(P.X) < 1e9f && std::fabs(P.Y) < 1e9f;
+}
 
 // A selection handle (square or diamond of half-width HotSize) on a point, or the
 // information handle on the label's anchor.

@@ -19,7 +19,8 @@ class TDirtyRegion {
   // handles included: AddBefore before the change, AddAfter after it, for the same shapes.
   // The connectors' routes are tidied first, as the next paint would. Of an upright segment
   // that kept its line only the ends that changed count: the rest paints the same pixels,
-  // and the hub's connectors' long upright runs would take in every shape along them.
+  // and the long upright runs of connectors fanning out from a shape would otherwise take in
+  // every shape along them.
   void AddBefore(TMyCAD& CAD, const TMyShape& Shape) { AddShape(CAD, Shape, false); }
   void AddAfter(TMyCAD& CAD, const TMyShape& Shape) { AddShape(CAD, Shape, true); }
   // Adds where the tree of Shape paints, moved by (DX, DY) device pixels: an outline that
@@ -27,10 +28,10 @@ class TDirtyRegion {
   void AddShifted(const TMyCAD& CAD, const TMyShape& Shape, int DX, int DY);
   void Add(const TRect& R);
 
-  // The rectangles to repaint. Rectangles that overlap or lie close are merged, and there
-  // are never more than MaxRects. A flat segment of another connector that crosses a steep
-  // segment added here is taken whole: its humps leave out a crossing too close to the one
-  // before, so a new crossing can change humps anywhere along it.
+  // The rectangles to repaint. Rectangles that mostly overlap are merged, and there are never
+  // more than MaxRects. Any connector's flat segment that crosses a changed steep segment is
+  // taken whole: its humps leave out a crossing too close to the one before, so a new
+  // crossing can change humps anywhere along it.
   std::vector<TRect> Rects(const TMyCAD& CAD) const;
 
   static constexpr size_t MaxRects = 24;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "cad/DirtyRegion.h"
 #include "cad/LineJumps.h"
 #include "cad/Routing.h"
 #include "cad/shapes/LinkLine.h"
@@ -488,6 +490,40 @@ TEST_F(ConnectorTest, ConnectorMovedAloneAttachesWhereItsEndsLand) {
   EXPECT_EQ(-1, L->StartShape());
   EXPECT_EQ(A->Index(), L->EndShape());
   EXPECT_EQ((TMyShapeNo{L->Index()}), A->LinkedLines());
+}
+
+// Moving the box brings a new crossing to the loose flat connector at x = 140, 12 and 23
+// pixels before two old ones: the hump at 152 drops out and the one at 163, dropped before,
+// now shows. The flat connector did not move, yet it is repainted whole, and the repaint of
+// the dirty region alone shows what a full repaint shows.
+TEST_F(ConnectorTest, DirtyRegionTakesAFlatSegmentWholeWhenItsCrossingsChange) {
+  C.SetSideLinkPoints(true);
+  TMyRectangle* A = AddBox(C, 20, 150, 60, 190);
+  TMyRectangle* B = AddBox(C, 245, 20, 285, 60);
+  Connector({A->GetLinkPoint(1), B->GetLinkPoint(3)}, A, B, 1, 3);
+  C.UpdateLinkLines(A);
+  Connector({{20, 100}, {300, 100}});
+  Connector({{152, 60}, {152, 160}});
+  Connector({{163, 60}, {163, 160}});
+  const TRect Whole = Rect(0, 0, C.Width(), C.Height());
+  C.Paint(Whole);
+
+  TDirtyRegion Dirty;
+  Dirty.AddBefore(C, *B);
+  C.MoveShape(B, -80, 0);
+  C.UpdateLinkLines(B);
+  Dirty.AddAfter(C, *B);
+  const std::vector<TRect> Rects = Dirty.Rects(C);
+  EXPECT_TRUE(std::any_of(Rects.begin(), Rects.end(), [&](const TRect& R) {
+    return R.Left <= 20 && R.Right > 300 && R.Top <= 100 && R.Bottom > 100;
+  })) << "the whole flat segment";
+  EXPECT_FALSE(std::any_of(Rects.begin(), Rects.end(), [&](const TRect& R) { return PtInRect(R, Point(5, 250)); }));
+  C.Paint(Rects);
+  const QImage Partial = Screen();
+  C.Paint(Whole);
+  EXPECT_EQ(Partial, Screen());
+  EXPECT_TRUE(Ink(150, 100)) << "no hump at 152 any more";
+  EXPECT_FALSE(Ink(158, 100)) << "the hump at 163";
 }
 
 TEST_F(ConnectorTest, ConnectorBetweenSideConnectionPointsFollowsAMovedRectangle) {
