@@ -114,8 +114,8 @@ void TDirtyRegion::AddChangedSegments(const TArrMyPoint& Route, const TArrMyPoin
   }
 }
 
-void TDirtyRegion::AddConnector(const TMyCAD& CAD, TMyLinkLine& Line, bool After) {
-  Line.NormalizeRoute();
+void TDirtyRegion::AddConnector(TMyCAD& CAD, TMyLinkLine& Line, bool After) {
+  CAD.TidyRoute(Line);
   const int Index = Line.Index();
   if (After) {
     if (std::find(FAfter.begin(), FAfter.end(), Index) != FAfter.end()) return;

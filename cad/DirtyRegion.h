@@ -44,7 +44,7 @@ class TDirtyRegion {
   };
   void AddShape(TMyCAD& CAD, const TMyShape& Shape, bool After);
   void AddTree(const TMyCAD& CAD, const TMyShape& Shape);
-  void AddConnector(const TMyCAD& CAD, TMyLinkLine& Line, bool After);
+  void AddConnector(TMyCAD& CAD, TMyLinkLine& Line, bool After);
   void AddSegment(const TMyPoint& A, const TMyPoint& B, int Reach);
   // The segments of Route that Other does not paint the same way.
   void AddChangedSegments(const TArrMyPoint& Route, const TArrMyPoint& Other, int Reach);

@@ -20,6 +20,8 @@
 #include "cad/platform/Controls.h"
 #include "cad/platform/Graphics.h"
 
+class TMyLinkLine;
+
 // What TMyCAD::RenderPage draws, and where.
 struct TPageRender {
   // Scale of the picture; the control's own zoom stays as it is.
@@ -69,6 +71,9 @@ class TMyCAD {
   TMyShape* ShapeByIndex(int Index) const;
   int IndexOfShapeId(uint32_t Id) const;
   TMyShape* RootShape(TMyShape* Shape) const;
+  // Tidies the connector's route as painting does (NormalizeRoute), keeping the shape index
+  // and the undo steps in step with the change.
+  void TidyRoute(TMyLinkLine& Line);
   // Appends Shape on top and takes it over (Shape is then empty); False, with Shape left to
   // the caller, when Shape is empty or there is no layer.
   bool AddShape(std::unique_ptr<TMyShape>& Shape, bool KeepLayer = false, bool KeepCounter = false);

@@ -204,17 +204,20 @@ void TMyCAD::PrepareLineJumps(const TMyShapeNo& Candidates) {
     // The virtual test first: most shapes are no connectors, and it is far cheaper.
     TMyShape* Shape = FShapes[size_t(Index)].get();
     if (auto* Line = Shape->IsConnector() ? dynamic_cast<TMyLinkLine*>(Shape) : nullptr) {
-      // Every change the tidying makes adds or removes vertices.
-      const int Before = Line->PointCount();
-      Line->NormalizeRoute();
-      if (Line->PointCount() != Before) {
-        FShapeIndex.MarkStale();
-        RouteTidied(*Line);
-      }
+      TidyRoute(*Line);
       Line->AddSteepSegments(FLineJumps);
     }
   }
   FLineJumps.Sort();
+}
+
+void TMyCAD::TidyRoute(TMyLinkLine& Line) {
+  // Every change the tidying makes adds or removes vertices.
+  const int Before = Line.PointCount();
+  Line.NormalizeRoute();
+  if (Line.PointCount() == Before) return;
+  FShapeIndex.MarkStale();
+  RouteTidied(Line);
 }
 
 void TMyCAD::PaintShapes(TCanvas& C) {
