@@ -115,7 +115,6 @@ void TDirtyRegion::AddChangedSegments(const TArrMyPoint& Route, const TArrMyPoin
 }
 
 void TDirtyRegion::AddConnector(TMyCAD& CAD, TMyLinkLine& Line, bool After) {
-  CAD.TidyRoute(Line);
   const int Index = Line.Index();
   if (After) {
     if (std::find(FAfter.begin(), FAfter.end(), Index) != FAfter.end()) return;
@@ -123,9 +122,15 @@ void TDirtyRegion::AddConnector(TMyCAD& CAD, TMyLinkLine& Line, bool After) {
   } else if (std::any_of(FRoutes.begin(), FRoutes.end(), [&](const TRoute& R) { return R.Index == Index; })) {
     return;
   }
+  // The route as the next paint draws it (painting tidies the routes of top-level connectors
+  // on visible layers), taken without keeping the tidying: a change made here would be one
+  // that neither an edit nor a paint made, and no undo step would know of it.
+  const TArrMyPoint Kept = Line.Vertices();
+  if (!Line.HasParent() && CAD.IsLayerVisible(Line.LayerId())) Line.SettleRoute();
   const int N = Line.PointCount();
   TArrMyPoint Route(size_t(std::max(N, 0)));
   for (int I = 0; I < N; ++I) Route[size_t(I)] = Line.GetScreenPoint(I);
+  Line.SetVertices(Kept);
   const int Reach = SegmentReach(CAD, Line);
   if (!After) {
     FRoutes.push_back(TRoute{Index, Route, false});

@@ -71,9 +71,6 @@ class TMyCAD {
   TMyShape* ShapeByIndex(int Index) const;
   int IndexOfShapeId(uint32_t Id) const;
   TMyShape* RootShape(TMyShape* Shape) const;
-  // Tidies the connector's route as painting does (NormalizeRoute), keeping the shape index
-  // and the undo steps in step with the change.
-  void TidyRoute(TMyLinkLine& Line);
   // Appends Shape on top and takes it over (Shape is then empty); False, with Shape left to
   // the caller, when Shape is empty or there is no layer.
   bool AddShape(std::unique_ptr<TMyShape>& Shape, bool KeepLayer = false, bool KeepCounter = false);
@@ -547,6 +544,9 @@ class TMyCAD {
   // Tidies the routes of the connectors among Candidates and lists their steep segments,
   // over which the flat segments of the paint jump.
   void PrepareLineJumps(const TMyShapeNo& Candidates);
+  // Tidies the connector's route for a paint, keeping the shape index and the undo steps in
+  // step with the change.
+  void TidyRoute(TMyLinkLine& Line);
   // FJumpLines := the connectors a paint of all of Area would list.
   void ListConnectors(const TRect& Area);
   // FNearShapes := the shapes whose extent holds Pt and the groups right above them, in

@@ -212,10 +212,7 @@ void TMyCAD::PrepareLineJumps(const TMyShapeNo& Candidates) {
 }
 
 void TMyCAD::TidyRoute(TMyLinkLine& Line) {
-  // Every change the tidying makes adds or removes vertices.
-  const int Before = Line.PointCount();
-  Line.NormalizeRoute();
-  if (Line.PointCount() == Before) return;
+  if (!Line.SettleRoute()) return;
   FShapeIndex.MarkStale();
   RouteTidied(Line);
 }

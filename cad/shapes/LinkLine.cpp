@@ -196,6 +196,16 @@ void TMyLinkLine::NormalizeRoute() {
   }
 }
 
+bool TMyLinkLine::SettleRoute() {
+  const int Before = PointCount();
+  for (int Count = Before, Pass = 0; Pass < 8; ++Pass) {
+    NormalizeRoute();
+    if (PointCount() == Count) break;
+    Count = PointCount();
+  }
+  return PointCount() != Before;
+}
+
 void TMyLinkLine::CollectCrossings(const TMyPoint& A, const TMyPoint& B, TArrMyPoint& Crossings) const {
   Crossings.clear();
   if (SegmentOrientation(A, B) != 1) return;

@@ -71,6 +71,10 @@ class TMyLinkLine : public TMyLine {
   // Drops repeated vertices and near-straight bends; an attached 2-vertex connector whose
   // ends left their connection points becomes a Z.
   void NormalizeRoute();
+  // NormalizeRoute until the route holds still (a merge of two bends may leave a repeated
+  // vertex for the next pass), so that tidying twice changes nothing; true when the route
+  // changed. Every change the tidying makes adds or removes vertices.
+  bool SettleRoute();
   // The segments nearer vertical than horizontal, which other connectors jump over.
   void AddSteepSegments(TLineJumps& Jumps) const;
 

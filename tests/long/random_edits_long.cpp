@@ -25,7 +25,18 @@ std::string FirstDifference(const std::string& A, const std::string& B) {
   size_t I = 0;
   while (I < A.size() && I < B.size() && A[I] == B[I]) ++I;
   const size_t Line = A.rfind('\n', I) == std::string::npos ? 0 : A.rfind('\n', I) + 1;
-  return "\n  expected " + A.substr(Line, 80) + "\n  got      " + B.substr(Line, 80);
+  // Records are bytes: everything but plain text shows as hex.
+  const auto WholeLine = [Line](const std::string& S) {
+    std::string Shown;
+    for (size_t K = Line; K < S.size() && S[K] != '\n'; ++K) {
+      const unsigned char Ch = static_cast<unsigned char>(S[K]);
+      char Hex[8];
+      std::snprintf(Hex, sizeof Hex, "\\x%02x", Ch);
+      Shown += (Ch >= 0x20 && Ch < 0x7f) ? std::string(1, char(Ch)) : std::string(Hex);
+    }
+    return Shown;
+  };
+  return "\n  expected " + WholeLine(A) + "\n  got      " + WholeLine(B);
 }
 
 // Painting tidies connector routes, so drawings are compared as painted.
