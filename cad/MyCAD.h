@@ -541,9 +541,15 @@ class TMyCAD {
   void PaintBkBitmap(TCanvas& Canvas, const TRect& R);
   void PaintGrid(TCanvas& Canvas, const TRect& R);
   void ChoosePaintList(const std::vector<TRect>& Areas);
+  // A route as it was before a render tidied it for drawing, to be put back afterwards.
+  struct TKeptRoute {
+    TMyLinkLine* Line;
+    TArrMyPoint Vertices;
+  };
   // Tidies the routes of the connectors among Candidates and lists their steep segments,
-  // over which the flat segments of the paint jump.
-  void PrepareLineJumps(const TMyShapeNo& Candidates);
+  // over which the flat segments of the paint jump. With Kept the tidying is only for this
+  // paint: the routes it changes are listed there as they were.
+  void PrepareLineJumps(const TMyShapeNo& Candidates, std::vector<TKeptRoute>* Kept = nullptr);
   // Tidies the connector's route for a paint, keeping the shape index and the undo steps in
   // step with the change.
   void TidyRoute(TMyLinkLine& Line);

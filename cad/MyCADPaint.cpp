@@ -198,13 +198,18 @@ void TMyCAD::ListConnectors(const TRect& Area) {
 // Connectors tidy their routes before anything paints: the tidied route must hold for the
 // whole paint, the crossings of every connector are measured against it, and it is compared
 // with connection points of shapes that may not take part in this paint.
-void TMyCAD::PrepareLineJumps(const TMyShapeNo& Candidates) {
+void TMyCAD::PrepareLineJumps(const TMyShapeNo& Candidates, std::vector<TKeptRoute>* Kept) {
   FLineJumps.Clear();
   for (int Index : Candidates) {
     // The virtual test first: most shapes are no connectors, and it is far cheaper.
     TMyShape* Shape = FShapes[size_t(Index)].get();
     if (auto* Line = Shape->IsConnector() ? dynamic_cast<TMyLinkLine*>(Shape) : nullptr) {
-      TidyRoute(*Line);
+      if (!Kept) {
+        TidyRoute(*Line);
+      } else {
+        TArrMyPoint Before = Line->Vertices();
+        if (Line->SettleRoute()) Kept->push_back(TKeptRoute{Line, std::move(Before)});
+      }
       Line->AddSteepSegments(FLineJumps);
     }
   }

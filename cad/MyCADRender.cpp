@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cad/MyCAD.h"
+#include "cad/shapes/LinkLine.h"
 
 class TMyCAD::TRenderScope {
  public:
@@ -99,9 +100,14 @@ void TMyCAD::RenderPage(TCanvas& C, const TPageRender& What) {
   } else {
     ChoosePaintList({R});
   }
-  PrepareLineJumps(FPaintList);
+  // Routes are drawn tidied as the screen draws them, but an export changes nothing: it can
+  // reach connectors that no screen paint has tidied, and such a change would be one that no
+  // edit made and no undo step holds.
+  std::vector<TKeptRoute> Kept;
+  PrepareLineJumps(FPaintList, &Kept);
   // Shapes draw at their control coordinates.
   C.SetOrigin(Point(Base.X + R.Left, Base.Y + R.Top));
   PaintShapes(C);
   C.SetOrigin(Base);
+  for (TKeptRoute& K : Kept) K.Line->SetVertices(K.Vertices);
 }

@@ -129,6 +129,20 @@ TEST_F(UndoTest, ARouteTidiedByAPaintDuringAnEditBelongsToThatEdit) {
   EXPECT_EQ(After, DrawingBytes(C));
 }
 
+// A copy renders the selection for other programs with its routes tidied, but changes
+// nothing: a connector beyond the control is tidied by no screen paint, and no undo step would
+// hold a change the copy made to it.
+TEST_F(UndoTest, ACopyLeavesRoutesAsTheyAre) {
+  AddTestShape<TMyLinkLine>(C)->SetVertices({{900, 700}, {900, 700}, {960, 700}});
+  DrawBox(100, 100, 140, 140);
+  Select({0});
+  C.Repaint();
+  ASSERT_EQ(3, C.ShapeByIndex(0)->PointCount());
+  const std::string Before = DrawingBytes(C);
+  EXPECT_TRUE(C.CopySelection());
+  EXPECT_EQ(Before, DrawingBytes(C));
+}
+
 TEST_F(UndoTest, StepsAreBoundedAndANewEditDropsTheRedoSteps) {
   C.SetUndoRedoSize(3);
   for (int K = 0; K < 5; ++K) DrawBox(10 + 40 * K, 10, 40 + 40 * K, 40);
