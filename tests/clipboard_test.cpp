@@ -16,43 +16,9 @@
 #include "cad/shapes/LinkLine.h"
 #include "mouse_driver.h"
 #include "test_shapes.h"
+#include "tests/drawing_check.h"
 
 namespace {
-
-bool Lists(const TMyShapeNo& List, int I) { return std::find(List.begin(), List.end(), I) != List.end(); }
-
-// Every index names the shape it should, seen from both sides: members and their groups,
-// connector ends and the connector lists of the shapes they are attached to.
-void ExpectConsistent(const TMyCAD& C) {
-  for (int I = 0; I < C.ShapeCount(); ++I) {
-    const TMyShape* S = C.ShapeByIndex(I);
-    SCOPED_TRACE(S->Name());
-    EXPECT_EQ(I, S->Index());
-    for (int M : S->Children()) {
-      ASSERT_NE(nullptr, C.ShapeByIndex(M));
-      EXPECT_EQ(I, C.ShapeByIndex(M)->ParentIndex());
-    }
-    if (S->HasParent()) {
-      ASSERT_NE(nullptr, C.ShapeByIndex(S->ParentIndex()));
-      EXPECT_TRUE(Lists(C.ShapeByIndex(S->ParentIndex())->Children(), I));
-    }
-    for (int L : S->LinkedLines()) {
-      const TMyShape* Line = C.ShapeByIndex(L);
-      ASSERT_TRUE(Line && Line->IsConnector());
-      int StartShape, StartLink, EndShape, EndLink;
-      Line->GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-      EXPECT_TRUE(StartShape == I || EndShape == I);
-    }
-    if (!S->IsConnector()) continue;
-    int StartShape, StartLink, EndShape, EndLink;
-    S->GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-    for (int End : {StartShape, EndShape})
-      if (End >= 0) {
-        ASSERT_NE(nullptr, C.ShapeByIndex(End));
-        EXPECT_TRUE(Lists(C.ShapeByIndex(End)->LinkedLines(), I));
-      }
-  }
-}
 
 std::vector<std::string> HistoryOf(const TMyCAD& C) {
   std::vector<std::string> H;
@@ -121,7 +87,7 @@ TEST_F(ClipboardTest, AGroupWithItsInnerConnectorPastesAsAnIndependentCopy) {
 
   ASSERT_TRUE(C.PasteClipboard());
   ASSERT_EQ(2 * Before, C.ShapeCount());
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
   // The copies come in the originals' order: A, B, L, G.
   TMyShape* A2 = C.ShapeByIndex(Before + A->Index());
   TMyShape* B2 = C.ShapeByIndex(Before + B->Index());
@@ -155,7 +121,7 @@ TEST_F(ClipboardTest, AConnectorToAShapeLeftBehindPastesWithThatEndFree) {
   ASSERT_TRUE(C.CopySelection());
   ASSERT_TRUE(C.PasteClipboardAt(Point(200, 100)));
   ASSERT_EQ(5, C.ShapeCount());
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
   TMyShape* A2 = C.ShapeByIndex(3);
   TMyShape* L2 = C.ShapeByIndex(4);
   int StartShape, StartLink, EndShape, EndLink;
@@ -177,7 +143,7 @@ TEST_F(ClipboardTest, CutRemovesTheUnlockedSelectionInOneRecordedStepAndPastesBa
       << "the locked box and the connector stay";
   ASSERT_EQ(2, C.ShapeCount());
   EXPECT_EQ((std::vector<std::string>{"0 ACT_DELETE Shape0"}), HistoryOf(C));
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
   int StartShape, StartLink, EndShape, EndLink;
   L->GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
   EXPECT_EQ(-1, StartShape) << "the connector lets go of the cut box";
@@ -185,7 +151,7 @@ TEST_F(ClipboardTest, CutRemovesTheUnlockedSelectionInOneRecordedStepAndPastesBa
   // The copy was taken before the cut, so the connector between the two boxes came along.
   ASSERT_TRUE(C.PasteClipboard());
   ASSERT_EQ(5, C.ShapeCount());
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
   EXPECT_EQ((std::vector<std::string>{"TMyRectangle", "TMyRectangle", "TMyLinkLine"}),
             (std::vector<std::string>{C.ShapeByIndex(2)->ClassName(), C.ShapeByIndex(3)->ClassName(),
                                       C.ShapeByIndex(4)->ClassName()}));

@@ -8,27 +8,9 @@
 
 #include "cad/MyCAD.h"
 #include "mouse_driver.h"
+#include "tests/drawing_check.h"
 
 namespace {
-
-// Every structural index names the shape it should: positions match the list, each member
-// points back at a group that lists it, and each group lists only members that point back.
-void ExpectConsistent(const TMyCAD& C) {
-  for (int I = 0; I < C.ShapeCount(); ++I) {
-    const TMyShape* S = C.ShapeByIndex(I);
-    SCOPED_TRACE(S->Name());
-    EXPECT_EQ(I, S->Index());
-    for (int M : S->Children()) {
-      ASSERT_NE(nullptr, C.ShapeByIndex(M));
-      EXPECT_EQ(I, C.ShapeByIndex(M)->ParentIndex());
-    }
-    if (S->HasParent()) {
-      const TMyShape* P = C.ShapeByIndex(S->ParentIndex());
-      ASSERT_NE(nullptr, P);
-      EXPECT_NE(P->Children().end(), std::find(P->Children().begin(), P->Children().end(), I));
-    }
-  }
-}
 
 std::vector<std::string> Names(const TArrMyShape& Shapes) {
   std::vector<std::string> N;
@@ -69,12 +51,12 @@ TEST_F(GroupTest, GroupingTheSelectionMakesAGroupAroundItOnTop) {
   EXPECT_EQ(std::vector<std::string>{"Shape3"}, Names(C.Selected()));
   EXPECT_EQ(std::vector<std::string>{"ACT_GROUP Shape3"}, HistoryOf(C));
   EXPECT_EQ(std::vector<std::string>{"added Shape3 of 4 history 1"}, Log);
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
 
   SelectAll({Other});
   EXPECT_EQ(nullptr, C.GroupSelected()) << "one shape makes no group";
   EXPECT_EQ("TMyCombine", (SelectAll({Other, G}), C.CombineSelected())->ClassName());
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
 }
 
 TEST_F(GroupTest, UngroupingGivesTheMembersBackSelectedAndRecordsThem) {
@@ -88,7 +70,7 @@ TEST_F(GroupTest, UngroupingGivesTheMembersBackSelectedAndRecordsThem) {
   EXPECT_EQ(-1, B->ParentIndex());
   EXPECT_EQ((std::vector<std::string>{"Shape0", "Shape1"}), Names(C.Selected()));
   EXPECT_EQ((std::vector<std::string>{"ACT_GROUP Shape2", "ACT_UNGROUP Shape0", "ACT_UNGROUP Shape1"}), HistoryOf(C));
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
   EXPECT_FALSE(C.UngroupSelected()) << "nothing left to dissolve";
 }
 
@@ -101,11 +83,11 @@ TEST_F(GroupTest, IndexesStayConsistentAfterDeletingAShapeBeforeTheGroup) {
   C.DeleteShape(First->ShapeId(), true);
   EXPECT_EQ(2, G->Index());
   EXPECT_EQ(TMyShapeNo({0, 1}), G->Children());
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
   SelectAll({G});
   EXPECT_TRUE(C.UngroupSelected());
   EXPECT_EQ(2, C.ShapeCount());
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
 }
 
 TEST_F(GroupTest, NestedGroupsDissolveOneLevelAtATime) {
@@ -119,7 +101,7 @@ TEST_F(GroupTest, NestedGroupsDissolveOneLevelAtATime) {
   EXPECT_EQ(Outer->Index(), Inner->ParentIndex());
   EXPECT_EQ(Inner->Index(), A->ParentIndex());
   EXPECT_EQ((std::vector<TPoint>{Point(10, 10), Point(90, 10), Point(90, 70), Point(10, 70)}), Corners(*Outer));
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
 
   // Moving the outer group moves every level.
   C.MoveShape(Outer, 5, 0);
@@ -129,11 +111,11 @@ TEST_F(GroupTest, NestedGroupsDissolveOneLevelAtATime) {
   EXPECT_EQ((std::vector<std::string>{D->Name(), Inner->Name()}), Names(C.Selected()));
   EXPECT_EQ(-1, Inner->ParentIndex());
   EXPECT_EQ(Inner->Index(), A->ParentIndex()) << "the inner group stays whole";
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
   SelectAll({Inner});
   EXPECT_TRUE(C.UngroupSelected());
   EXPECT_EQ(3, C.ShapeCount());
-  ExpectConsistent(C);
+  EXPECT_EQ("", BrokenRule(C));
 }
 
 TEST_F(GroupTest, ALockedGroupIsNotDissolved) {
