@@ -35,6 +35,8 @@ TMyRectangle* AddBox(TMyCAD& C, int L, int T, int Size) {
   return Add(C, std::move(Box));
 }
 
+const TShiftState NoKeys{};
+
 // A hub in the middle of the page; the other boxes lie on a grid around it and the first K
 // of them are joined to the hub's right side.
 struct TDrawing {
@@ -85,6 +87,22 @@ void BM_RerouteStep(benchmark::State& State) {
   }
 }
 
+// One mouse move while a connector is drawn from the hub across the drawing: the search for
+// the connection point under the mouse and the routing of the rubber band.
+void BM_DrawConnectorMove(benchmark::State& State) {
+  TDrawing D(int(State.range(0)));
+  D.C.SetShapeTool(TDrawTool::SpLinkLine);
+  const TPoint From = MyPointToPoint(D.Hub->GetScreenLinkPoint(1));
+  D.C.MouseDown(TMouseButton::mbLeft, NoKeys, From.X, From.Y);
+  int Step = 0;
+  for (auto _ : State) {
+    const int X = 200 + (Step++ % 40) * 20;
+    D.C.MouseMove(NoKeys, X, 300);
+  }
+  D.C.MouseUp(TMouseButton::mbLeft, NoKeys, 300, 300);
+}
+
+BENCHMARK(BM_DrawConnectorMove)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RerouteStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -126,6 +126,9 @@ class TMyCAD {
   // Bounds of the points of Shapes[0..HighIndex]; all zero for HighIndex -1.
   TMyShapeRect ShapesBounds(const TArrMyShape& Shapes, int HighIndex) const;
   TMyShapeRect ShapesScreenBounds(const TArrMyShape& Shapes, int HighIndex) const;
+  // Found := list positions of the shapes whose screen extent (points, connection points,
+  // label and pen) meets the device rectangle Area, edges included, in list order.
+  void ShapesMeeting(const TRect& Area, TMyShapeNo& Found);
 
   // Edit history.
   void RecordHistory(const TArrMyShape& Shapes, const std::string& Action);

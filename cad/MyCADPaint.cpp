@@ -158,6 +158,8 @@ void TMyCAD::ChoosePaintList(const std::vector<TRect>& Areas) {
   });
 }
 
+void TMyCAD::ShapesMeeting(const TRect& Area, TMyShapeNo& Found) { FShapeIndex.Search(*this, Area, Found); }
+
 void TMyCAD::FindShapesNear(const TPoint& Pt) {
   FShapeIndex.Search(*this, Rect(Pt.X, Pt.Y, Pt.X, Pt.Y), FNearShapes);
   const size_t Hits = FNearShapes.size();

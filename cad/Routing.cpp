@@ -63,7 +63,12 @@ TArrMyPoint Slice(const TArrMyPoint& Points, int From, int To) {
 bool TLinkRouter::FindLinkPointAt(const TMyPoint& Pt, int& ShapeIndex, int& LinkIndex) {
   ShapeIndex = LinkIndex = -1;
   const bool SkipSelected = FCAD.SelectedCount() > 1;
-  for (int I = 0; I < FCAD.ShapeCount(); ++I) {
+  // A shape's extent holds its connection points, and a point counts within 5 pixels of
+  // the mouse: only shapes whose extent comes that near can answer.
+  const TPoint Mouse = MyPointToPoint(Pt);
+  TMyShapeNo Near;
+  FCAD.ShapesMeeting(InflatedRect(PointsToRect(Mouse, Mouse), 6), Near);
+  for (int I : Near) {
     TMyShape* S = FCAD.ShapeByIndex(I);
     if (S->LinkPointCount() == 0 || (SkipSelected && FCAD.IndexOfSelected(S) >= 0)) continue;
     const int Link = S->LinkPointAt(Pt);
@@ -72,6 +77,7 @@ bool TLinkRouter::FindLinkPointAt(const TMyPoint& Pt, int& ShapeIndex, int& Link
     LinkIndex = Link;
     return true;
   }
+  ClearHotLink(FCAD);
   return false;
 }
 

@@ -292,5 +292,8 @@ class TMyShape {
 // A blue cross marking a connection point at P (zoomed).
 void DrawLinkCross(TCanvas& Canvas, const TMyPoint& P);
 
+// Takes the control's connection-point highlight off the screen; none is hot afterwards.
+void ClearHotLink(TMyCAD& CAD);
+
 // The record layouts LoadFromStream understands, oldest first; the last is the one written.
 std::vector<std::string> ShapeRecordVersions();

@@ -111,13 +111,13 @@ void ToggleLinkMark(const TMyShape& S, int Index) {
   CAD.Site().Update(InflatedRect(SquareAround(P, 5), 2));
 }
 
-// Removes the control's current highlight; each mark is removed by the shape that drew it.
+}  // namespace
+
+// Each mark is removed by the shape that drew it.
 void ClearHotLink(TMyCAD& CAD) {
   if (CAD.HotLinkIndex() >= 0 && CAD.HotLinkShape()) ToggleLinkMark(*CAD.HotLinkShape(), CAD.HotLinkIndex());
   CAD.SetHotLink(nullptr, -1);
 }
-
-}  // namespace
 
 void TMyShape::Paint(TCanvas& Canvas) { DrawInfo(Canvas); }
 
