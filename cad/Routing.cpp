@@ -101,7 +101,12 @@ int TLinkRouter::FindLinkLineAt(TMyPoint& P, TMyLinkLine*& Line) {
   Line = nullptr;
   const long double Tolerance = FCAD.HotSize();
   const auto Between = [](float V, float A, float B) { return (A < V && V < B) || (B < V && V < A); };
-  for (int I = 0; I < FCAD.ShapeCount(); ++I) {
+  // A segment within the tolerance of P has P within the tolerance of its connector's extent.
+  const long double Z = FCAD.Zoom();
+  const TPoint Screen = MyPointToPoint(TMyPoint{float(P.X * Z), float(P.Y * Z)});
+  TMyShapeNo Near;
+  FCAD.ShapesMeeting(InflatedRect(PointsToRect(Screen, Screen), int(std::ceil(Tolerance * Z)) + 2), Near);
+  for (int I : Near) {
     auto* L = dynamic_cast<TMyLinkLine*>(FCAD.ShapeByIndex(I));
     if (!L) continue;
     for (int J = 0; J + 1 < L->PointCount(); ++J) {

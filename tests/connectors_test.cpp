@@ -137,8 +137,9 @@ TEST_F(ConnectorTest, JunctionAwayFromConnectorsIsAFreeConnectionPoint) {
 
 struct TDropCase {
   const char* Name;
-  int Above;
+  int Above;  // logical units
   bool Splits;
+  double Zoom = 1;
 };
 
 class JunctionDrop : public ConnectorTest, public ::testing::WithParamInterface<TDropCase> {};
@@ -148,8 +149,9 @@ TEST_P(JunctionDrop, SnapsOntoASegmentWithinHotSizeAndSplitsIt) {
   TTestShape* A = Anchor({{20, 100}});
   TTestShape* B = Anchor({{220, 100}});
   TMyLinkLine* Target = Connector({{20, 100}, {220, 100}}, A, B);
+  C.SetZoom(K.Zoom);
   C.SetShapeTool(TDrawTool::SpLineLinkLine);
-  Click(120, 100 - K.Above);
+  Click(int(120 * K.Zoom), int((100 - K.Above) * K.Zoom));
   if (!K.Splits) {
     EXPECT_EQ(4, C.ShapeCount());
     EXPECT_EQ((TPoints{{20, 100}, {220, 100}}), Vertices(*Target));
@@ -171,7 +173,9 @@ TEST_P(JunctionDrop, SnapsOntoASegmentWithinHotSizeAndSplitsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JunctionDrop,
-                         ::testing::Values(TDropCase{"ThreeAbove", 3, true}, TDropCase{"FiveAbove", 5, false}),
+                         ::testing::Values(TDropCase{"ThreeAbove", 3, true}, TDropCase{"FiveAbove", 5, false},
+                                           TDropCase{"ThreeAboveAtZoomTwo", 3, true, 2},
+                                           TDropCase{"FiveAboveAtZoomTwo", 5, false, 2}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The route clean-up done at every paint.
