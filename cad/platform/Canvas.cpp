@@ -111,6 +111,15 @@ QPolygonF ToPolygon(const TPoint* Points, int Count) {
   return Polygon;
 }
 
+// A polygon as one closed figure, the line back to its start included.
+QPainterPath PolygonPath(const TPoint* Points, int Count) {
+  QPainterPath Path;
+  Path.setFillRule(Qt::OddEvenFill);
+  Path.addPolygon(ToPolygon(Points, Count));
+  Path.closeSubpath();
+  return Path;
+}
+
 // The outline box of Rectangle and Ellipse: the right and bottom edges are inside the
 // figure's last pixel column and row.
 QRectF OutlineBox(int X1, int Y1, int X2, int Y2) {
@@ -332,11 +341,28 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
 
 void TCanvas::Polygon(const TPoint* Points, int Count) {
   if (Count < 2) return;
+  RecordOrDraw(PolygonPath(Points, Count), true, true);
+}
+
+// The figure a recorded polygon strokes as: a last point on the start gives way to the
+// closing line unless only two points are left, and lineTo drops a point equal to the one
+// before it (a zero-length piece would give a wide pen's cap).
+void TCanvas::PolygonOutline(const std::vector<TPoint>& Points) {
+  if (Points.size() < 2) return;
+  if (FRecordingPath) {
+    FState->Path.AddFigures(PolygonPath(Points.data(), int(Points.size())), true);
+    return;
+  }
+  QPainter* P = StrokePainter();
+  if (!P) return;
+  size_t End = Points.size();
+  if (End > 2 && Points.back() == Points.front()) --End;
   QPainterPath Path;
   Path.setFillRule(Qt::OddEvenFill);
-  Path.addPolygon(ToPolygon(Points, Count));
+  Path.moveTo(Points[0].X, Points[0].Y);
+  for (size_t I = 1; I < End; ++I) Path.lineTo(Points[I].X, Points[I].Y);
   Path.closeSubpath();
-  RecordOrDraw(Path, true, true);
+  P->drawPath(Path);
 }
 
 void TCanvas::Polyline(const TPoint* Points, int Count) {
