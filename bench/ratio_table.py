@@ -5,7 +5,8 @@ Usage: bench/ratio_table.py [--cpu] [results.json]
 Without a file it runs build/bench/bench/mycad_bench and reads its JSON output. Times are
 wall-clock times; --cpu takes the benchmark thread's CPU times instead, which a machine busy
 with other work disturbs far less. Rows whose benchmarks are not in the results (a run with
---benchmark_filter) are left out.
+--benchmark_filter) are left out. A run with --benchmark_repetitions=N counts the fastest
+repetition of each benchmark, the one other work on the machine disturbed least.
 """
 import json
 import os
@@ -27,7 +28,12 @@ def load(argv):
 def main(argv):
     clock = "cpu_time" if "--cpu" in argv else "real_time"
     argv = [a for a in argv if a != "--cpu"]
-    runs = {b["name"]: b for b in load(argv)["benchmarks"]}
+    runs = {}
+    for b in load(argv)["benchmarks"]:
+        if b.get("run_type") == "aggregate":
+            continue
+        if b["name"] not in runs or b[clock] < runs[b["name"]][clock]:
+            runs[b["name"]] = b
     sizes = [1000, 5000, 20000]
 
     def time(name, n):
