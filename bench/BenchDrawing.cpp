@@ -34,11 +34,10 @@ void PrepareControl(TMyCAD& CAD) {
   CAD.SetHotShow(false);
 }
 
-void FillDrawing(TMyCAD& CAD, int Count, uint32_t Seed) {
+void FillDrawing(TMyCAD& CAD, int Count, uint32_t Seed, const std::vector<std::string>& Classes) {
   std::mt19937 Random(Seed);
   std::uniform_int_distribution<int> Size(10, 60), Turn(0, 2);
   std::uniform_real_distribution<double> Angle(0, 3.14159);
-  std::vector<std::string> Classes = RegisteredShapeClasses();
   const TColor Colors[] = {clRed, clBlue, clLime, clYellow, clSilver, clAqua};
   for (int I = 0, Made = 0; Made < Count && I < Count * 4; ++I) {
     const int W = Size(Random), H = Size(Random);

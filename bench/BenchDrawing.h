@@ -6,8 +6,10 @@
 #include <QPolygonF>
 #include <QColor>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "cad/History.h"
 #include "cad/MyCAD.h"
 
 // One shape as the peers draw it: its device outline with its pen and brush colours.
@@ -20,7 +22,8 @@ struct TPeerShape {
 // A control sized to an A4 page with no grid, no handles and no antialiasing, so that
 // every benchmark compares shape drawing alone.
 void PrepareControl(TMyCAD& CAD);
-// Adds Count shapes to CAD, taking the registered classes in turn; the same Seed gives
-// the same drawing.
-void FillDrawing(TMyCAD& CAD, int Count, uint32_t Seed);
+// Adds Count shapes to CAD, taking Classes in turn (every registered class unless told);
+// the same Seed gives the same drawing.
+void FillDrawing(TMyCAD& CAD, int Count, uint32_t Seed,
+                 const std::vector<std::string>& Classes = RegisteredShapeClasses());
 std::vector<TPeerShape> PeerShapes(const TMyCAD& CAD);

@@ -1,5 +1,7 @@
 // Painting, hover search and memory of the control against its peers, measured in one
 // process on the same drawing. bench/ratio_table.py turns the results into ratios.
+// P1 and P2 also run on a drawing of rectangles alone (P1Rects, P2Rects): there the peers'
+// one polygon per shape is all the control draws too, so those ratios compare equal work.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -28,13 +30,20 @@ struct TDrawing {
   TMyShape* Hovered = nullptr;
 };
 
-TDrawing& Drawing(int Count) {
-  static std::map<int, std::unique_ptr<TDrawing>> Cache;
-  std::unique_ptr<TDrawing>& D = Cache[Count];
+// Every registered class, or rectangles alone; both with the same page and the same share
+// of turned shapes.
+enum class TMix { AllClasses, Rectangles };
+
+TDrawing& Drawing(int Count, TMix Mix = TMix::AllClasses) {
+  static std::map<std::pair<int, TMix>, std::unique_ptr<TDrawing>> Cache;
+  std::unique_ptr<TDrawing>& D = Cache[{Count, Mix}];
   if (!D) {
     D = std::make_unique<TDrawing>();
     PrepareControl(D->CAD);
-    FillDrawing(D->CAD, Count, Seed);
+    if (Mix == TMix::Rectangles)
+      FillDrawing(D->CAD, Count, Seed, {"TMyRectangle"});
+    else
+      FillDrawing(D->CAD, Count, Seed);
     D->Shapes = PeerShapes(D->CAD);
     D->Page = QRectF(0, 0, D->CAD.Width(), D->CAD.Height());
     D->NoIndex = BuildScene(D->Shapes, D->Page, QGraphicsScene::NoIndex);
@@ -50,33 +59,43 @@ TDrawing& Drawing(int Count) {
 
 TRect ToRect(const QRect& R) { return Rect(R.left(), R.top(), R.left() + R.width(), R.top() + R.height()); }
 
-void ControlPaint(benchmark::State& State, const QRect& Area) {
-  TDrawing& D = Drawing(int(State.range(0)));
-  for (auto _ : State) D.CAD.Paint(ToRect(Area));
-}
+// The painters compared, each over one area of one drawing.
+enum class TPainter { Control, SceneNoIndex, SceneBsp, Loop };
+enum class TArea { WholePage, Partial };
 
-void ScenePaint(benchmark::State& State, bool Bsp, const QRect& Area) {
-  TDrawing& D = Drawing(int(State.range(0)));
+template <TPainter Painter, TArea Where, TMix Mix>
+void Paint(benchmark::State& State) {
+  TDrawing& D = Drawing(int(State.range(0)), Mix);
+  const QRect Area = Where == TArea::Partial ? Partial : D.Page.toRect();
   QImage Target(Area.size(), QImage::Format_RGB32);
-  for (auto _ : State) RenderScene(Bsp ? *D.Bsp : *D.NoIndex, Target, Area);
+  for (auto _ : State) {
+    if constexpr (Painter == TPainter::Control)
+      D.CAD.Paint(ToRect(Area));
+    else if constexpr (Painter == TPainter::Loop)
+      PaintLoop(D.Shapes, Target, Area);
+    else
+      RenderScene(Painter == TPainter::SceneBsp ? *D.Bsp : *D.NoIndex, Target, Area);
+  }
 }
 
-void RawLoopPaint(benchmark::State& State, const QRect& Area) {
-  TDrawing& D = Drawing(int(State.range(0)));
-  QImage Target(Area.size(), QImage::Format_RGB32);
-  for (auto _ : State) PaintLoop(D.Shapes, Target, Area);
-}
-
-QRect WholePage(benchmark::State& State) { return Drawing(int(State.range(0))).Page.toRect(); }
-
-void P1_Control(benchmark::State& S) { ControlPaint(S, WholePage(S)); }
-void P1_SceneNoIndex(benchmark::State& S) { ScenePaint(S, false, WholePage(S)); }
-void P1_SceneBsp(benchmark::State& S) { ScenePaint(S, true, WholePage(S)); }
-void P1_Loop(benchmark::State& S) { RawLoopPaint(S, WholePage(S)); }
-void P2_Control(benchmark::State& S) { ControlPaint(S, Partial); }
-void P2_SceneNoIndex(benchmark::State& S) { ScenePaint(S, false, Partial); }
-void P2_SceneBsp(benchmark::State& S) { ScenePaint(S, true, Partial); }
-void P2_Loop(benchmark::State& S) { RawLoopPaint(S, Partial); }
+constexpr TArea P1 = TArea::WholePage, P2 = TArea::Partial;
+constexpr TMix All = TMix::AllClasses, Rects = TMix::Rectangles;
+void P1_Control(benchmark::State& S) { Paint<TPainter::Control, P1, All>(S); }
+void P1_SceneNoIndex(benchmark::State& S) { Paint<TPainter::SceneNoIndex, P1, All>(S); }
+void P1_SceneBsp(benchmark::State& S) { Paint<TPainter::SceneBsp, P1, All>(S); }
+void P1_Loop(benchmark::State& S) { Paint<TPainter::Loop, P1, All>(S); }
+void P2_Control(benchmark::State& S) { Paint<TPainter::Control, P2, All>(S); }
+void P2_SceneNoIndex(benchmark::State& S) { Paint<TPainter::SceneNoIndex, P2, All>(S); }
+void P2_SceneBsp(benchmark::State& S) { Paint<TPainter::SceneBsp, P2, All>(S); }
+void P2_Loop(benchmark::State& S) { Paint<TPainter::Loop, P2, All>(S); }
+void P1Rects_Control(benchmark::State& S) { Paint<TPainter::Control, P1, Rects>(S); }
+void P1Rects_SceneNoIndex(benchmark::State& S) { Paint<TPainter::SceneNoIndex, P1, Rects>(S); }
+void P1Rects_SceneBsp(benchmark::State& S) { Paint<TPainter::SceneBsp, P1, Rects>(S); }
+void P1Rects_Loop(benchmark::State& S) { Paint<TPainter::Loop, P1, Rects>(S); }
+void P2Rects_Control(benchmark::State& S) { Paint<TPainter::Control, P2, Rects>(S); }
+void P2Rects_SceneNoIndex(benchmark::State& S) { Paint<TPainter::SceneNoIndex, P2, Rects>(S); }
+void P2Rects_SceneBsp(benchmark::State& S) { Paint<TPainter::SceneBsp, P2, Rects>(S); }
+void P2Rects_Loop(benchmark::State& S) { Paint<TPainter::Loop, P2, Rects>(S); }
 
 // 500 fixed random points; each is timed alone, so the mean and the 99th percentile are
 // per point. Points over a shape and over empty page are also reported apart.
@@ -162,6 +181,14 @@ BENCHMARK(P2_Control) SIZES;
 BENCHMARK(P2_SceneNoIndex) SIZES;
 BENCHMARK(P2_SceneBsp) SIZES;
 BENCHMARK(P2_Loop) SIZES;
+BENCHMARK(P1Rects_Control) SIZES;
+BENCHMARK(P1Rects_SceneNoIndex) SIZES;
+BENCHMARK(P1Rects_SceneBsp) SIZES;
+BENCHMARK(P1Rects_Loop) SIZES;
+BENCHMARK(P2Rects_Control) SIZES;
+BENCHMARK(P2Rects_SceneNoIndex) SIZES;
+BENCHMARK(P2Rects_SceneBsp) SIZES;
+BENCHMARK(P2Rects_Loop) SIZES;
 BENCHMARK(P3_Control) SIZES->Iterations(2);
 BENCHMARK(P3_SceneBsp) SIZES->Iterations(2);
 BENCHMARK(P3_SceneNoIndex) SIZES->Iterations(2);

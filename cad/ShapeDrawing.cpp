@@ -160,10 +160,7 @@ void TMyShape::PaintPolygon(TCanvas& Canvas, const std::vector<TPoint>& Points, 
   if (Filled) FillPolygon(*this, Canvas, Points);
   TPenHandle OldPen, NewPen;
   SelectGeometricPen(Canvas, FPen.Style(), OldPen, NewPen, FPen.Width(), FPen.Color());
-  Canvas.BeginPath();
-  Canvas.Polygon(Points);
-  Canvas.EndPath();
-  Canvas.StrokePath();
+  Canvas.PolygonOutline(Points);
   Canvas.SelectPen(OldPen);
 }
 

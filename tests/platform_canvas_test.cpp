@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,57 @@ TEST(PlatformCanvas, ChangingThePenDropsTheSelectedPen) {
   C.LineTo(30, 10);
   EXPECT_EQ(InkBounds(B).Height(), 1);
   EXPECT_EQ(B.Pixel(10, 10), clBlue);
+}
+
+// A polygon's outline drawn directly must be the stroke of the same polygon recorded in a
+// path, for every kind of pen and mode, on random polygons (repeated and collinear points,
+// crossing edges, figures leaving the image). Inside a path it records the same figure.
+TEST(PlatformCanvas, PolygonOutlineEqualsTheStrokedPathOfThePolygon) {
+  std::mt19937 Random(21);
+  std::uniform_int_distribution<int> Count(2, 9), Coord(-6, 46), Pick(0, 5);
+  const std::vector<std::function<void(TCanvas&)>> Pens = {
+      [](TCanvas&) {},
+      [](TCanvas& C) { C.Pen().SetStyle(TPenStyle::psDot); },
+      [](TCanvas& C) { C.Pen().SetWidth(3); },
+      [](TCanvas& C) { C.SelectPen(ExtCreatePen(TPenStyle::psSolid, 1, clBlue)); },
+      [](TCanvas& C) { C.SelectPen(ExtCreatePen(TPenStyle::psDash, 4, clBlue)); },
+      [](TCanvas& C) { C.Pen().SetMode(TPenMode::pmXor); },
+  };
+  for (int Case = 0; Case < 300; ++Case) {
+    std::vector<TPoint> Points;
+    for (int I = Count(Random); I > 0; --I)
+      Points.push_back(!Points.empty() && Pick(Random) == 0 ? Points.back() : Point(Coord(Random), Coord(Random)));
+    const auto& SetPen = Pens[size_t(Case) % Pens.size()];
+    TBitmap Stroked, Direct;
+    for (TBitmap* B : {&Stroked, &Direct}) {
+      WhiteBitmap(*B, 40, 40, TPixelFormat::pf32bit);
+      FillNoise(*B);
+      B->Canvas().SetAntialiased(Case % 4 == 1);
+      SetPen(B->Canvas());
+    }
+    Stroked.Canvas().BeginPath();
+    Stroked.Canvas().Polygon(Points);
+    Stroked.Canvas().EndPath();
+    Stroked.Canvas().StrokePath();
+    Direct.Canvas().PolygonOutline(Points);
+    std::string Shown;
+    for (const TPoint& P : Points) Shown += " " + std::to_string(P.X) + "," + std::to_string(P.Y);
+    ASSERT_EQ(Pixels(Stroked), Pixels(Direct)) << "case " << Case << ", points" << Shown;
+  }
+  TBitmap B;
+  WhiteBitmap(B, 20, 20);
+  std::vector<TPoint> Recorded, Expected;
+  std::vector<TPathPointType> RecordedTypes, ExpectedTypes;
+  const std::vector<TPoint> Triangle = {{1, 1}, {15, 3}, {6, 12}};
+  B.Canvas().BeginPath();
+  B.Canvas().PolygonOutline(Triangle);
+  B.Canvas().GetPath(Recorded, RecordedTypes);
+  B.Canvas().BeginPath();
+  B.Canvas().Polygon(Triangle);
+  B.Canvas().GetPath(Expected, ExpectedTypes);
+  B.Canvas().AbortPath();
+  EXPECT_EQ(Recorded, Expected);
+  EXPECT_EQ(RecordedTypes, ExpectedTypes);
 }
 
 TEST(PlatformCanvas, PathsRecordInsteadOfDrawing) {

@@ -66,4 +66,44 @@ TEST(PolygonRegion, FillCoversExactlyTheRegionsPixels) {
   }
 }
 
+// A 32-bit image takes solid fills written straight into its pixels, a 24-bit one through
+// the raster engine: with the same origin and clip both must hold the same pixels. Fills
+// overlap, colours repeat, and the clip is a union of rectangles or a polygon.
+TEST(PolygonRegion, DirectFillsEqualTheEnginesUnderClipsAndOrigins) {
+  std::mt19937 Random(9);
+  std::uniform_int_distribution<int> Corner(-10, 60), Side(5, 40), Colour(0, 2), Shift(-8, 8);
+  const TColor Colours[] = {clRed, clBlue, clLime};
+  for (int Case = 0; Case < 120; ++Case) {
+    TBitmap Direct, Engine;
+    Direct.SetPixelFormat(TPixelFormat::pf32bit);
+    Engine.SetPixelFormat(TPixelFormat::pf24bit);
+    const TPoint Origin = Point(Shift(Random), Shift(Random));
+    std::vector<TRect> ClipRects;
+    for (int I = Case % 3; I < 3; ++I) {
+      const int X = Corner(Random), Y = Corner(Random);
+      ClipRects.push_back(Rect(X, Y, X + Side(Random), Y + Side(Random)));
+    }
+    const TRegion Clip = Case % 4 == 3 ? TRegion::FromPolygon(RandomPolygon(Random), TPolyFillMode::WINDING)
+                                       : TRegion::FromRects(ClipRects);
+    std::vector<std::pair<std::vector<TPoint>, TColor>> Fills;
+    for (int I = 0; I < 3; ++I) Fills.emplace_back(RandomPolygon(Random), Colours[Colour(Random)]);
+    for (TBitmap* B : {&Direct, &Engine}) {
+      B->SetSize(64, 64);
+      TCanvas& C = B->Canvas();
+      C.Brush().SetColor(clWhite);
+      C.FillRect(Rect(0, 0, 64, 64));
+      C.SetOrigin(Origin);
+      if (Case % 5 != 0) C.SelectClipRgn(&Clip);
+      for (const auto& [Points, Colour] : Fills) {
+        TBrush Fill;
+        Fill.SetColor(Colour);
+        C.FillRgn(TRegion::FromPolygon(Points, Case % 2 ? TPolyFillMode::WINDING : TPolyFillMode::ALTERNATE), Fill);
+      }
+    }
+    for (int Y = 0; Y < 64; ++Y)
+      for (int X = 0; X < 64; ++X)
+        ASSERT_EQ(Direct.Pixel(X, Y), Engine.Pixel(X, Y)) << "case " << Case << " at " << X << "," << Y;
+  }
+}
+
 }  // namespace

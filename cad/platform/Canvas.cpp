@@ -111,11 +111,49 @@ QPolygonF ToPolygon(const TPoint* Points, int Count) {
   return Polygon;
 }
 
+// A polygon as one closed figure, the line back to its start included.
+QPainterPath PolygonPath(const TPoint* Points, int Count) {
+  QPainterPath Path;
+  Path.setFillRule(Qt::OddEvenFill);
+  Path.addPolygon(ToPolygon(Points, Count));
+  Path.closeSubpath();
+  return Path;
+}
+
 // The outline box of Rectangle and Ellipse: the right and bottom edges are inside the
 // figure's last pixel column and row.
 QRectF OutlineBox(int X1, int Y1, int X2, int Y2) {
   const QRect R = QRect(QPoint(X1, Y1), QPoint(X2, Y2)).normalized();
   return QRectF(R.left(), R.top(), R.width() - 2, R.height() - 2);
+}
+
+const std::vector<QRect>& DeviceClip(TCanvas::State& S, TPoint Origin, QSize Size) {
+  std::optional<TDeviceClip>& Made = S.DeviceClip;
+  if (Made && Made->Origin == Origin && Made->Size == Size) return Made->Rects;
+  const QRegion Device(QRect(QPoint(0, 0), Size));
+  const QRegion Clip = S.Clip ? S.Clip->translated(-Origin.X, -Origin.Y) & Device : Device;
+  Made = TDeviceClip{Origin, Size, std::vector<QRect>(Clip.begin(), Clip.end())};
+  return Made->Rects;
+}
+
+// An opaque solid fill of a 32-bit image whose only painter is the canvas's own sets the
+// brush's colour, exactly as the raster engine does; written here directly, a turned shape
+// costs no engine call per row.
+bool WritesSolidDirectly(const QImage& Image, const QBrush& Brush) {
+  const QImage::Format F = Image.format();
+  return Image.isDetached() && Brush.style() == Qt::SolidPattern && Brush.color().alpha() == 255 &&
+         (F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 || F == QImage::Format_ARGB32_Premultiplied);
+}
+
+// Sets the pixels Left <= x < Right of row Y (device pixels) that lie inside Clip.
+void FillSpan(uchar* Bits, qsizetype BytesPerLine, const std::vector<QRect>& Clip, QRgb Color, int Y, int Left,
+              int Right) {
+  auto* Row = reinterpret_cast<QRgb*>(Bits + BytesPerLine * Y);
+  for (const QRect& C : Clip) {
+    if (Y < C.top() || Y > C.bottom()) continue;
+    const int From = std::max(Left, C.left()), To = std::min(Right, C.right() + 1);
+    if (From < To) std::fill(Row + From, Row + To, Color);
+  }
 }
 
 QImage WithTransparency(const TBitmap& Bitmap) {
@@ -174,6 +212,7 @@ void TCanvas::PlaceAt(QPainter& P, double Shift) const {
 }
 
 void TCanvas::ApplyClip() {
+  FState->DeviceClip.reset();
   if (!FPainter || !FPainter->isActive()) return;
   // Clip regions are in drawing coordinates, whatever transform the last figure left behind.
   PlaceAt(*FPainter);
@@ -302,11 +341,28 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
 
 void TCanvas::Polygon(const TPoint* Points, int Count) {
   if (Count < 2) return;
+  RecordOrDraw(PolygonPath(Points, Count), true, true);
+}
+
+// The figure a recorded polygon strokes as: a last point on the start gives way to the
+// closing line unless only two points are left, and lineTo drops a point equal to the one
+// before it (a zero-length piece would give a wide pen's cap).
+void TCanvas::PolygonOutline(const std::vector<TPoint>& Points) {
+  if (Points.size() < 2) return;
+  if (FRecordingPath) {
+    FState->Path.AddFigures(PolygonPath(Points.data(), int(Points.size())), true);
+    return;
+  }
+  QPainter* P = StrokePainter();
+  if (!P) return;
+  size_t End = Points.size();
+  if (End > 2 && Points.back() == Points.front()) --End;
   QPainterPath Path;
   Path.setFillRule(Qt::OddEvenFill);
-  Path.addPolygon(ToPolygon(Points, Count));
+  Path.moveTo(Points[0].X, Points[0].Y);
+  for (size_t I = 1; I < End; ++I) Path.lineTo(Points[I].X, Points[I].Y);
   Path.closeSubpath();
-  RecordOrDraw(Path, true, true);
+  P->drawPath(Path);
 }
 
 void TCanvas::Polyline(const TPoint* Points, int Count) {
@@ -352,13 +408,24 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
   QPainter* P = PlainPainter();
   if (!P) return;
   const TRegion::Impl& R = Region.impl();
+  QImage* Image = qtbridge::DeviceImage(FDevice);
+  if (R.IsPolygon() && Image && WritesSolidDirectly(*Image, Fill)) {
+    const std::vector<QRect>& Clip = DeviceClip(*FState, FOrigin, Image->size());
+    uchar* Bits = Image->bits();
+    const qsizetype BytesPerLine = Image->bytesPerLine();
+    const QRgb Color = Fill.color().rgba();
+    TPolygonSpans(R.Polygon.data(), int(R.Polygon.size()), R.Mode).ForEachSpan([&](int Y, int Left, int Right) {
+      FillSpan(Bits, BytesPerLine, Clip, Color, Y - FOrigin.Y, Left - FOrigin.X, Right - FOrigin.X);
+    });
+    return;
+  }
   if (!R.IsPolygon()) {
     for (const QRect& Part : R.Region()) P->fillRect(Part, Fill);
     return;
   }
   // A document device (PDF, SVG, printer) takes the polygon itself: its pixels, sampled at
   // their centres, are those of the spans below, and it stays one figure when scaled.
-  if (!qtbridge::DeviceImage(FDevice)) {
+  if (!Image) {
     QPainterPath Outline;
     Outline.addPolygon(ToPolygon(R.Polygon.data(), int(R.Polygon.size())));
     Outline.closeSubpath();

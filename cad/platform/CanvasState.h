@@ -74,8 +74,17 @@ struct TQtBrush {
   }
 };
 
+// The clip as rectangles of device pixels, the device's bounds included, for fills written
+// straight into an image; made again when the clip, the origin or the image size changes.
+struct TDeviceClip {
+  TPoint Origin;
+  QSize Size;
+  std::vector<QRect> Rects;
+};
+
 struct TCanvas::State {
   std::optional<QRegion> Clip;
+  std::optional<TDeviceClip> DeviceClip;
   TRecordedPath Path;
   std::optional<TPendingAdvance> Advance;
   // The Qt font of the last logical font asked for (rotation aside), which text drawing

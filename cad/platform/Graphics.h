@@ -353,6 +353,9 @@ class TCanvas {
   void Ellipse(int X1, int Y1, int X2, int Y2);
   void Polygon(const TPoint* Points, int Count);
   void Polygon(const std::vector<TPoint>& Points) { Polygon(Points.data(), int(Points.size())); }
+  // The outline of Polygon alone, as recording the polygon in a path and stroking that
+  // path would draw it, without the path's round trip; the brush plays no part.
+  void PolygonOutline(const std::vector<TPoint>& Points);
   void Polyline(const TPoint* Points, int Count);
   void Polyline(const std::vector<TPoint>& Points) { Polyline(Points.data(), int(Points.size())); }
   // Count = 1 + 3n points: a start point and n cubic segments.
