@@ -190,10 +190,11 @@ void DrawLinkPointsTree(TMyCAD& CAD, const TMyShape& Shape, TCanvas& Canvas) {
 
 void TMyCAD::ListConnectors(const TRect& Area) {
   FJumpLines.clear();
-  for (const auto& S : FShapes) {
-    if (!S->IsConnector() || S->HasParent() || !IsLayerVisible(S->LayerId())) continue;
+  for (const TShapeIndex::TConnector& Line : FShapeIndex.Connectors(*this)) {
+    const TMyShape& S = *FShapes[size_t(Line.Index)];
+    if (S.HasParent() || !IsLayerVisible(S.LayerId())) continue;
     TRect Common;
-    if (IntersectRect(Common, InflatedRect(ShapeScreenExtent(*S, FZoom), 1), Area)) FJumpLines.push_back(S->Index());
+    if (IntersectRect(Common, InflatedRect(Line.Extent, 1), Area)) FJumpLines.push_back(Line.Index);
   }
 }
 

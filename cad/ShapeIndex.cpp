@@ -97,14 +97,22 @@ TShapeIndex::~TShapeIndex() = default;
 void TShapeIndex::Rebuild(const TMyCAD& CAD) {
   std::vector<TEntry> Entries;
   Entries.reserve(size_t(CAD.ShapeCount()));
+  FConnectors.clear();
   for (int I = 0; I < CAD.ShapeCount(); ++I) {
-    const TBox Box = ScreenExtent(*CAD.ShapeByIndex(I), CAD.Zoom());
+    const TMyShape& Shape = *CAD.ShapeByIndex(I);
+    const TBox Box = ScreenExtent(Shape, CAD.Zoom());
     // A non-finite point (a broken record) leaves the shape out of every search by position.
     if (IsFinite(Box)) Entries.emplace_back(Box, I);
+    if (Shape.IsConnector()) FConnectors.push_back(TConnector{DeviceRect(Box), I});
   }
   // The range constructor packs the tree in one pass, much faster than inserting one by one.
   FTree->Tree = bgi::rtree<TEntry, bgi::quadratic<16>>(Entries);
   FStale = false;
+}
+
+const std::vector<TShapeIndex::TConnector>& TShapeIndex::Connectors(const TMyCAD& CAD) {
+  if (FStale) Rebuild(CAD);
+  return FConnectors;
 }
 
 void TShapeIndex::Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found) {

@@ -38,9 +38,19 @@ class TShapeIndex {
   // The same for the union of the areas, each shape once.
   void Search(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found);
 
+  struct TConnector {
+    TRect Extent;  // as ShapeScreenExtent gives it
+    int Index;
+  };
+  // Every connector of the drawing, in list order, with its extent: painting measures line
+  // jumps against connectors all over the control, and a walk over every shape for them
+  // would cost each paint, however small, the whole drawing.
+  const std::vector<TConnector>& Connectors(const TMyCAD& CAD);
+
  private:
   void Rebuild(const TMyCAD& CAD);
   struct TTree;
   std::unique_ptr<TTree> FTree;
+  std::vector<TConnector> FConnectors;
   bool FStale = true;
 };
