@@ -127,15 +127,6 @@ QRectF OutlineBox(int X1, int Y1, int X2, int Y2) {
   return QRectF(R.left(), R.top(), R.width() - 2, R.height() - 2);
 }
 
-const std::vector<QRect>& DeviceClip(TCanvas::State& S, TPoint Origin, QSize Size) {
-  std::optional<TDeviceClip>& Made = S.DeviceClip;
-  if (Made && Made->Origin == Origin && Made->Size == Size) return Made->Rects;
-  const QRegion Device(QRect(QPoint(0, 0), Size));
-  const QRegion Clip = S.Clip ? S.Clip->translated(-Origin.X, -Origin.Y) & Device : Device;
-  Made = TDeviceClip{Origin, Size, std::vector<QRect>(Clip.begin(), Clip.end())};
-  return Made->Rects;
-}
-
 // An opaque solid fill of a 32-bit image whose only painter is the canvas's own sets the
 // brush's colour, exactly as the raster engine does; written here directly, a turned shape
 // costs no engine call per row.
@@ -168,6 +159,15 @@ QImage WithTransparency(const TBitmap& Bitmap) {
 }
 
 }  // namespace
+
+const std::vector<QRect>& DeviceClip(TCanvas::State& S, TPoint Origin, QSize Size) {
+  std::optional<TDeviceClip>& Made = S.DeviceClip;
+  if (Made && Made->Origin == Origin && Made->Size == Size) return Made->Rects;
+  const QRegion Device(QRect(QPoint(0, 0), Size));
+  const QRegion Clip = S.Clip ? S.Clip->translated(-Origin.X, -Origin.Y) & Device : Device;
+  Made = TDeviceClip{Origin, Size, std::vector<QRect>(Clip.begin(), Clip.end())};
+  return Made->Rects;
+}
 
 QImage* qtbridge::DeviceImage(QPaintDevice* Device) {
   return Device && Device->devType() == QInternal::Image ? static_cast<QImage*>(Device) : nullptr;

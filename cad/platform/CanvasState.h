@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "cad/platform/GlyphMasks.h"
 #include "cad/platform/Graphics.h"
 
 enum class TArcKind : uint8_t { Arc, Chord, Pie };
@@ -98,4 +99,8 @@ struct TCanvas::State {
   // Emptied when full, so it never grows past its limit.
   static constexpr qsizetype MaxExtents = 4096;
   QHash<std::pair<QFont, QString>, TSize> Extents;
+  TGlyphMasks GlyphMasks;
 };
+
+// The canvas's clip in device pixels of a device of Size, its bounds included.
+const std::vector<QRect>& DeviceClip(TCanvas::State& S, TPoint Origin, QSize Size);

@@ -85,7 +85,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
     QPainterPath Glyphs;
     Glyphs.addText(QPointF(0, QFontMetricsF(Font, FDevice).ascent()), Font, S);
     FState->Path.AddFigures(QTransform().translate(X, Y).rotate(Rotation).map(Glyphs), true);
-  } else if (QPainter* P = PlainPainter(); P && !S.isEmpty()) {
+  } else if (QPainter* P = PlainPainter(); P && !S.isEmpty() && !DrawKeptText(X, Y, Font, S, Rotation)) {
     P->setFont(Font);
     P->setPen(qtbridge::ToQColor(FFont.Color()));
     P->translate(X, Y);
@@ -94,6 +94,16 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   }
   SetPenPos(Point(X, Y));
   FState->Advance = TPendingAdvance{Font, S};
+}
+
+// Text on the 32-bit paint buffer comes from the glyph masks kept for it, the same pixels
+// the painter would give.
+bool TCanvas::DrawKeptText(int X, int Y, const QFont& Font, const QString& Text, double Rotation) {
+  QImage* Image = qtbridge::DeviceImage(FDevice);
+  if (!Image || !Image->isDetached()) return false;
+  const std::vector<QRect>& Clip = DeviceClip(*FState, FOrigin, Image->size());
+  return FState->GlyphMasks.Draw(*Image, Clip, QPoint(X - FOrigin.X, Y - FOrigin.Y), Font, Text, Rotation,
+                                 qtbridge::ToQColor(FFont.Color()).rgb(), FDevice);
 }
 
 TSize TCanvas::TextExtent(const std::string& Text) {

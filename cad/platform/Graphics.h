@@ -16,6 +16,7 @@ class QImage;
 class QPaintDevice;
 class QPainter;
 class QPainterPath;
+class QString;
 class TCanvas;
 class TBitmap;
 enum class TArcKind : uint8_t;  // the canvas's arc figures, defined with its internals
@@ -439,6 +440,9 @@ class TCanvas {
   void PlaceAt(QPainter& P, double Shift = 0) const;
   TPenHandle CurrentPen() const;
   QFont CurrentFont() const;
+  // Draws the text from kept glyph masks where the device allows; false when the painter
+  // must draw it.
+  bool DrawKeptText(int X, int Y, const QFont& Font, const QString& Text, double Rotation);
   void SetPenPos(const TPoint& Value);
   // Records Figure while a path is open; otherwise fills it (when Fill) and outlines it.
   void RecordOrDraw(const QPainterPath& Figure, bool Closed, bool Fill);
