@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -675,6 +676,15 @@ class TMyCAD {
   TMyShapeNo FPaintList;
   TLineJumps FLineJumps;
   TMyShapeNo FJumpLines;
+  // What FLineJumps were made for by a paint: the drawing as the index's generation tells it
+  // and the area whose connectors were listed. Every change to a route, a zoom or a layer
+  // marks the index stale, so a paint of an unchanged drawing reuses the table.
+  struct TJumpsMadeFor {
+    uint64_t Generation;
+    TRect Area;
+    bool operator==(const TJumpsMadeFor&) const = default;
+  };
+  std::optional<TJumpsMadeFor> FJumpsMadeFor;
   TShapeIndex FShapeIndex;
   std::vector<int> FNearShapes;
   double FLastZoom = 1;

@@ -70,8 +70,13 @@ void TMyCAD::PaintAreas(const std::vector<TRect>& Rects) {
   C.SetOrigin(Point(Device.Left, Device.Top));
   // A hump depends on every crossing along its segment, also those outside the rectangles,
   // so the crossings come from every connector a full repaint would paint.
-  ListConnectors(Device);
-  PrepareLineJumps(FJumpLines);
+  const TJumpsMadeFor Wanted{FShapeIndex.Generation(), Device};
+  if (FJumpsMadeFor != Wanted) {
+    ListConnectors(Device);
+    PrepareLineJumps(FJumpLines);
+    // Tidying a route marks the index stale, and the next paint looks again.
+    FJumpsMadeFor = TJumpsMadeFor{FShapeIndex.Generation(), Device};
+  }
   ChoosePaintList(Rects);
   PaintShapes(C);
 }
@@ -202,6 +207,7 @@ void TMyCAD::ListConnectors(const TRect& Area) {
 // whole paint, the crossings of every connector are measured against it, and it is compared
 // with connection points of shapes that may not take part in this paint.
 void TMyCAD::PrepareLineJumps(const TMyShapeNo& Candidates, std::vector<TKeptRoute>* Kept) {
+  FJumpsMadeFor.reset();
   FLineJumps.Clear();
   for (int Index : Candidates) {
     // The virtual test first: most shapes are no connectors, and it is far cheaper.

@@ -7,6 +7,7 @@
 // flipping, resizing, zooming and every Invalidate, which each change of the picture ends
 // with. No shape class has to know about it.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,12 @@ class TShapeIndex {
   TShapeIndex(const TShapeIndex&) = delete;
   TShapeIndex& operator=(const TShapeIndex&) = delete;
 
-  void MarkStale() { FStale = true; }
+  void MarkStale() {
+    FStale = true;
+    ++FGeneration;
+  }
+  // Counts the calls of MarkStale: equal generations saw the same drawing.
+  uint64_t Generation() const { return FGeneration; }
   // List positions of the shapes whose extent meets the device rectangle Area (all four
   // edges included), in list order.
   void Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found);
@@ -53,4 +59,5 @@ class TShapeIndex {
   std::unique_ptr<TTree> FTree;
   std::vector<TConnector> FConnectors;
   bool FStale = true;
+  uint64_t FGeneration = 0;
 };
