@@ -34,6 +34,10 @@ Int RoundClamped(long double V) {
   const long double R = NearestInteger(V);
   if (R <= static_cast<long double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
   if (R >= static_cast<long double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  // R is whole and within Int: through a double, which holds it exactly, the conversion
+  // needs no switch of the x87 rounding mode.
+  if constexpr (std::numeric_limits<Int>::digits <= std::numeric_limits<double>::digits)
+    return static_cast<Int>(static_cast<double>(R));
   return static_cast<Int>(R);
 }
 

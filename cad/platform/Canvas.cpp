@@ -458,6 +458,12 @@ void TCanvas::CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& Sour
   Source.Flush();
   const QRect From = qtbridge::ToQRect(SourceRect).translated(-Source.FOrigin.X, -Source.FOrigin.Y), To = qtbridge::ToQRect(DestRect);
   const bool FlipX = (From.width() < 0) != (To.width() < 0), FlipY = (From.height() < 0) != (To.height() < 0);
+  // A plain copy to another device is drawn from the source's pixels where they lie; a
+  // copy of the whole buffer per paint would cost an allocation and a pass over it.
+  if (!FlipX && !FlipY && From.size() == To.size() && Pixels != qtbridge::DeviceImage(FDevice)) {
+    if (QPainter* P = PlainPainter()) P->drawImage(To.normalized().topLeft(), *Pixels, From.normalized());
+    return;
+  }
   const QImage Part = Pixels->copy(From.normalized()).mirrored(FlipX, FlipY);
   if (QPainter* P = PlainPainter()) P->drawImage(QRectF(To.normalized()), Part);
 }
