@@ -34,6 +34,17 @@ int TPolygonSpans::CrossingX(const TEdge& E, int Y) {
                                  int64_t(E.Lower.Y) - E.Upper.Y));
 }
 
+TPolygonSpans::TActiveEdge::TActiveEdge(const TEdge& E, int Y)
+    : X(CrossingX(E, Y)), LowerY(E.Lower.Y), Winding(E.Winding), Index(E.Index) {
+  Dy = int64_t(E.Lower.Y) - E.Upper.Y;
+  const int64_t Dx = int64_t(E.Lower.X) - E.Upper.X;
+  // Floor division: StepRest in [0, Dy).
+  StepX = Dx / Dy - (Dx % Dy < 0 ? 1 : 0);
+  StepRest = Dx - StepX * Dy;
+  const int64_t N = Dx * (int64_t(Y) - E.Upper.Y);
+  Rest = (int64_t(X) - E.Upper.X) * Dy - N;
+}
+
 void TPolygonSpans::EdgesByTop(std::vector<TEdge>& Edges) const {
   Edges.clear();
   TEdge E;

@@ -38,6 +38,29 @@ class TPolygonSpans {
     int Winding;
     int Index;
   };
+  // An edge while the rows it crosses are scanned: its crossing with the current row, kept
+  // exact from row to row without a division. With Dy = Lower.Y - Upper.Y, the crossing is
+  // Upper.X + ceil(N / Dy) for N = (Lower.X - Upper.X) * (y - Upper.Y), and Rest is the part
+  // of that ceiling above N / Dy, times Dy (0 <= Rest < Dy).
+  struct TActiveEdge {
+    int X;
+    int64_t Rest;
+    int64_t StepX, StepRest, Dy;  // each row adds (StepX * Dy + StepRest) to N
+    int LowerY;
+    int Winding;
+    int Index;
+    TActiveEdge(const TEdge& E, int Y);
+    // The crossing always lies between the edge's ends, so X stays an int.
+    void NextRow() {
+      int64_t Next = X + StepX;
+      Rest -= StepRest;
+      if (Rest < 0) {
+        ++Next;
+        Rest += Dy;
+      }
+      X = int(Next);
+    }
+  };
   // Edge I (from point I to the next); False for a horizontal one.
   bool EdgeAt(int I, TEdge& Edge) const;
   static int CrossingX(const TEdge& Edge, int Y);
@@ -75,18 +98,24 @@ void TPolygonSpans::ForEachSpan(SpanFn Span) const {
   int Top, Bottom;
   Rows(Top, Bottom);
   if (Top >= Bottom) return;
-  thread_local std::vector<TEdge> Edges, Active;
+  thread_local std::vector<TEdge> Edges;
+  thread_local std::vector<TActiveEdge> Active;
   thread_local std::vector<TCrossing> Crossings;
   EdgesByTop(Edges);
   Active.clear();
   size_t Next = 0;
   for (int Y = Top; Y < Bottom; ++Y) {
-    std::erase_if(Active, [Y](const TEdge& E) { return E.Lower.Y <= Y; });
-    for (; Next < Edges.size() && Edges[Next].Upper.Y <= Y; ++Next) Active.push_back(Edges[Next]);
+    std::erase_if(Active, [Y](const TActiveEdge& E) { return E.LowerY <= Y; });
+    for (; Next < Edges.size() && Edges[Next].Upper.Y <= Y; ++Next) Active.emplace_back(Edges[Next], Y);
     Crossings.clear();
-    for (const TEdge& E : Active) Crossings.push_back(TCrossing{CrossingX(E, Y), E.Winding, E.Index});
-    std::sort(Crossings.begin(), Crossings.end(),
-              [](const TCrossing& L, const TCrossing& R) { return L.X != R.X ? L.X < R.X : L.Edge < R.Edge; });
+    for (const TActiveEdge& E : Active) {
+      // Sorted as they come: a row mostly has two crossings, often already in order.
+      const TCrossing C{E.X, E.Winding, E.Index};
+      auto At = Crossings.end();
+      while (At != Crossings.begin() && (At[-1].X != C.X ? C.X < At[-1].X : C.Edge < At[-1].Edge)) --At;
+      Crossings.insert(At, C);
+    }
     RowSpans(Y, Crossings, Span);
+    for (TActiveEdge& E : Active) E.NextRow();
   }
 }
