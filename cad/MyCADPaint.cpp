@@ -78,7 +78,11 @@ void TMyCAD::PaintAreas(const std::vector<TRect>& Rects) {
     FJumpsMadeFor = TJumpsMadeFor{FShapeIndex.Generation(), Device};
   }
   ChoosePaintList(Rects);
+  // Shapes that reach beyond the rectangles still draw whole (see above); only the pixels in
+  // them are copied, so the canvas may leave out the rest of fills and text.
+  C.SetNeededArea(&Rects);
   PaintShapes(C);
+  C.SetNeededArea(nullptr);
 }
 
 void TMyCAD::PaintBackground(TCanvas& C, const TRect& R) {

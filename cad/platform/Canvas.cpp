@@ -164,7 +164,8 @@ const std::vector<QRect>& DeviceClip(TCanvas::State& S, TPoint Origin, QSize Siz
   std::optional<TDeviceClip>& Made = S.DeviceClip;
   if (Made && Made->Origin == Origin && Made->Size == Size) return Made->Rects;
   const QRegion Device(QRect(QPoint(0, 0), Size));
-  const QRegion Clip = S.Clip ? S.Clip->translated(-Origin.X, -Origin.Y) & Device : Device;
+  QRegion Clip = S.Clip ? S.Clip->translated(-Origin.X, -Origin.Y) & Device : Device;
+  if (S.Needed) Clip &= S.Needed->translated(-Origin.X, -Origin.Y);
   Made = TDeviceClip{Origin, Size, std::vector<QRect>(Clip.begin(), Clip.end())};
   return Made->Rects;
 }
@@ -414,9 +415,15 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
     uchar* Bits = Image->bits();
     const qsizetype BytesPerLine = Image->bytesPerLine();
     const QRgb Color = Fill.color().rgba();
-    TPolygonSpans(R.Polygon.data(), int(R.Polygon.size()), R.Mode).ForEachSpan([&](int Y, int Left, int Right) {
-      FillSpan(Bits, BytesPerLine, Clip, Color, Y - FOrigin.Y, Left - FOrigin.X, Right - FOrigin.X);
-    });
+    if (Clip.empty()) return;
+    int Top = Clip.front().top(), Bottom = Clip.front().bottom();
+    for (const QRect& C : Clip) Top = std::min(Top, C.top()), Bottom = std::max(Bottom, C.bottom());
+    TPolygonSpans(R.Polygon.data(), int(R.Polygon.size()), R.Mode)
+        .ForEachSpan(
+            [&](int Y, int Left, int Right) {
+              FillSpan(Bits, BytesPerLine, Clip, Color, Y - FOrigin.Y, Left - FOrigin.X, Right - FOrigin.X);
+            },
+            Top + FOrigin.Y, Bottom + 1 + FOrigin.Y);
     return;
   }
   if (!R.IsPolygon()) {
@@ -504,6 +511,14 @@ TRect TCanvas::ClipRect() const {
 void TCanvas::SetClipRect(const TRect& R) {
   FState->Clip = QRegion(qtbridge::ToQRect(R));
   ApplyClip();
+}
+
+void TCanvas::SetNeededArea(const std::vector<TRect>* Areas) {
+  if (Areas)
+    FState->Needed = TRegion::FromRects(*Areas).impl().Region();
+  else
+    FState->Needed.reset();
+  FState->DeviceClip.reset();
 }
 
 void TCanvas::SelectClipRgn(const TRegion* Region) {

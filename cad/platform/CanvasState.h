@@ -85,6 +85,7 @@ struct TDeviceClip {
 
 struct TCanvas::State {
   std::optional<QRegion> Clip;
+  std::optional<QRegion> Needed;
   std::optional<TDeviceClip> DeviceClip;
   TRecordedPath Path;
   std::optional<TPendingAdvance> Advance;
@@ -102,5 +103,6 @@ struct TCanvas::State {
   TGlyphMasks GlyphMasks;
 };
 
-// The canvas's clip in device pixels of a device of Size, its bounds included.
+// The pixels our own writers may set, in device pixels of a device of Size: inside its
+// bounds, the clip and the needed area.
 const std::vector<QRect>& DeviceClip(TCanvas::State& S, TPoint Origin, QSize Size);

@@ -393,6 +393,10 @@ class TCanvas {
   TRect ClipRect() const;
   void SetClipRect(const TRect& R);
   void SelectClipRgn(const TRegion* Region);
+  // The part of the device whose pixels count, in drawing coordinates; nullptr: all of it.
+  // Unlike a clip it leaves figures as they are: what a figure paints inside the area is the
+  // same with or without it, the canvas may only skip work outside it.
+  void SetNeededArea(const std::vector<TRect>* Areas);
   void FillRgn(const TRegion& Region, const TBrush& Brush);
 
   // Paths: between BeginPath and EndPath, MoveTo/LineTo/Polygon/Polyline/PolyBezier/

@@ -9,6 +9,7 @@
 // stay outside, like every rectangle of the system.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -19,9 +20,10 @@ class TPolygonSpans {
   TPolygonSpans(const TPoint* Points, int Count, TPolyFillMode Mode) : FPoints(Points), FCount(Count), FMode(Mode) {}
 
   bool Contains(int X, int Y) const;
-  // Calls Span(Y, Left, Right) for every run of inside pixels (Right excluded), top down.
+  // Calls Span(Y, Left, Right) for every run of inside pixels (Right excluded), top down,
+  // in the rows FromRow <= y < ToRow.
   template <typename SpanFn>
-  void ForEachSpan(SpanFn Span) const;
+  void ForEachSpan(SpanFn Span, int FromRow = INT_MIN, int ToRow = INT_MAX) const;
   // The rows that can hold inside pixels: Top <= y < Bottom.
   void Rows(int& Top, int& Bottom) const;
 
@@ -94,9 +96,10 @@ void TPolygonSpans::RowSpans(int Y, const std::vector<TCrossing>& Crossings, Spa
 // Only the edges that reach a row are visited: they join the active list at their upper
 // row and leave it at their lower one.
 template <typename SpanFn>
-void TPolygonSpans::ForEachSpan(SpanFn Span) const {
+void TPolygonSpans::ForEachSpan(SpanFn Span, int FromRow, int ToRow) const {
   int Top, Bottom;
   Rows(Top, Bottom);
+  Top = std::max(Top, FromRow), Bottom = std::min(Bottom, ToRow);
   if (Top >= Bottom) return;
   thread_local std::vector<TEdge> Edges;
   thread_local std::vector<TActiveEdge> Active;
@@ -106,7 +109,9 @@ void TPolygonSpans::ForEachSpan(SpanFn Span) const {
   size_t Next = 0;
   for (int Y = Top; Y < Bottom; ++Y) {
     std::erase_if(Active, [Y](const TActiveEdge& E) { return E.LowerY <= Y; });
-    for (; Next < Edges.size() && Edges[Next].Upper.Y <= Y; ++Next) Active.emplace_back(Edges[Next], Y);
+    // An edge that began above the first row joins there, if it still reaches it.
+    for (; Next < Edges.size() && Edges[Next].Upper.Y <= Y; ++Next)
+      if (Edges[Next].Lower.Y > Y) Active.emplace_back(Edges[Next], Y);
     Crossings.clear();
     for (const TActiveEdge& E : Active) {
       // Sorted as they come: a row mostly has two crossings, often already in order.
