@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
@@ -80,6 +81,27 @@ struct TDeviceClip {
   TPoint Origin;
   QSize Size;
   std::vector<QRect> Rects;
+};
+
+// The rows of a 32-bit image, for pixels written straight into it while its painter is
+// active.
+struct TImageRows {
+  uchar* Bits;
+  qsizetype BytesPerLine;
+  QRgb* Row(int Y) const { return reinterpret_cast<QRgb*>(Bits + BytesPerLine * Y); }
+};
+
+// A solid one-pixel pen in copy mode writing an outline straight into an image, in drawing
+// coordinates (Origin is the image's pixel (0, 0)); the outline lies inside the clip.
+struct TThinStroke {
+  TImageRows Rows;
+  QRgb Color;
+  // A square-ended pen lights the far end of a line (see ThinLines.h).
+  bool SquareEnds;
+  TPoint Origin;
+  void Set(int X, int Y) const { Rows.Row(Y - Origin.Y)[X - Origin.X] = Color; }
+  // Lights every pixel of the horizontal or vertical edge from A to B, both ends included.
+  void Edge(TPoint A, TPoint B) const;
 };
 
 struct TCanvas::State {
