@@ -1,4 +1,4 @@
-// One-pixel solid lines and outlines are written straight into a 32-bit image where the
+// One-pixel solid lines, polygon and rectangle outlines are written straight into a 32-bit image where the
 // engine's pixels are known; a 24-bit image always goes through the engine. Both must hold
 // the same pixels.
 
@@ -109,7 +109,8 @@ TEST(PlatformThinLines, DirectLinesAndOutlinesEqualTheEngines) {
     std::vector<std::function<void(TCanvas&)>> Draw;
     for (int I = Figures.Between(4, 12); I > 0; --I) {
       const TColor Colour = Colours[Figures.Pick(3)];
-      if (Figures.Pick(2)) {
+      const int Kind = Figures.Pick(5);
+      if (Kind < 2) {
         std::vector<TPoint> Line = {Figures.Any()};
         for (int J = Figures.Between(1, 4); J > 0; --J) Line.push_back(Figures.Next(Line.back()));
         Draw.push_back([&Pen, Colour, Line](TCanvas& C) {
@@ -117,10 +118,19 @@ TEST(PlatformThinLines, DirectLinesAndOutlinesEqualTheEngines) {
           C.MoveTo(Line[0].X, Line[0].Y);
           for (size_t J = 1; J < Line.size(); ++J) C.LineTo(Line[J].X, Line[J].Y);
         });
-      } else {
+      } else if (Kind < 4) {
         Draw.push_back([&Pen, Colour, Outline = Figures.Polygon()](TCanvas& C) {
           Pen.Select(C, Colour);
           C.PolygonOutline(Outline);
+        });
+      } else {
+        const TPoint A = Figures.Any(), B = Figures.Pick(2) ? Figures.Next(A) : Figures.Any();
+        const TBrushStyle Fill = Figures.Pick(2) ? TBrushStyle::bsSolid : TBrushStyle::bsClear;
+        Draw.push_back([&Pen, Colour, A, B, Fill](TCanvas& C) {
+          Pen.Select(C, Colour);
+          C.Brush().SetColor(clLime);
+          C.Brush().SetStyle(Fill);
+          C.Rectangle(A.X, A.Y, B.X, B.Y);
         });
       }
     }

@@ -360,6 +360,9 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     PlaceAt(*P);
     P->drawRect(Thin ? Box.adjusted(1, 1, 0, 0) : Box);
   }
+  const std::array<TPoint, 4> Corners = {Point(int(Box.left()), int(Box.top())), Point(int(Box.right()), int(Box.top())),
+                                         Point(int(Box.right()), int(Box.bottom())), Point(int(Box.left()), int(Box.bottom()))};
+  if (Box.width() >= 0 && Box.height() >= 0 && ThinRectilinearOutline(Corners.data(), Corners.size())) return;
   if (QPainter* P = StrokePainter()) P->drawRect(Box);
 }
 
