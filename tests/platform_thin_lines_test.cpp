@@ -1,6 +1,6 @@
-// One-pixel solid lines, polygon and rectangle outlines are written straight into a 32-bit image where the
-// engine's pixels are known; a 24-bit image always goes through the engine. Both must hold
-// the same pixels.
+// One-pixel solid lines and polygon and rectangle outlines are written straight into a
+// 32-bit image where the engine's pixels are known; a 24-bit image always goes through the
+// engine. Both must hold the same pixels.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,12 @@ const std::vector<TPenSetting>& PenSettings() {
       {"cosmetic", [](TCanvas& C, TColor Colour) { C.Pen().SetColor(Colour); }},
       {"cosmetic width 0", [](TCanvas& C, TColor Colour) { C.Pen().SetColor(Colour); C.Pen().SetWidth(0); }},
       {"geometric", [](TCanvas& C, TColor Colour) { C.SelectPen(ExtCreatePen(TPenStyle::psSolid, 1, Colour)); }},
-      {"geometric width 0", [](TCanvas& C, TColor Colour) { C.SelectPen(ExtCreatePen(TPenStyle::psSolid, 0, Colour)); }},
+      {"geometric width 0",
+       [](TCanvas& C, TColor Colour) { C.SelectPen(ExtCreatePen(TPenStyle::psSolid, 0, Colour)); }},
+      // Left to the engine.
+      {"dotted", [](TCanvas& C, TColor Colour) { C.SelectPen(ExtCreatePen(TPenStyle::psDot, 1, Colour)); }},
+      {"geometric width 2",
+       [](TCanvas& C, TColor Colour) { C.SelectPen(ExtCreatePen(TPenStyle::psSolid, 2, Colour)); }},
   };
   return Settings;
 }
@@ -82,9 +87,9 @@ class TRandomFigures {
   const std::vector<TRect>& FClip;
 };
 
-// Random lines and outlines in every pen that is written directly, under origins, clip
-// rectangles and clip regions; every tenth case on a large image, where long lines show
-// how the steps add up.
+// Random lines and outlines in every pen that is written directly and in two that are not,
+// under origins, clip rectangles and clip regions; every tenth case on a large image, where
+// long lines show how the steps add up.
 TEST(PlatformThinLines, DirectLinesAndOutlinesEqualTheEngines) {
   std::mt19937 Random(5);
   const TColor Colours[] = {clRed, clBlue, clBlack};
@@ -100,7 +105,8 @@ TEST(PlatformThinLines, DirectLinesAndOutlinesEqualTheEngines) {
     if (ClipKind == 1)
       for (int I = Figures.Between(1, 3); I > 0; --I) {
         const TPoint Corner = Figures.Any();
-        ClipRects.push_back(Rect(Corner.X, Corner.Y, Corner.X + Figures.Between(1, Width), Corner.Y + Figures.Between(1, Height)));
+        ClipRects.push_back(
+            Rect(Corner.X, Corner.Y, Corner.X + Figures.Between(1, Width), Corner.Y + Figures.Between(1, Height)));
       }
     const TRegion Clip = ClipKind == 0 ? TRegion::FromRect(Device)
                          : ClipKind == 1 ? TRegion::FromRects(ClipRects)

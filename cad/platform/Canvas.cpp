@@ -313,8 +313,10 @@ bool TCanvas::ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke
   if (!Image || !Painter() || !WritesDirectly(*Image, Color) || Image->width() > MaxThinLineLength ||
       Image->height() > MaxThinLineLength)
     return false;
-  const auto [Lefts, Rights] = std::minmax_element(Points, Points + Count, [](TPoint A, TPoint B) { return A.X < B.X; });
-  const auto [Tops, Bottoms] = std::minmax_element(Points, Points + Count, [](TPoint A, TPoint B) { return A.Y < B.Y; });
+  const auto [Lefts, Rights] =
+      std::minmax_element(Points, Points + Count, [](TPoint A, TPoint B) { return A.X < B.X; });
+  const auto [Tops, Bottoms] =
+      std::minmax_element(Points, Points + Count, [](TPoint A, TPoint B) { return A.Y < B.Y; });
   // In device pixels, wide enough for any point and origin.
   const int64_t Left = int64_t(Lefts->X) - FOrigin.X, Right = int64_t(Rights->X) - FOrigin.X,
                 Top = int64_t(Tops->Y) - FOrigin.Y, Bottom = int64_t(Bottoms->Y) - FOrigin.Y;
@@ -360,8 +362,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     PlaceAt(*P);
     P->drawRect(Thin ? Box.adjusted(1, 1, 0, 0) : Box);
   }
-  const std::array<TPoint, 4> Corners = {Point(int(Box.left()), int(Box.top())), Point(int(Box.right()), int(Box.top())),
-                                         Point(int(Box.right()), int(Box.bottom())), Point(int(Box.left()), int(Box.bottom()))};
+  const int Left = int(Box.left()), Top = int(Box.top()), Right = int(Box.right()), Bottom = int(Box.bottom());
+  const std::array<TPoint, 4> Corners = {Point(Left, Top), Point(Right, Top), Point(Right, Bottom), Point(Left, Bottom)};
   if (Box.width() >= 0 && Box.height() >= 0 && ThinRectilinearOutline(Corners.data(), Corners.size())) return;
   if (QPainter* P = StrokePainter()) P->drawRect(Box);
 }
