@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "cad/platform/Graphics.h"
 #include "cad/platform/PolygonSpans.h"
 #include "cad/platform/QtBridge.h"
+#include "cad/platform/ThinLines.h"
 
 using qtbridge::ToQColor;
 
@@ -127,19 +129,20 @@ QRectF OutlineBox(int X1, int Y1, int X2, int Y2) {
   return QRectF(R.left(), R.top(), R.width() - 2, R.height() - 2);
 }
 
-// An opaque solid fill of a 32-bit image whose only painter is the canvas's own sets the
-// brush's colour, exactly as the raster engine does; written here directly, a turned shape
-// costs no engine call per row.
-bool WritesSolidDirectly(const QImage& Image, const QBrush& Brush) {
+// Opaque pixels of a 32-bit image whose only painter is the canvas's own are set to the
+// colour, exactly as the raster engine sets them; written here directly, a figure costs no
+// engine call per row.
+bool WritesDirectly(const QImage& Image, const QColor& Color) {
   const QImage::Format F = Image.format();
-  return Image.isDetached() && Brush.style() == Qt::SolidPattern && Brush.color().alpha() == 255 &&
+  return Image.isDetached() && Color.alpha() == 255 &&
          (F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 || F == QImage::Format_ARGB32_Premultiplied);
 }
 
+TImageRows Rows(QImage& Image) { return TImageRows{Image.bits(), Image.bytesPerLine()}; }
+
 // Sets the pixels Left <= x < Right of row Y (device pixels) that lie inside Clip.
-void FillSpan(uchar* Bits, qsizetype BytesPerLine, const std::vector<QRect>& Clip, QRgb Color, int Y, int Left,
-              int Right) {
-  auto* Row = reinterpret_cast<QRgb*>(Bits + BytesPerLine * Y);
+void FillSpan(const TImageRows& Rows, const std::vector<QRect>& Clip, QRgb Color, int Y, int Left, int Right) {
+  QRgb* Row = Rows.Row(Y);
   for (const QRect& C : Clip) {
     if (Y < C.top() || Y > C.bottom()) continue;
     const int From = std::max(Left, C.left()), To = std::min(Right, C.right() + 1);
@@ -160,14 +163,35 @@ QImage WithTransparency(const TBitmap& Bitmap) {
 
 }  // namespace
 
-const std::vector<QRect>& DeviceClip(TCanvas::State& S, TPoint Origin, QSize Size) {
+namespace {
+
+const TDeviceClip& MadeClip(TCanvas::State& S, TPoint Origin, QSize Size) {
   std::optional<TDeviceClip>& Made = S.DeviceClip;
-  if (Made && Made->Origin == Origin && Made->Size == Size) return Made->Rects;
+  if (Made && Made->Origin == Origin && Made->Size == Size) return *Made;
   const QRegion Device(QRect(QPoint(0, 0), Size));
-  QRegion Clip = S.Clip ? S.Clip->translated(-Origin.X, -Origin.Y) & Device : Device;
-  if (S.Needed) Clip &= S.Needed->translated(-Origin.X, -Origin.Y);
-  Made = TDeviceClip{Origin, Size, std::vector<QRect>(Clip.begin(), Clip.end())};
-  return Made->Rects;
+  const QRegion Clip = S.Clip ? S.Clip->translated(-Origin.X, -Origin.Y) & Device : Device;
+  const QRegion Needed = S.Needed ? Clip & S.Needed->translated(-Origin.X, -Origin.Y) : Clip;
+  Made = TDeviceClip{Origin, Size, std::vector<QRect>(Clip.begin(), Clip.end()),
+                     std::vector<QRect>(Needed.begin(), Needed.end())};
+  return *Made;
+}
+
+}  // namespace
+
+const std::vector<QRect>& DeviceClip(TCanvas::State& S, TPoint Origin, QSize Size) {
+  return MadeClip(S, Origin, Size).Rects;
+}
+
+const std::vector<QRect>& NeededClip(TCanvas::State& S, TPoint Origin, QSize Size) {
+  return MadeClip(S, Origin, Size).Needed;
+}
+
+void TThinStroke::Edge(TPoint A, TPoint B) const {
+  const int Left = std::min(A.X, B.X) - Origin.X, Right = std::max(A.X, B.X) - Origin.X;
+  for (int Y = std::min(A.Y, B.Y); Y <= std::max(A.Y, B.Y); ++Y) {
+    QRgb* Row = Rows.Row(Y - Origin.Y);
+    std::fill(Row + Left, Row + Right + 1, Color);
+  }
 }
 
 QImage* qtbridge::DeviceImage(QPaintDevice* Device) {
@@ -294,14 +318,44 @@ void TCanvas::MoveTo(int X, int Y) {
   if (FRecordingPath) FState->Path.BreakFigure();
 }
 
+bool TCanvas::ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke) {
+  const TPenHandle Pen = CurrentPen();
+  if (FAntialiased || FPen.Mode() != TPenMode::pmCopy || Pen.Style != TPenStyle::psSolid || Pen.Width > 1)
+    return false;
+  QImage* Image = qtbridge::DeviceImage(FDevice);
+  const QColor Color = ToQColor(Pen.Color);
+  if (!Image || !Painter() || !WritesDirectly(*Image, Color) || Image->width() > MaxThinLineLength ||
+      Image->height() > MaxThinLineLength)
+    return false;
+  const auto [Lefts, Rights] =
+      std::minmax_element(Points, Points + Count, [](TPoint A, TPoint B) { return A.X < B.X; });
+  const auto [Tops, Bottoms] =
+      std::minmax_element(Points, Points + Count, [](TPoint A, TPoint B) { return A.Y < B.Y; });
+  // In device pixels, wide enough for any point and origin.
+  const int64_t Left = int64_t(Lefts->X) - FOrigin.X, Right = int64_t(Rights->X) - FOrigin.X,
+                Top = int64_t(Tops->Y) - FOrigin.Y, Bottom = int64_t(Bottoms->Y) - FOrigin.Y;
+  const std::vector<QRect>& Clip = DeviceClip(*FState, FOrigin, Image->size());
+  if (std::none_of(Clip.begin(), Clip.end(), [&](const QRect& C) {
+        return C.left() <= Left && Right <= C.right() && C.top() <= Top && Bottom <= C.bottom();
+      }))
+    return false;
+  Stroke = TThinStroke{Rows(*Image), Color.rgba(), Pen.Geometric, FOrigin};
+  return true;
+}
+
 void TCanvas::LineTo(int X, int Y) {
-  const TPoint Start = PenPos();
-  const QPointF From(Start.X, Start.Y), To(X, Y);
-  if (FRecordingPath)
+  const std::array<TPoint, 2> Ends = {PenPos(), Point(X, Y)};
+  const QPointF From(Ends[0].X, Ends[0].Y), To(X, Y);
+  if (FRecordingPath) {
     FState->Path.LineTo(From, To);
-  else if (From != To)
-    if (QPainter* P = StrokePainter()) P->drawLine(From, To);
-  SetPenPos(Point(X, Y));
+  } else if (From != To) {
+    TThinStroke Thin;
+    if (ThinStroke(Ends.data(), Ends.size(), Thin))
+      ForEachThinLinePixel(Ends[0], Ends[1], Thin.SquareEnds, [&Thin](int PX, int PY) { Thin.Set(PX, PY); });
+    else if (QPainter* P = StrokePainter())
+      P->drawLine(From, To);
+  }
+  SetPenPos(Ends[1]);
 }
 
 // The fill stays inside a one-pixel outline, so that in the raster modes no pixel is
@@ -322,6 +376,9 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     PlaceAt(*P);
     P->drawRect(Thin ? Box.adjusted(1, 1, 0, 0) : Box);
   }
+  const int Left = int(Box.left()), Top = int(Box.top()), Right = int(Box.right()), Bottom = int(Box.bottom());
+  const std::array<TPoint, 4> Corners = {Point(Left, Top), Point(Right, Top), Point(Right, Bottom), Point(Left, Bottom)};
+  if (Box.width() >= 0 && Box.height() >= 0 && ThinRectilinearOutline(Corners.data(), Corners.size())) return;
   if (QPainter* P = StrokePainter()) P->drawRect(Box);
 }
 
@@ -354,16 +411,34 @@ void TCanvas::PolygonOutline(const std::vector<TPoint>& Points) {
     FState->Path.AddFigures(PolygonPath(Points.data(), int(Points.size())), true);
     return;
   }
-  QPainter* P = StrokePainter();
-  if (!P) return;
   size_t End = Points.size();
   if (End > 2 && Points.back() == Points.front()) --End;
+  if (ThinRectilinearOutline(Points.data(), End)) return;
+  QPainter* P = StrokePainter();
+  if (!P) return;
   QPainterPath Path;
   Path.setFillRule(Qt::OddEvenFill);
   Path.moveTo(Points[0].X, Points[0].Y);
   for (size_t I = 1; I < End; ++I) Path.lineTo(Points[I].X, Points[I].Y);
   Path.closeSubpath();
   P->drawPath(Path);
+}
+
+// A closed outline stroked by the engine lights every pixel of a horizontal or vertical
+// edge, both ends included, whatever its neighbours (a lone point lights nothing); around
+// slanted edges the pixels near a corner depend on both edges' slopes, so those outlines
+// are left to the engine.
+bool TCanvas::ThinRectilinearOutline(const TPoint* Points, size_t Count) {
+  bool Moves = false;
+  for (size_t I = 0; I < Count; ++I) {
+    const TPoint A = Points[I], B = Points[(I + 1) % Count];
+    if (A.X != B.X && A.Y != B.Y) return false;
+    Moves = Moves || A != B;
+  }
+  TThinStroke Thin;
+  if (!Moves || !ThinStroke(Points, Count, Thin)) return false;
+  for (size_t I = 0; I < Count; ++I) Thin.Edge(Points[I], Points[(I + 1) % Count]);
+  return true;
 }
 
 void TCanvas::Polyline(const TPoint* Points, int Count) {
@@ -410,10 +485,9 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
   if (!P) return;
   const TRegion::Impl& R = Region.impl();
   QImage* Image = qtbridge::DeviceImage(FDevice);
-  if (R.IsPolygon() && Image && WritesSolidDirectly(*Image, Fill)) {
-    const std::vector<QRect>& Clip = DeviceClip(*FState, FOrigin, Image->size());
-    uchar* Bits = Image->bits();
-    const qsizetype BytesPerLine = Image->bytesPerLine();
+  if (R.IsPolygon() && Image && Fill.style() == Qt::SolidPattern && WritesDirectly(*Image, Fill.color())) {
+    const std::vector<QRect>& Clip = NeededClip(*FState, FOrigin, Image->size());
+    const TImageRows Pixels = Rows(*Image);
     const QRgb Color = Fill.color().rgba();
     if (Clip.empty()) return;
     int Top = Clip.front().top(), Bottom = Clip.front().bottom();
@@ -421,7 +495,7 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
     TPolygonSpans(R.Polygon.data(), int(R.Polygon.size()), R.Mode)
         .ForEachSpan(
             [&](int Y, int Left, int Right) {
-              FillSpan(Bits, BytesPerLine, Clip, Color, Y - FOrigin.Y, Left - FOrigin.X, Right - FOrigin.X);
+              FillSpan(Pixels, Clip, Color, Y - FOrigin.Y, Left - FOrigin.X, Right - FOrigin.X);
             },
             Top + FOrigin.Y, Bottom + 1 + FOrigin.Y);
     return;

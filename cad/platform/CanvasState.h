@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
@@ -81,6 +82,28 @@ struct TDeviceClip {
   TPoint Origin;
   QSize Size;
   std::vector<QRect> Rects;
+  std::vector<QRect> Needed;  // within Rects, the part inside the needed area
+};
+
+// The rows of a 32-bit image, for pixels written straight into it while its painter is
+// active.
+struct TImageRows {
+  uchar* Bits;
+  qsizetype BytesPerLine;
+  QRgb* Row(int Y) const { return reinterpret_cast<QRgb*>(Bits + BytesPerLine * Y); }
+};
+
+// A solid one-pixel pen in copy mode writing an outline straight into an image, in drawing
+// coordinates (Origin is the image's pixel (0, 0)); the outline lies inside the clip.
+struct TThinStroke {
+  TImageRows Rows;
+  QRgb Color;
+  // A square-ended pen lights the far end of a line (see ThinLines.h).
+  bool SquareEnds;
+  TPoint Origin;
+  void Set(int X, int Y) const { Rows.Row(Y - Origin.Y)[X - Origin.X] = Color; }
+  // Lights every pixel of the horizontal or vertical edge from A to B, both ends included.
+  void Edge(TPoint A, TPoint B) const;
 };
 
 struct TCanvas::State {
@@ -104,5 +127,7 @@ struct TCanvas::State {
 };
 
 // The pixels our own writers may set, in device pixels of a device of Size: inside its
-// bounds, the clip and the needed area.
+// bounds and the clip.
 const std::vector<QRect>& DeviceClip(TCanvas::State& S, TPoint Origin, QSize Size);
+// Those of them inside the needed area: all that fills and text have to set.
+const std::vector<QRect>& NeededClip(TCanvas::State& S, TPoint Origin, QSize Size);

@@ -101,7 +101,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
 bool TCanvas::DrawKeptText(int X, int Y, const QFont& Font, const QString& Text, double Rotation) {
   QImage* Image = qtbridge::DeviceImage(FDevice);
   if (!Image || !Image->isDetached()) return false;
-  const std::vector<QRect>& Clip = DeviceClip(*FState, FOrigin, Image->size());
+  const std::vector<QRect>& Clip = NeededClip(*FState, FOrigin, Image->size());
   return FState->GlyphMasks.Draw(*Image, Clip, QPoint(X - FOrigin.X, Y - FOrigin.Y), Font, Text, Rotation,
                                  qtbridge::ToQColor(FFont.Color()).rgb(), FDevice);
 }

@@ -20,6 +20,7 @@ class QString;
 class TCanvas;
 class TBitmap;
 enum class TArcKind : uint8_t;  // the canvas's arc figures, defined with its internals
+struct TThinStroke;             // outlines written straight into an image, likewise
 
 using TNotifyCallback = std::function<void()>;
 
@@ -443,6 +444,14 @@ class TCanvas {
   // The painter's transform for drawing coordinates, with an extra shift in device pixels.
   void PlaceAt(QPainter& P, double Shift = 0) const;
   TPenHandle CurrentPen() const;
+  // Sets up Stroke for an outline through Points written straight into the image, where
+  // the engine's pixels are known: a solid pen one pixel wide in copy mode, not smoothed, on
+  // a 32-bit image, with every point inside one rectangle of the clip (the engine cuts a
+  // line at the clip, and a cut line steps through other pixels). False otherwise.
+  bool ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke);
+  // Writes a polygon outline of horizontal and vertical edges when ThinStroke allows;
+  // False when the engine must draw it.
+  bool ThinRectilinearOutline(const TPoint* Points, size_t Count);
   QFont CurrentFont() const;
   // Draws the text from kept glyph masks where the device allows; false when the painter
   // must draw it.

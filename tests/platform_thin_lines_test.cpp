@@ -1,0 +1,159 @@
+// One-pixel solid lines and polygon and rectangle outlines are written straight into a
+// 32-bit image where the engine's pixels are known; a 24-bit image always goes through the
+// engine. Both must hold the same pixels.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cad/platform/Graphics.h"
+
+namespace {
+
+struct TPenSetting {
+  std::string Name;
+  std::function<void(TCanvas&, TColor)> Select;
+};
+
+const std::vector<TPenSetting>& PenSettings() {
+  static const std::vector<TPenSetting> Settings = {
+      {"cosmetic", [](TCanvas& C, TColor Colour) { C.Pen().SetColor(Colour); }},
+      {"cosmetic width 0", [](TCanvas& C, TColor Colour) { C.Pen().SetColor(Colour); C.Pen().SetWidth(0); }},
+      {"geometric", [](TCanvas& C, TColor Colour) { C.SelectPen(ExtCreatePen(TPenStyle::psSolid, 1, Colour)); }},
+      {"geometric width 0",
+       [](TCanvas& C, TColor Colour) { C.SelectPen(ExtCreatePen(TPenStyle::psSolid, 0, Colour)); }},
+      // Left to the engine.
+      {"dotted", [](TCanvas& C, TColor Colour) { C.SelectPen(ExtCreatePen(TPenStyle::psDot, 1, Colour)); }},
+      {"geometric width 2",
+       [](TCanvas& C, TColor Colour) { C.SelectPen(ExtCreatePen(TPenStyle::psSolid, 2, Colour)); }},
+  };
+  return Settings;
+}
+
+// Points mostly inside a clip rectangle, where lines are written directly; some on its
+// edges or anywhere, where the engine cuts them.
+class TRandomFigures {
+ public:
+  TRandomFigures(std::mt19937& Random, const TRect& Device, const std::vector<TRect>& Clip)
+      : FRandom(Random), FDevice(Device), FClip(Clip) {}
+
+  TPoint Any() {
+    const TRect& R = FClip.empty() ? FDevice : FClip[size_t(Pick(int(FClip.size())))];
+    switch (Pick(10)) {
+      case 0: {
+        const int Xs[] = {R.Left - 1, R.Left, R.Right - 1, R.Right}, Ys[] = {R.Top - 1, R.Top, R.Bottom - 1, R.Bottom};
+        return Point(Xs[Pick(4)], Ys[Pick(4)]);
+      }
+      case 1: return Point(Between(FDevice.Left - 6, FDevice.Right + 5), Between(FDevice.Top - 6, FDevice.Bottom + 5));
+      default: return Point(Between(R.Left, R.Right - 1), Between(R.Top, R.Bottom - 1));
+    }
+  }
+  // A point from From that is near, level, plumb, diagonal, the same, or anywhere.
+  TPoint Next(TPoint From) {
+    const TPoint To = Any();
+    const int Run = Between(1, 12), DX = Pick(2) ? Run : -Run, DY = Pick(2) ? Run : -Run;
+    switch (Pick(6)) {
+      case 0: return Point(From.X + Between(-2, 2), From.Y + Between(-2, 2));
+      case 1: return Point(To.X, From.Y);
+      case 2: return Point(From.X, To.Y);
+      case 3: return Point(From.X + DX, From.Y + DY);
+      case 4: return From;
+      default: return To;
+    }
+  }
+  // Mostly polygons whose edges are all level or plumb (repeated points included), closed
+  // by a last point on the first at times; or any polygon.
+  std::vector<TPoint> Polygon() {
+    std::vector<TPoint> Points = {Any()};
+    const bool Rectilinear = Pick(3) != 0;
+    for (int I = Between(1, 7); I > 0; --I) {
+      TPoint P = Rectilinear ? Points.back() : Next(Points.back());
+      if (Rectilinear && Pick(5) != 0) (I % 2 ? P.X : P.Y) = I % 2 ? Any().X : Any().Y;
+      Points.push_back(P);
+    }
+    if (Rectilinear && Pick(2)) Points.push_back(Point(Points.front().X, Points.back().Y));
+    if (Pick(4) == 0) Points.push_back(Points.front());
+    return Points;
+  }
+  int Pick(int N) { return std::uniform_int_distribution<int>(0, N - 1)(FRandom); }
+  int Between(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FRandom); }
+
+ private:
+  std::mt19937& FRandom;
+  TRect FDevice;
+  const std::vector<TRect>& FClip;
+};
+
+// Random lines and outlines in every pen that is written directly and in two that are not,
+// under origins, clip rectangles and clip regions; every tenth case on a large image, where
+// long lines show how the steps add up.
+TEST(PlatformThinLines, DirectLinesAndOutlinesEqualTheEngines) {
+  std::mt19937 Random(5);
+  const TColor Colours[] = {clRed, clBlue, clBlack};
+  for (int Case = 0; Case < 600; ++Case) {
+    const bool Large = Case % 10 == 9;
+    const int Width = Large ? 1500 : 64, Height = Large ? 700 : 48;
+    std::uniform_int_distribution<int> Shift(-8, 8);
+    const TPoint Origin = Point(Shift(Random), Shift(Random));
+    const TRect Device = Rect(Origin.X, Origin.Y, Origin.X + Width, Origin.Y + Height);
+    std::vector<TRect> ClipRects;
+    TRandomFigures Figures(Random, Device, ClipRects);
+    const int ClipKind = Figures.Pick(4);  // the device, rectangles, a polygon region, none
+    if (ClipKind == 1)
+      for (int I = Figures.Between(1, 3); I > 0; --I) {
+        const TPoint Corner = Figures.Any();
+        ClipRects.push_back(
+            Rect(Corner.X, Corner.Y, Corner.X + Figures.Between(1, Width), Corner.Y + Figures.Between(1, Height)));
+      }
+    const TRegion Clip = ClipKind == 0 ? TRegion::FromRect(Device)
+                         : ClipKind == 1 ? TRegion::FromRects(ClipRects)
+                                         : TRegion::FromPolygon(Figures.Polygon(), TPolyFillMode::WINDING);
+    const TPenSetting& Pen = PenSettings()[size_t(Case) % PenSettings().size()];
+    std::vector<std::function<void(TCanvas&)>> Draw;
+    for (int I = Figures.Between(4, 12); I > 0; --I) {
+      const TColor Colour = Colours[Figures.Pick(3)];
+      const int Kind = Figures.Pick(5);
+      if (Kind < 2) {
+        std::vector<TPoint> Line = {Figures.Any()};
+        for (int J = Figures.Between(1, 4); J > 0; --J) Line.push_back(Figures.Next(Line.back()));
+        Draw.push_back([&Pen, Colour, Line](TCanvas& C) {
+          Pen.Select(C, Colour);
+          C.MoveTo(Line[0].X, Line[0].Y);
+          for (size_t J = 1; J < Line.size(); ++J) C.LineTo(Line[J].X, Line[J].Y);
+        });
+      } else if (Kind < 4) {
+        Draw.push_back([&Pen, Colour, Outline = Figures.Polygon()](TCanvas& C) {
+          Pen.Select(C, Colour);
+          C.PolygonOutline(Outline);
+        });
+      } else {
+        const TPoint A = Figures.Any(), B = Figures.Pick(2) ? Figures.Next(A) : Figures.Any();
+        const TBrushStyle Fill = Figures.Pick(2) ? TBrushStyle::bsSolid : TBrushStyle::bsClear;
+        Draw.push_back([&Pen, Colour, A, B, Fill](TCanvas& C) {
+          Pen.Select(C, Colour);
+          C.Brush().SetColor(clLime);
+          C.Brush().SetStyle(Fill);
+          C.Rectangle(A.X, A.Y, B.X, B.Y);
+        });
+      }
+    }
+    TBitmap Direct, Engine;
+    for (TBitmap* B : {&Direct, &Engine}) {
+      B->SetPixelFormat(B == &Direct ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
+      B->SetSize(Width, Height);
+      TCanvas& C = B->Canvas();
+      C.SetOrigin(Origin);
+      if (ClipKind != 3) C.SelectClipRgn(&Clip);
+      for (const auto& Figure : Draw) Figure(C);
+    }
+    for (int Y = 0; Y < Height; ++Y)
+      for (int X = 0; X < Width; ++X)
+        ASSERT_EQ(Direct.Pixel(X + Origin.X, Y + Origin.Y), Engine.Pixel(X + Origin.X, Y + Origin.Y))
+            << "case " << Case << ", " << Pen.Name << " pen, at " << X << "," << Y;
+  }
+}
+
+}  // namespace
