@@ -49,6 +49,9 @@ class TMyCAD {
   TCanvas& Canvas() { return FSite->Canvas(); }
   // Schedules a repaint of the whole control.
   void Invalidate();
+  // Shapes were added, removed, reordered or given other ids: the next edit compares the
+  // drawing with its undo copy again (a comparison of every shape, too much for each event).
+  void ShapeListChanged() { ++FListGeneration; }
   // Schedules a repaint of these parts of the control only.
   void Invalidate(const std::vector<TRect>& Rects);
   // Paints the whole control now and shows it, without waiting for the window.
@@ -649,6 +652,7 @@ class TMyCAD {
   TUndoStack FUndo;
   std::vector<std::unique_ptr<TMyShape>> FMirror;
   uint32_t FMirrorNextShapeId = 0;
+  uint64_t FListGeneration = 1, FMirrorListGeneration = 0;
   bool FMirrorValid = false;
   int FEditDepth = 0;
   std::vector<uint32_t> FEditSeeds;

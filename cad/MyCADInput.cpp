@@ -2,8 +2,6 @@
 // around what the control does; in between, the action state decides what a press, a move
 // and a release mean. Only the left button starts anything.
 
-#include <optional>
-
 #include "cad/MyCAD.h"
 
 void TMyCAD::MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
@@ -24,12 +22,7 @@ void TMyCAD::MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int
 }
 
 void TMyCAD::MouseMove(const TShiftState& Shift, int X, int Y) {
-  // Opening an edit compares the whole drawing with the undo copy, too much for every hover
-  // over a large drawing. A hover changes no shape itself, so it is an edit only when a
-  // press or a creation is under way or a host handler it fires could change the drawing.
-  std::optional<TEditScope> Edit;
-  if (FMousePressed || FAction == TCADAction::caCreating || OnMouseMove || OnMouseEnterShape || OnMouseLeaveShape)
-    Edit.emplace(*this);
+  TEditScope Edit(*this);
   FireEvent(OnMouseMove, this, Shift, X, Y);
   if (FAction == TCADAction::caNone) return;
   if (FAction == TCADAction::caCreating) {

@@ -35,6 +35,7 @@ bool TMyCAD::AddShape(std::unique_ptr<TMyShape>& Shape, bool KeepLayer, bool Kee
   FShapeIndex.MarkStale();
   if (!KeepLayer) Shape->FLayerId = FCurLayer;
   FShapes.push_back(std::move(Shape));
+  ShapeListChanged();
   if (!KeepCounter) ++FNextShapeId;
   return true;
 }
@@ -123,6 +124,7 @@ void TMyCAD::RemoveShapeById(uint32_t Id) {
   ForgetShape(FShapes[size_t(B)].get());
   FShapeIndex.MarkStale();
   FShapes.erase(FShapes.begin() + B);
+  ShapeListChanged();
   for (int I = B; I < ShapeCount(); ++I) FShapes[size_t(I)]->FIndex = I;
 }
 

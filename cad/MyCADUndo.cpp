@@ -60,6 +60,7 @@ void TMyCAD::ClearUndo() {
   FUndo.Clear();
   FMirror.clear();
   FMirrorValid = false;
+  FMirrorListGeneration = 0;
   HistoryChanged();
 }
 
@@ -68,7 +69,11 @@ void TMyCAD::BeginEdit() {
   // A recording made outside any scope becomes its own step before anything else happens.
   CommitEdit();
   if (FUndoRedoSize == 0) return;
+  // Compared already since the list last changed (a drawing with repeated ids keeps no mirror,
+  // and is not sorted again on every event).
+  if (FMirrorListGeneration == FListGeneration && FMirrorNextShapeId == FNextShapeId) return;
   if (!FMirrorValid || !SameOrder(FMirror, FShapes) || FMirrorNextShapeId != FNextShapeId) SyncMirror();
+  FMirrorListGeneration = FListGeneration;
 }
 
 void TMyCAD::EndEdit() {
@@ -279,6 +284,7 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
   const TUndoState& To = Backwards ? Step.Before : Step.After;
   // Cleared first: the shapes it holds may go.
   ClearSelection();
+  ShapeListChanged();
   if (!ApplyState(FMirror, From, To, false) || !ApplyState(FShapes, From, To, true)) {
     ClearUndo();
     return false;

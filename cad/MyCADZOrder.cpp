@@ -118,5 +118,6 @@ void TMyCAD::PermuteShapes(const std::vector<int>& NewPosition) {
     Rebuilt[J]->FIndex = int(J);
   }
   FShapes = std::move(Rebuilt);
+  ShapeListChanged();
   FShapeIndex.MarkStale();
 }

@@ -153,12 +153,17 @@ void TMyShape::AssignWithoutLinks(const TMyShape& Source) {
   CopyShapeData(Source);
 }
 
+void TMyShape::SetShapeId(uint32_t Value) {
+  FShapeId = Value;
+  if (FCAD) FCAD->ShapeListChanged();
+}
+
 // The pen is copied while the old members are still in FChildren, so its change
 // notification reaches the members this shape had before the copy.
 void TMyShape::CopyShapeData(const TMyShape& Source) {
   SetTag(Source.FTag);
   SetCaption(Source.FCaption);
-  FShapeId = Source.FShapeId;
+  SetShapeId(Source.FShapeId);
   FLayerId = Source.FLayerId;
   FHotIndex = -1;
   FGradientBitmap = Source.FGradientBitmap;

@@ -129,7 +129,7 @@ class TMyShape {
 
   // Structure: list positions of this shape, its group, its members and its connectors.
   uint32_t ShapeId() const { return FShapeId; }
-  void SetShapeId(uint32_t Value) { FShapeId = Value; }
+  void SetShapeId(uint32_t Value);
   int Index() const { return FIndex; }
   int LayerId() const { return FLayerId; }
   void SetLayerId(int Value) { FLayerId = Value; }

@@ -285,7 +285,7 @@ void TMyShape::LoadFromStream(TStream& Stream) {
   } catch (const std::invalid_argument& E) {
     MalformedRecord(E.what());
   }
-  FShapeId = Stream.ReadUInt32();
+  SetShapeId(Stream.ReadUInt32());
   FIndex = Stream.ReadInt32();
   FLayerId = Stream.ReadInt32();
   FParentIndex = Stream.ReadInt32();

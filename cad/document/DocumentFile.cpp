@@ -114,6 +114,7 @@ void TMyCAD::ReplaceDrawing(std::vector<std::unique_ptr<TMyShape>> Shapes, std::
   FMousePressed = false;
   ClearHistory();
   FShapes = std::move(Shapes);
+  ShapeListChanged();
   for (int I = 0; I < ShapeCount(); ++I) FShapes[size_t(I)]->FIndex = I;
   FLayers = std::move(Layers);
   FCurLayer = CurLayer;
