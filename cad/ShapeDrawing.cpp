@@ -31,18 +31,19 @@ TRect SquareAround(const TMyPoint& P, long double Half) {
 // The gradient goes under the brush: a solid or hatched brush covers it, a clear one lets it
 // show through. The clip is only taken over while the gradient needs it.
 void FillPolygon(const TMyShape& S, TCanvas& Canvas, const std::vector<TPoint>& Points) {
-  const TRegion Region = TRegion::FromPolygon(Points, TPolyFillMode::WINDING);
-  const bool Gradient = S.GradientStyle() != TGradientStyle::gsNone;
-  if (Gradient) {
-    const long double Z = S.CAD()->Zoom();
-    const std::unique_ptr<TBitmap> Turned = RotateBitmap(
-        S.GradientBitmap(), RoundToInt(Z * S.UnrotatedWidth()), RoundToInt(Z * S.UnrotatedHeight()), -S.Angle(), 0, 0);
-    Canvas.SelectClipRgn(&Region);
-    const TPoint At = MyPointToPoint(S.ToScreen(S.GetTopLeft()));
-    Canvas.Draw(At.X, At.Y, *Turned);
+  if (S.GradientStyle() == TGradientStyle::gsNone) {
+    Canvas.FillPolygon(Points.data(), int(Points.size()), TPolyFillMode::WINDING, S.Brush());
+    return;
   }
+  const TRegion Region = TRegion::FromPolygon(Points, TPolyFillMode::WINDING);
+  const long double Z = S.CAD()->Zoom();
+  const std::unique_ptr<TBitmap> Turned = RotateBitmap(
+      S.GradientBitmap(), RoundToInt(Z * S.UnrotatedWidth()), RoundToInt(Z * S.UnrotatedHeight()), -S.Angle(), 0, 0);
+  Canvas.SelectClipRgn(&Region);
+  const TPoint At = MyPointToPoint(S.ToScreen(S.GetTopLeft()));
+  Canvas.Draw(At.X, At.Y, *Turned);
   Canvas.FillRgn(Region, S.Brush());
-  if (Gradient) Canvas.SelectClipRgn(nullptr);
+  Canvas.SelectClipRgn(nullptr);
 }
 
 // Sizes the canvas font and returns the logical font ZoomedTextOut draws with, built on it.

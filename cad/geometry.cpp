@@ -43,7 +43,7 @@ Int RoundClamped(long double V) {
 
 }  // namespace
 
-int RoundToInt(long double V) { return RoundClamped<int>(V); }
+int RoundToIntClamped(long double V) { return RoundClamped<int>(V); }
 
 int64_t RoundToInt64(long double V) { return RoundClamped<int64_t>(V); }
 

@@ -44,7 +44,20 @@ constexpr long double MyTwoPi = 6.283185307179586477L;
 
 // Nearest integer, ties to even; NaN and values beyond the int range are clamped (NaN to 0)
 // so that no conversion is ever undefined.
-int RoundToInt(long double V);
+int RoundToIntClamped(long double V);
+// Every shape rounds each point it draws, so the common case is inline: on x87 a value
+// within the int range is stored rounded in one instruction (the current rounding mode,
+// as the clamped version rounds too).
+inline int RoundToInt(long double V) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+  if (V >= -2147483648.0L && V <= 2147483647.0L) {
+    int R;
+    __asm__("fistpl %0" : "=m"(R) : "t"(V) : "st");
+    return R;
+  }
+#endif
+  return RoundToIntClamped(V);
+}
 int64_t RoundToInt64(long double V);
 
 // Conversions and differences.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -44,7 +45,8 @@ TEST(GeometryRounding, NearestTiesToEvenAndNeverUndefined) {
 // top of the 64-bit range and values whose last significand bit is a half included.
 TEST(GeometryRounding, AgreesWithTheLibraryNearestInteger) {
   std::vector<long double> Values = {0x1p62L + 0.5L, 0x1p63L - 0.5L, -0x1p63L + 0.5L, 0x1p63L, 0x1p64L, 1e-30L,
-                                     -1e-30L, 4503599627370495.5L, -4503599627370497.5L, 0.5L, 1.5L};
+                                     -1e-30L, 4503599627370495.5L, -4503599627370497.5L, 0.5L, 1.5L,
+                                     2147483647.5L, 2147483647.49L, -2147483648.5L, -2147483648.51L, 2147483646.5L};
   std::mt19937_64 Random(9);
   std::uniform_real_distribution<double> Small(-1e5, 1e5);
   std::uniform_int_distribution<int> Exponent(-20, 70);
@@ -59,6 +61,7 @@ TEST(GeometryRounding, AgreesWithTheLibraryNearestInteger) {
                             : Expected <= -0x1p63L ? std::numeric_limits<int64_t>::min()
                                                    : int64_t(Expected);
     EXPECT_EQ(Clamped, RoundToInt64(V)) << double(V);
+    EXPECT_EQ(int(std::clamp<int64_t>(Clamped, INT_MIN, INT_MAX)), RoundToInt(V)) << double(V);
   }
 }
 

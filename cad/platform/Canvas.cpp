@@ -485,21 +485,7 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
   if (!P) return;
   const TRegion::Impl& R = Region.impl();
   QImage* Image = qtbridge::DeviceImage(FDevice);
-  if (R.IsPolygon() && Image && Fill.style() == Qt::SolidPattern && WritesDirectly(*Image, Fill.color())) {
-    const std::vector<QRect>& Clip = NeededClip(*FState, FOrigin, Image->size());
-    const TImageRows Pixels = Rows(*Image);
-    const QRgb Color = Fill.color().rgba();
-    if (Clip.empty()) return;
-    int Top = Clip.front().top(), Bottom = Clip.front().bottom();
-    for (const QRect& C : Clip) Top = std::min(Top, C.top()), Bottom = std::max(Bottom, C.bottom());
-    TPolygonSpans(R.Polygon.data(), int(R.Polygon.size()), R.Mode)
-        .ForEachSpan(
-            [&](int Y, int Left, int Right) {
-              FillSpan(Pixels, Clip, Color, Y - FOrigin.Y, Left - FOrigin.X, Right - FOrigin.X);
-            },
-            Top + FOrigin.Y, Bottom + 1 + FOrigin.Y);
-    return;
-  }
+  if (R.IsPolygon() && FillPolygonDirectly(R.Polygon.data(), int(R.Polygon.size()), R.Mode, Fill)) return;
   if (!R.IsPolygon()) {
     for (const QRect& Part : R.Region()) P->fillRect(Part, Fill);
     return;
@@ -530,6 +516,31 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
   P->setPen(Qt::NoPen);
   P->setBrush(Fill);
   P->drawRects(Runs.data(), int(Runs.size()));
+}
+
+void TCanvas::FillPolygon(const TPoint* Points, int Count, TPolyFillMode Mode, const TBrush& Brush) {
+  const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
+  if (Count >= 3 && Fill.style() != Qt::NoBrush && PlainPainter() && FillPolygonDirectly(Points, Count, Mode, Fill))
+    return;
+  FillRgn(TRegion::FromPolygon(Points, Count, Mode), Brush);
+}
+
+bool TCanvas::FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill) {
+  QImage* Image = qtbridge::DeviceImage(FDevice);
+  if (!Image || Fill.style() != Qt::SolidPattern || !WritesDirectly(*Image, Fill.color())) return false;
+  const std::vector<QRect>& Clip = NeededClip(*FState, FOrigin, Image->size());
+  if (Clip.empty()) return true;
+  const TImageRows Pixels = Rows(*Image);
+  const QRgb Color = Fill.color().rgba();
+  int Top = Clip.front().top(), Bottom = Clip.front().bottom();
+  for (const QRect& C : Clip) Top = std::min(Top, C.top()), Bottom = std::max(Bottom, C.bottom());
+  TPolygonSpans(Points, Count, Mode)
+      .ForEachSpan(
+          [&](int Y, int Left, int Right) {
+            FillSpan(Pixels, Clip, Color, Y - FOrigin.Y, Left - FOrigin.X, Right - FOrigin.X);
+          },
+          Top + FOrigin.Y, Bottom + 1 + FOrigin.Y);
+  return true;
 }
 
 // A source or destination rectangle given right-to-left or bottom-to-top mirrors the copy.

@@ -11,6 +11,7 @@
 #include "cad/platform/Interned.h"
 #include "cad/platform/Types.h"
 
+class QBrush;
 class QFont;
 class QImage;
 class QPaintDevice;
@@ -399,6 +400,9 @@ class TCanvas {
   // same with or without it, the canvas may only skip work outside it.
   void SetNeededArea(const std::vector<TRect>* Areas);
   void FillRgn(const TRegion& Region, const TBrush& Brush);
+  // Fills the polygon as FillRgn fills TRegion::FromPolygon of it, without making the region
+  // where the canvas writes the pixels itself.
+  void FillPolygon(const TPoint* Points, int Count, TPolyFillMode Mode, const TBrush& Brush);
 
   // Paths: between BeginPath and EndPath, MoveTo/LineTo/Polygon/Polyline/PolyBezier/
   // Rectangle/Ellipse/Arc/Chord/Pie and TextOut (its glyph outlines) record figures instead
@@ -452,6 +456,9 @@ class TCanvas {
   // Writes a polygon outline of horizontal and vertical edges when ThinStroke allows;
   // False when the engine must draw it.
   bool ThinRectilinearOutline(const TPoint* Points, size_t Count);
+  // Writes a solid opaque fill of a polygon straight into a 32-bit image; false where the
+  // engine must draw it.
+  bool FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill);
   QFont CurrentFont() const;
   // Draws the text from kept glyph masks where the device allows; false when the painter
   // must draw it.

@@ -1,6 +1,7 @@
 #include "cad/platform/PolygonSpans.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -35,7 +36,7 @@ int TPolygonSpans::CrossingX(const TEdge& E, int Y) {
 }
 
 TPolygonSpans::TActiveEdge::TActiveEdge(const TEdge& E, int Y)
-    : X(CrossingX(E, Y)), LowerY(E.Lower.Y), Winding(E.Winding), Index(E.Index) {
+    : X(Y == E.Upper.Y ? E.Upper.X : CrossingX(E, Y)), LowerY(E.Lower.Y), Winding(E.Winding), Index(E.Index) {
   Dy = int64_t(E.Lower.Y) - E.Upper.Y;
   const int64_t Dx = int64_t(E.Lower.X) - E.Upper.X;
   // Floor division: StepRest in [0, Dy).
@@ -45,14 +46,32 @@ TPolygonSpans::TActiveEdge::TActiveEdge(const TEdge& E, int Y)
   Rest = (int64_t(X) - E.Upper.X) * Dy - N;
 }
 
+// The edges come in point order, so any stable sort by the upper row gives this order. Over
+// the few rows of a shape on screen, counting the edges per row is much cheaper than a sort.
 void TPolygonSpans::EdgesByTop(std::vector<TEdge>& Edges) const {
   Edges.clear();
   TEdge E;
+  int Top = INT_MAX, Bottom = INT_MIN;
   for (int I = 0; I < FCount; ++I)
-    if (EdgeAt(I, E)) Edges.push_back(E);
-  std::sort(Edges.begin(), Edges.end(), [](const TEdge& L, const TEdge& R) {
-    return L.Upper.Y != R.Upper.Y ? L.Upper.Y < R.Upper.Y : L.Index < R.Index;
-  });
+    if (EdgeAt(I, E)) {
+      Edges.push_back(E);
+      Top = std::min(Top, E.Upper.Y);
+      Bottom = std::max(Bottom, E.Upper.Y);
+    }
+  if (Edges.size() < 2) return;
+  const auto ByTop = [](const TEdge& L, const TEdge& R) { return L.Upper.Y < R.Upper.Y; };
+  if (int64_t(Bottom) - Top >= int64_t(Edges.size()) * 4 + 64) {
+    std::stable_sort(Edges.begin(), Edges.end(), ByTop);
+    return;
+  }
+  thread_local std::vector<int> Starts;
+  thread_local std::vector<TEdge> Sorted;
+  Starts.assign(size_t(Bottom - Top) + 2, 0);
+  for (const TEdge& Edge : Edges) ++Starts[size_t(Edge.Upper.Y - Top) + 1];
+  for (size_t Row = 1; Row < Starts.size(); ++Row) Starts[Row] += Starts[Row - 1];
+  Sorted.resize(Edges.size());
+  for (const TEdge& Edge : Edges) Sorted[size_t(Starts[size_t(Edge.Upper.Y - Top)]++)] = Edge;
+  Edges.swap(Sorted);
 }
 
 bool TPolygonSpans::Contains(int X, int Y) const {

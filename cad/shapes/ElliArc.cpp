@@ -136,7 +136,7 @@ void TMyElliArc::DrawCurve(TCanvas& Canvas, const TArcPoints& Q, bool Fill) cons
   const std::vector<TPoint>& V = CurveVertices(Q);
   if (V.empty()) return;
   if (Fill && FArcMode == TArcMode::amCircle && FArcStyle != TArcStyle::asArc)
-    Canvas.FillRgn(TRegion::FromPolygon(V, TPolyFillMode::ALTERNATE), Brush());
+    Canvas.FillPolygon(V.data(), int(V.size()), TPolyFillMode::ALTERNATE, Brush());
   Canvas.MoveTo(V[0].X, V[0].Y);
   for (size_t I = 1; I < V.size(); ++I) Canvas.LineTo(V[I].X, V[I].Y);
 }

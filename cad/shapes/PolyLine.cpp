@@ -105,7 +105,8 @@ void TMyPolygon::DrawResizePreview(TCanvas& Canvas, const TPoint& FromPt, const 
 
 void TMyPolygon::Paint(TCanvas& Canvas) {
   ApplyPenBrush(Canvas);
-  std::vector<TPoint> Outline;
+  thread_local std::vector<TPoint> Outline;
+  Outline.clear();
   for (int I = 0; I < PointCount(); ++I) Outline.push_back(ScreenNode(I));
   PaintPolygon(Canvas, Outline, true);
   DrawInfo(Canvas);

@@ -232,7 +232,9 @@ TCursor TMyRectangle::CursorAt(int X, int Y) {
 
 void TMyRectangle::Paint(TCanvas& Canvas) {
   ApplyPenBrush(Canvas);
-  std::vector<TPoint> Outline;
+  // Kept from paint to paint, so that painting a shape allocates nothing.
+  thread_local std::vector<TPoint> Outline;
+  Outline.clear();
   for (int I : {0, 1, 2, 3, 0}) Outline.push_back(MyPointToPoint(GetScreenPoint(I)));
   PaintPolygon(Canvas, Outline, true);
   if (!IsTextShape()) DrawInfo(Canvas);
@@ -285,16 +287,20 @@ void TMyRectangle::SetAreaInfo(long double Area, std::string& Text) {
 }
 
 std::vector<TPoint> TMyEllipse::Outline(const TMyPoint& Center) const {
+  std::vector<TPoint> Points;
+  Outline(Center, Points);
+  return Points;
+}
+
+void TMyEllipse::Outline(const TMyPoint& Center, std::vector<TPoint>& Points) const {
   static const TOutlineSteps Steps;
   const double Ra = FCAD->Zoom() * UnrotatedWidth() / 2, Rb = FCAD->Zoom() * UnrotatedHeight() / 2;
   const long double C = std::cos((long double)FAngle), S = std::sin((long double)FAngle);
-  std::vector<TPoint> Points;
-  Points.reserve(73);
+  Points.resize(73);
   for (int I = 0; I <= 72; ++I) {
     const double U = Steps.Sin[I] * Ra, V = Steps.Cos[I] * Rb;
-    Points.push_back(TPoint{RoundToInt(U * C - V * S + Center.X), RoundToInt(U * S + V * C + Center.Y)});
+    Points[size_t(I)] = TPoint{RoundToInt(U * C - V * S + Center.X), RoundToInt(U * S + V * C + Center.Y)};
   }
-  return Points;
 }
 
 void TMyEllipse::DrawCreatePreview(TCanvas& Canvas, const TPoint& StartPt, const TPoint& CurrentPt) {
@@ -315,7 +321,9 @@ void TMyEllipse::DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TP
 
 void TMyEllipse::Paint(TCanvas& Canvas) {
   ApplyPenBrush(Canvas);
-  PaintPolygon(Canvas, Outline(GetScreenCenter()), true);
+  thread_local std::vector<TPoint> Points;
+  Outline(GetScreenCenter(), Points);
+  PaintPolygon(Canvas, Points, true);
   DrawInfo(Canvas);
 }
 

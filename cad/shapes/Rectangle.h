@@ -80,4 +80,6 @@ class TMyEllipse : public TMyRectangle {
   // The outline in device points about the zoomed centre Center, every 5 degrees from the
   // end of the frame's +Y semi-axis round through +X; point 72 repeats point 0.
   std::vector<TPoint> Outline(const TMyPoint& Center) const;
+  // The same into Points, which painting keeps from shape to shape.
+  void Outline(const TMyPoint& Center, std::vector<TPoint>& Points) const;
 };
