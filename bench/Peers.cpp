@@ -1,5 +1,6 @@
 #include "bench/Peers.h"
 
+#include <QGraphicsItem>
 #include <QGraphicsPolygonItem>
 #include <QPainter>
 #include <QPen>
@@ -34,5 +35,44 @@ void PaintLoop(const std::vector<TPeerShape>& Shapes, QImage& Target, const QRec
     P.setPen(QPen(S.PenColor, 0));
     P.setBrush(S.BrushColor);
     P.drawPolygon(S.Outline);
+  }
+}
+
+namespace {
+
+// A shape of the control as a custom item: a Qt programmer's usual way to show a figure
+// that no standard item draws.
+class TFiguresItem : public QGraphicsItem {
+ public:
+  explicit TFiguresItem(const TShapeFigures& Shape) : FShape(Shape) {}
+  QRectF boundingRect() const override { return FShape.Bounds; }
+  void paint(QPainter* P, const QStyleOptionGraphicsItem*, QWidget*) override {
+    const QTransform Base = P->transform();
+    for (const TFigure& F : FShape.Figures) F.Draw(*P, Base);
+    P->setTransform(Base);
+  }
+
+ private:
+  const TShapeFigures& FShape;
+};
+
+}  // namespace
+
+std::unique_ptr<QGraphicsScene> BuildFigureScene(const std::vector<TShapeFigures>& Shapes, const QRectF& Page,
+                                                 QGraphicsScene::ItemIndexMethod Index) {
+  auto Scene = std::make_unique<QGraphicsScene>(Page);
+  Scene->setItemIndexMethod(Index);
+  for (const TShapeFigures& S : Shapes) Scene->addItem(new TFiguresItem(S));  // owned by the scene
+  Scene->items(QPointF(0, 0));
+  return Scene;
+}
+
+void PaintFigureLoop(const std::vector<TShapeFigures>& Shapes, QImage& Target, const QRect& Source) {
+  Target.fill(Qt::white);
+  QPainter P(&Target);
+  const QTransform Base = QTransform::fromTranslate(-Source.left(), -Source.top());
+  for (const TShapeFigures& S : Shapes) {
+    if (!S.Bounds.intersects(Source)) continue;
+    for (const TFigure& F : S.Figures) F.Draw(P, Base);
   }
 }

@@ -26,6 +26,9 @@ struct TDrawing {
   TMyCAD CAD;
   std::vector<TPeerShape> Shapes;
   std::unique_ptr<QGraphicsScene> NoIndex, Bsp;
+  // The peers that draw what the control draws.
+  std::vector<TShapeFigures> Figures;
+  std::unique_ptr<QGraphicsScene> FigureNoIndex, FigureBsp;
   QRectF Page;
   TMyShape* Hovered = nullptr;
 };
@@ -48,6 +51,9 @@ TDrawing& Drawing(int Count, TMix Mix = TMix::AllClasses) {
     D->Page = QRectF(0, 0, D->CAD.Width(), D->CAD.Height());
     D->NoIndex = BuildScene(D->Shapes, D->Page, QGraphicsScene::NoIndex);
     D->Bsp = BuildScene(D->Shapes, D->Page, QGraphicsScene::BspTreeIndex);
+    D->Figures = RecordFigures(D->CAD);
+    D->FigureNoIndex = BuildFigureScene(D->Figures, D->Page, QGraphicsScene::NoIndex);
+    D->FigureBsp = BuildFigureScene(D->Figures, D->Page, QGraphicsScene::BspTreeIndex);
     TDrawing* Watched = D.get();
     D->CAD.OnMouseEnterShape = [Watched](TMyShape* S) { Watched->Hovered = S; };
     D->CAD.OnMouseLeaveShape = [Watched](TMyShape* S) {
@@ -59,8 +65,9 @@ TDrawing& Drawing(int Count, TMix Mix = TMix::AllClasses) {
 
 TRect ToRect(const QRect& R) { return Rect(R.left(), R.top(), R.left() + R.width(), R.top() + R.height()); }
 
-// The painters compared, each over one area of one drawing.
-enum class TPainter { Control, SceneNoIndex, SceneBsp, Loop };
+// The painters compared, each over one area of one drawing. The Same... peers draw the
+// figures the control draws; the others draw each shape's points as one polygon.
+enum class TPainter { Control, SceneNoIndex, SceneBsp, Loop, SameSceneNoIndex, SameSceneBsp, SameLoop };
 enum class TArea { WholePage, Partial };
 
 template <TPainter Painter, TArea Where, TMix Mix>
@@ -73,6 +80,10 @@ void Paint(benchmark::State& State) {
       D.CAD.Paint(ToRect(Area));
     else if constexpr (Painter == TPainter::Loop)
       PaintLoop(D.Shapes, Target, Area);
+    else if constexpr (Painter == TPainter::SameLoop)
+      PaintFigureLoop(D.Figures, Target, Area);
+    else if constexpr (Painter == TPainter::SameSceneNoIndex || Painter == TPainter::SameSceneBsp)
+      RenderScene(Painter == TPainter::SameSceneBsp ? *D.FigureBsp : *D.FigureNoIndex, Target, Area);
     else
       RenderScene(Painter == TPainter::SceneBsp ? *D.Bsp : *D.NoIndex, Target, Area);
   }
@@ -88,6 +99,12 @@ void P2_Control(benchmark::State& S) { Paint<TPainter::Control, P2, All>(S); }
 void P2_SceneNoIndex(benchmark::State& S) { Paint<TPainter::SceneNoIndex, P2, All>(S); }
 void P2_SceneBsp(benchmark::State& S) { Paint<TPainter::SceneBsp, P2, All>(S); }
 void P2_Loop(benchmark::State& S) { Paint<TPainter::Loop, P2, All>(S); }
+void P1_SameSceneNoIndex(benchmark::State& S) { Paint<TPainter::SameSceneNoIndex, P1, All>(S); }
+void P1_SameSceneBsp(benchmark::State& S) { Paint<TPainter::SameSceneBsp, P1, All>(S); }
+void P1_SameLoop(benchmark::State& S) { Paint<TPainter::SameLoop, P1, All>(S); }
+void P2_SameSceneNoIndex(benchmark::State& S) { Paint<TPainter::SameSceneNoIndex, P2, All>(S); }
+void P2_SameSceneBsp(benchmark::State& S) { Paint<TPainter::SameSceneBsp, P2, All>(S); }
+void P2_SameLoop(benchmark::State& S) { Paint<TPainter::SameLoop, P2, All>(S); }
 void P1Rects_Control(benchmark::State& S) { Paint<TPainter::Control, P1, Rects>(S); }
 void P1Rects_SceneNoIndex(benchmark::State& S) { Paint<TPainter::SceneNoIndex, P1, Rects>(S); }
 void P1Rects_SceneBsp(benchmark::State& S) { Paint<TPainter::SceneBsp, P1, Rects>(S); }
@@ -181,6 +198,12 @@ BENCHMARK(P2_Control) SIZES;
 BENCHMARK(P2_SceneNoIndex) SIZES;
 BENCHMARK(P2_SceneBsp) SIZES;
 BENCHMARK(P2_Loop) SIZES;
+BENCHMARK(P1_SameSceneNoIndex) SIZES;
+BENCHMARK(P1_SameSceneBsp) SIZES;
+BENCHMARK(P1_SameLoop) SIZES;
+BENCHMARK(P2_SameSceneNoIndex) SIZES;
+BENCHMARK(P2_SameSceneBsp) SIZES;
+BENCHMARK(P2_SameLoop) SIZES;
 BENCHMARK(P1Rects_Control) SIZES;
 BENCHMARK(P1Rects_SceneNoIndex) SIZES;
 BENCHMARK(P1Rects_SceneBsp) SIZES;

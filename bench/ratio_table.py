@@ -64,6 +64,10 @@ def main(argv):
         row(f"{part} {area}, control / better scene", lambda n: f"{control(n) / best(n):.2f}x")
         row(f"{part} {area}, control / QPainter loop", lambda n: f"{control(n) / time(part + '_Loop', n):.2f}x")
         row(f"{part} {area}, control time (us)", lambda n: f"{control(n):.0f}")
+        same = lambda n, part=part: min(time(f"{part}_SameSceneNoIndex", n), time(f"{part}_SameSceneBsp", n))
+        row(f"{part} {area}, control / better scene drawing the same figures", lambda n: f"{control(n) / same(n):.2f}x")
+        row(f"{part} {area}, control / QPainter loop drawing the same figures",
+            lambda n: f"{control(n) / time(part + '_SameLoop', n):.2f}x")
     for part in ("P2", "P2Rects"):
         row(f"{part} t(20k) / t(1k)",
             lambda n: f"{time(part + '_Control', 20000) / time(part + '_Control', 1000):.2f}", [20000])
