@@ -82,22 +82,42 @@ void TMyLine::Paint(TCanvas& Canvas) {
   DrawInfo(Canvas);
 }
 
-void TMyLine::DrawArrowHeads(TCanvas& Canvas) const {
+int TMyLine::ArrowEnds(std::array<TArrowEnd, 2>& Ends) const {
   const int N = PointCount();
-  if (N < 2) return;
-  const bool Last = FArrowStyle == TArrowStyle::ALeft || FArrowStyle == TArrowStyle::ADouble;
-  const bool First = FArrowStyle == TArrowStyle::ARight || FArrowStyle == TArrowStyle::ADouble;
-  if (Last) DrawArrow(Canvas, GetScreenPoint(N - 1), GetScreenPoint(N - 2));
-  if (First) DrawArrow(Canvas, GetScreenPoint(0), GetScreenPoint(1));
+  if (N < 2) return 0;
+  int Count = 0;
+  if (FArrowStyle == TArrowStyle::ALeft || FArrowStyle == TArrowStyle::ADouble)
+    Ends[size_t(Count++)] = TArrowEnd{GetScreenPoint(N - 1), GetScreenPoint(N - 2)};
+  if (FArrowStyle == TArrowStyle::ARight || FArrowStyle == TArrowStyle::ADouble)
+    Ends[size_t(Count++)] = TArrowEnd{GetScreenPoint(0), GetScreenPoint(1)};
+  return Count;
+}
+
+void TMyLine::DrawArrowHeads(TCanvas& Canvas) const {
+  std::array<TArrowEnd, 2> Ends;
+  const int Count = ArrowEnds(Ends);
+  for (int I = 0; I < Count; ++I) DrawArrow(Canvas, Ends[size_t(I)].Tip, Ends[size_t(I)].Tail);
+}
+
+void TMyLine::AddOuterScreenPoints(std::vector<TMyPoint>& Points) const {
+  std::array<TArrowEnd, 2> Ends;
+  const int Count = ArrowEnds(Ends);
+  for (int I = 0; I < Count; ++I)
+    for (const TMyPoint& P : ArrowHead(Ends[size_t(I)].Tip, Ends[size_t(I)].Tail)) Points.push_back(P);
 }
 
 // The head's sides grow with the zoom; its setback from the node stays in pixels.
-void TMyLine::DrawArrow(TCanvas& Canvas, const TMyPoint& Tip, const TMyPoint& Tail) const {
+std::array<TMyPoint, 3> TMyLine::ArrowHead(const TMyPoint& Tip, const TMyPoint& Tail) const {
   TMyPoint T, Unused, W1, W2;
   PointTowards(Tip, Tail, FArrowOffset, T, Unused);
   const int Length = RoundToInt((long double)FCAD->Zoom() * FArrowLength);
   ArrowWingPoints(T, Tail, Length, float(FArrowAngle * MyPi / 180), W1, W2);
-  Canvas.Polygon({MyPointToPoint(T), MyPointToPoint(W1), MyPointToPoint(W2)});
+  return {T, W1, W2};
+}
+
+void TMyLine::DrawArrow(TCanvas& Canvas, const TMyPoint& Tip, const TMyPoint& Tail) const {
+  const std::array<TMyPoint, 3> Head = ArrowHead(Tip, Tail);
+  Canvas.Polygon({MyPointToPoint(Head[0]), MyPointToPoint(Head[1]), MyPointToPoint(Head[2])});
 }
 
 void TMyLine::DrawHotPoints(TCanvas& Canvas) {

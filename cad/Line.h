@@ -3,6 +3,7 @@
 // connector, rule line). Its points are the nodes of the path; each end may carry a filled
 // arrow head. Every node is a handle, the last one under the mouse wins.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,9 @@ class TMyLine : public TMyShape {
 
   // One head with its tip at Tip (zoomed), pointing away from Tail, in the canvas's brush.
   void DrawArrow(TCanvas& Canvas, const TMyPoint& Tip, const TMyPoint& Tail) const;
+  // The corners of that head: its tip, set back from Tip, and its two wings.
+  std::array<TMyPoint, 3> ArrowHead(const TMyPoint& Tip, const TMyPoint& Tail) const;
+  void AddOuterScreenPoints(std::vector<TMyPoint>& Points) const override;
   // The first segment within reach of Pt (device); Index is its second node, -1 for none.
   bool SegmentAt(int& Index, const TPoint& Pt) const;
 
@@ -56,6 +60,12 @@ class TMyLine : public TMyShape {
   virtual void CopyLineFields(const TMyLine& Source);
   // ALeft puts a head on the last node, ARight on the first, ADouble on both (last first).
   void DrawArrowHeads(TCanvas& Canvas) const;
+  struct TArrowEnd {
+    TMyPoint Tip, Tail;
+  };
+  // The nodes that get a head, in the order above, each with the node its shaft comes
+  // from; returns how many of Ends it filled.
+  int ArrowEnds(std::array<TArrowEnd, 2>& Ends) const;
   // The segments touching node Index, that node shifted by (DX, DY) device pixels.
   void DrawMovedNodeEdges(TCanvas& Canvas, int Index, int DX, int DY) const;
   // The node's zoomed position rounded to the device.

@@ -159,6 +159,9 @@ class TMyShape {
   // Points named P are zoomed.
   // Text boxes draw their own lines and never the information label.
   virtual bool IsTextShape() const { return false; }
+  // Adds the device points beyond its points, connection points and label that the shape
+  // paints out to (arrow heads); the shape index grows the shape's extent by them.
+  virtual void AddOuterScreenPoints(std::vector<TMyPoint>&) const {}
   // Greys the colours on a monochrome printer.
   void ApplyPenBrush(TCanvas& Canvas) const;
   // Solid marks such as arrow heads: the shape's pen, a brush of the pen's colour.

@@ -5,6 +5,7 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "cad/MyCAD.h"
 
@@ -51,6 +52,10 @@ TBox ScreenExtent(const TMyShape& S, double Zoom) {
   for (int I = 0; I < S.LinkPointCount(); ++I) Extend(Box, S.GetScreenLinkPoint(I));
   if (S.PointCount() == 0 && S.LinkPointCount() == 0) Extend(Box, S.ToScreen(S.InfoPos()));
   ExtendByLabel(Box, S, Zoom);
+  thread_local std::vector<TMyPoint> Outer;
+  Outer.clear();
+  S.AddOuterScreenPoints(Outer);
+  for (const TMyPoint& P : Outer) Extend(Box, P);
   const float R = Reach(S);
   return TBox(TBoxPoint(Box.min_corner().get<0>() - R, Box.min_corner().get<1>() - R),
               TBoxPoint(Box.max_corner().get<0>() + R, Box.max_corner().get<1>() + R));

@@ -17,8 +17,8 @@ class TMyCAD;
 class TMyShape;
 
 // The device rectangle, rounded outwards, that a shape can paint in at the control's zoom
-// Zoom: its points, connection points and label, grown by its outline. This is the extent
-// the index keeps; it is empty for a shape with a non-finite point.
+// Zoom: its points, connection points, label and arrow heads, grown by its outline. This is
+// the extent the index keeps; it is empty for a shape with a non-finite point.
 TRect ShapeScreenExtent(const TMyShape& Shape, double Zoom);
 // How far, in device pixels, a shape can paint beyond its points by its outline.
 int ShapeScreenReach(const TMyShape& Shape);

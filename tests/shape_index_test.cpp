@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/MyCAD.h"
+#include "cad/Line.h"
 #include "cad/shapes/Rectangle.h"
 
 namespace {
@@ -87,6 +88,23 @@ TEST_F(ShapeIndexTest, ATurnedSquareCrossingOnlyTheClipsCornerIsPainted) {
   const TRect Clip = Rect(20, 20, 103, 103);  // corner 10 * sqrt(2) px from (110, 110)
   ExpectPartialEqualsFull(Clip);
   EXPECT_EQ(Site().ScreenImage().Pixel(101, 101), clRed);
+}
+
+TEST_F(ShapeIndexTest, ArrowHeadsReachingBeyondTheLineArePainted) {
+  // Wings 60 pixels long at 40 degrees to a level shaft stand 38 pixels off it, far beyond
+  // what the line's pen and hit tolerance reach.
+  auto Line = std::make_unique<TMyLine>(&C);
+  Line->AddCreationPoint(Point(60, 100));
+  Line->AddCreationPoint(Point(200, 100));
+  Line->SetArrowStyle(TArrowStyle::ADouble);
+  Line->SetArrowLength(60);
+  Line->SetArrowAngle(40);
+  Line->Pen().SetColor(clBlue);
+  std::unique_ptr<TMyShape> Owned = std::move(Line);
+  C.AddShape(Owned);
+  const TRect NearWingTip = Rect(150, 126, 160, 140);
+  ExpectPartialEqualsFull(NearWingTip);
+  EXPECT_EQ(Site().ScreenImage().Pixel(156, 130), clBlue);
 }
 
 TEST_F(ShapeIndexTest, PartialRepaintsEqualTheSameAreaOfAFullRepaint) {
