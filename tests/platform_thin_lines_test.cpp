@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,6 +81,48 @@ class TRandomFigures {
     if (Pick(4) == 0) Points.push_back(Points.front());
     return Points;
   }
+  // A closed outline of any slope: an ellipse outline of 73 points whose edges are a few
+  // pixels long, a turned rectangle closed on its first corner, or a walk of 2 to 80
+  // points with short, long, level, plumb, repeated and back-tracking steps. Figures up to
+  // Size pixels across.
+  std::vector<TPoint> Outline(int Size) {
+    const TPoint Centre = Any();
+    const double Angle = Between(0, 359) * M_PI / 180, C = std::cos(Angle), S = std::sin(Angle);
+    const auto Turned = [&](double U, double V) {
+      return Point(int(std::lround(Centre.X + U * C - V * S)), int(std::lround(Centre.Y + U * S + V * C)));
+    };
+    std::vector<TPoint> Points;
+    switch (Pick(3)) {
+      case 0: {
+        const double Ra = Between(1, Size / 2), Rb = Between(1, Size / 2);
+        for (int I = 0; I <= 72; ++I) Points.push_back(Turned(std::sin(I * M_PI / 36) * Ra, std::cos(I * M_PI / 36) * Rb));
+        break;
+      }
+      case 1: {
+        const double U = Between(1, Size / 2), V = Between(1, Size / 2);
+        for (const auto& [SU, SV] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}})
+          Points.push_back(Turned(SU * U, SV * V));
+        break;
+      }
+      default: {
+        Points.push_back(Centre);
+        for (int I = Between(1, 79); I > 0; --I) {
+          const TPoint Last = Points.back();
+          if (Points.size() > 1 && Pick(6) == 0) {
+            const TPoint Before = Points[Points.size() - 2];
+            const int K = Between(-3, 2);
+            Points.push_back(Point(Last.X + (Last.X - Before.X) * K, Last.Y + (Last.Y - Before.Y) * K));
+          } else if (Pick(8) == 0) {
+            Points.push_back(Points[size_t(Pick(int(Points.size())))]);
+          } else {
+            const int Span = Pick(2) ? 3 : Size / 2;
+            Points.push_back(Pick(3) ? Point(Last.X + Between(-Span, Span), Last.Y + Between(-Span, Span)) : Next(Last));
+          }
+        }
+      }
+    }
+    return Points;
+  }
   int Pick(int N) { return std::uniform_int_distribution<int>(0, N - 1)(FRandom); }
   int Between(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FRandom); }
 
@@ -85,6 +130,44 @@ class TRandomFigures {
   std::mt19937& FRandom;
   TRect FDevice;
   const std::vector<TRect>& FClip;
+};
+
+// No clip, the device, up to three rectangles or a polygon region.
+std::optional<TRegion> RandomClip(TRandomFigures& Figures, const TRect& Device, std::vector<TRect>& ClipRects) {
+  switch (Figures.Pick(4)) {
+    case 0: return TRegion::FromRect(Device);
+    case 1:
+      for (int I = Figures.Between(1, 3); I > 0; --I) {
+        const TPoint Corner = Figures.Any();
+        ClipRects.push_back(Rect(Corner.X, Corner.Y, Corner.X + Figures.Between(1, Device.Right - Device.Left),
+                                 Corner.Y + Figures.Between(1, Device.Bottom - Device.Top)));
+      }
+      return TRegion::FromRects(ClipRects);
+    case 2: return TRegion::FromPolygon(Figures.Polygon(), TPolyFillMode::WINDING);
+    default: return std::nullopt;
+  }
+}
+
+// A 32-bit bitmap, written directly where it can be, and a 24-bit one only the engine
+// draws on, with the same origin and clip.
+struct TSameAsEngine {
+  TBitmap Direct, Engine;
+  TSameAsEngine(int Width, int Height, TPoint Origin, const std::optional<TRegion>& Clip) {
+    for (TBitmap* B : {&Direct, &Engine}) {
+      B->SetPixelFormat(B == &Direct ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
+      B->SetSize(Width, Height);
+      B->Canvas().SetOrigin(Origin);
+      if (Clip) B->Canvas().SelectClipRgn(&*Clip);
+    }
+  }
+  // Empty when every pixel is equal; else the device pixel where they first differ.
+  std::string FirstDifference() {
+    if (Direct.Image() == Engine.Image().convertToFormat(Direct.Image().format())) return "";
+    for (int Y = 0; Y < Direct.Height(); ++Y)
+      for (int X = 0; X < Direct.Width(); ++X)
+        if (Direct.Pixel(X, Y) != Engine.Pixel(X, Y)) return "at " + std::to_string(X) + "," + std::to_string(Y);
+    return "in the images' formats";
+  }
 };
 
 // Random lines and outlines in every pen that is written directly and in two that are not,
@@ -101,16 +184,7 @@ TEST(PlatformThinLines, DirectLinesAndOutlinesEqualTheEngines) {
     const TRect Device = Rect(Origin.X, Origin.Y, Origin.X + Width, Origin.Y + Height);
     std::vector<TRect> ClipRects;
     TRandomFigures Figures(Random, Device, ClipRects);
-    const int ClipKind = Figures.Pick(4);  // the device, rectangles, a polygon region, none
-    if (ClipKind == 1)
-      for (int I = Figures.Between(1, 3); I > 0; --I) {
-        const TPoint Corner = Figures.Any();
-        ClipRects.push_back(
-            Rect(Corner.X, Corner.Y, Corner.X + Figures.Between(1, Width), Corner.Y + Figures.Between(1, Height)));
-      }
-    const TRegion Clip = ClipKind == 0 ? TRegion::FromRect(Device)
-                         : ClipKind == 1 ? TRegion::FromRects(ClipRects)
-                                         : TRegion::FromPolygon(Figures.Polygon(), TPolyFillMode::WINDING);
+    const std::optional<TRegion> Clip = RandomClip(Figures, Device, ClipRects);
     const TPenSetting& Pen = PenSettings()[size_t(Case) % PenSettings().size()];
     std::vector<std::function<void(TCanvas&)>> Draw;
     for (int I = Figures.Between(4, 12); I > 0; --I) {
@@ -140,19 +214,40 @@ TEST(PlatformThinLines, DirectLinesAndOutlinesEqualTheEngines) {
         });
       }
     }
-    TBitmap Direct, Engine;
-    for (TBitmap* B : {&Direct, &Engine}) {
-      B->SetPixelFormat(B == &Direct ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
-      B->SetSize(Width, Height);
-      TCanvas& C = B->Canvas();
-      C.SetOrigin(Origin);
-      if (ClipKind != 3) C.SelectClipRgn(&Clip);
-      for (const auto& Figure : Draw) Figure(C);
+    TSameAsEngine Bitmaps(Width, Height, Origin, Clip);
+    for (const auto& Figure : Draw)
+      for (TBitmap* B : {&Bitmaps.Direct, &Bitmaps.Engine}) Figure(B->Canvas());
+    ASSERT_EQ(Bitmaps.FirstDifference(), "") << "case " << Case << ", " << Pen.Name << " pen";
+  }
+}
+
+// Thousands of slanted outlines, each compared with the engine's as soon as it is drawn, so
+// that no later figure hides a wrong pixel; every twentieth case on a large image.
+TEST(PlatformThinLines, DirectSlantedOutlinesEqualTheEngines) {
+  std::mt19937 Random(11);
+  const TColor Colours[] = {clRed, clBlue, clBlack};
+  for (int Case = 0; Case < 2400; ++Case) {
+    const bool Large = Case % 20 == 19;
+    const int Width = Large ? 1500 : 120, Height = Large ? 700 : 90;
+    std::uniform_int_distribution<int> Shift(-8, 8);
+    const TPoint Origin = Point(Shift(Random), Shift(Random));
+    const TRect Device = Rect(Origin.X, Origin.Y, Origin.X + Width, Origin.Y + Height);
+    std::vector<TRect> ClipRects;
+    TRandomFigures Figures(Random, Device, ClipRects);
+    const std::optional<TRegion> Clip = RandomClip(Figures, Device, ClipRects);
+    const TPenSetting& Pen = PenSettings()[size_t(Case) % PenSettings().size()];
+    TSameAsEngine Bitmaps(Width, Height, Origin, Clip);
+    for (int I = 0; I < 8; ++I) {
+      const std::vector<TPoint> Outline = Figures.Outline(Figures.Pick(4) ? 60 : Height);
+      const TColor Colour = Colours[Figures.Pick(3)];
+      for (TBitmap* B : {&Bitmaps.Direct, &Bitmaps.Engine}) {
+        Pen.Select(B->Canvas(), Colour);
+        B->Canvas().PolygonOutline(Outline);
+      }
+      ASSERT_EQ(Bitmaps.FirstDifference(), "") << "case " << Case << ", figure " << I << ", " << Pen.Name
+                                               << " pen, " << Outline.size() << " points from " << Outline[0].X
+                                               << "," << Outline[0].Y;
     }
-    for (int Y = 0; Y < Height; ++Y)
-      for (int X = 0; X < Width; ++X)
-        ASSERT_EQ(Direct.Pixel(X + Origin.X, Y + Origin.Y), Engine.Pixel(X + Origin.X, Y + Origin.Y))
-            << "case " << Case << ", " << Pen.Name << " pen, at " << X << "," << Y;
   }
 }
 

@@ -318,7 +318,7 @@ void TCanvas::MoveTo(int X, int Y) {
   if (FRecordingPath) FState->Path.BreakFigure();
 }
 
-bool TCanvas::ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke) {
+bool TCanvas::ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke, int Margin) {
   const TPenHandle Pen = CurrentPen();
   if (FAntialiased || FPen.Mode() != TPenMode::pmCopy || Pen.Style != TPenStyle::psSolid || Pen.Width > 1)
     return false;
@@ -332,8 +332,8 @@ bool TCanvas::ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke
   const auto [Tops, Bottoms] =
       std::minmax_element(Points, Points + Count, [](TPoint A, TPoint B) { return A.Y < B.Y; });
   // In device pixels, wide enough for any point and origin.
-  const int64_t Left = int64_t(Lefts->X) - FOrigin.X, Right = int64_t(Rights->X) - FOrigin.X,
-                Top = int64_t(Tops->Y) - FOrigin.Y, Bottom = int64_t(Bottoms->Y) - FOrigin.Y;
+  const int64_t Left = int64_t(Lefts->X) - FOrigin.X - Margin, Right = int64_t(Rights->X) - FOrigin.X + Margin,
+                Top = int64_t(Tops->Y) - FOrigin.Y - Margin, Bottom = int64_t(Bottoms->Y) - FOrigin.Y + Margin;
   const std::vector<QRect>& Clip = DeviceClip(*FState, FOrigin, Image->size());
   if (std::none_of(Clip.begin(), Clip.end(), [&](const QRect& C) {
         return C.left() <= Left && Right <= C.right() && C.top() <= Top && Bottom <= C.bottom();
@@ -378,7 +378,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   }
   const int Left = int(Box.left()), Top = int(Box.top()), Right = int(Box.right()), Bottom = int(Box.bottom());
   const std::array<TPoint, 4> Corners = {Point(Left, Top), Point(Right, Top), Point(Right, Bottom), Point(Left, Bottom)};
-  if (Box.width() >= 0 && Box.height() >= 0 && ThinRectilinearOutline(Corners.data(), Corners.size())) return;
+  if (Box.width() >= 0 && Box.height() >= 0 && ThinOutline(Corners.data(), Corners.size())) return;
   if (QPainter* P = StrokePainter()) P->drawRect(Box);
 }
 
@@ -413,7 +413,7 @@ void TCanvas::PolygonOutline(const std::vector<TPoint>& Points) {
   }
   size_t End = Points.size();
   if (End > 2 && Points.back() == Points.front()) --End;
-  if (ThinRectilinearOutline(Points.data(), End)) return;
+  if (ThinOutline(Points.data(), End)) return;
   QPainter* P = StrokePainter();
   if (!P) return;
   QPainterPath Path;
@@ -424,20 +424,22 @@ void TCanvas::PolygonOutline(const std::vector<TPoint>& Points) {
   P->drawPath(Path);
 }
 
-// A closed outline stroked by the engine lights every pixel of a horizontal or vertical
-// edge, both ends included, whatever its neighbours (a lone point lights nothing); around
-// slanted edges the pixels near a corner depend on both edges' slopes, so those outlines
-// are left to the engine.
-bool TCanvas::ThinRectilinearOutline(const TPoint* Points, size_t Count) {
-  bool Moves = false;
+// An outline whose edges are all level or plumb lights every pixel of each edge, both ends
+// included (a lone point lights nothing), and is written row by row; any other follows
+// ForEachThinOutlinePixel, whose pixels reach one pixel past the points' box.
+bool TCanvas::ThinOutline(const TPoint* Points, size_t Count) {
+  bool Moves = false, Rectilinear = true;
   for (size_t I = 0; I < Count; ++I) {
     const TPoint A = Points[I], B = Points[(I + 1) % Count];
-    if (A.X != B.X && A.Y != B.Y) return false;
+    Rectilinear = Rectilinear && (A.X == B.X || A.Y == B.Y);
     Moves = Moves || A != B;
   }
   TThinStroke Thin;
-  if (!Moves || !ThinStroke(Points, Count, Thin)) return false;
-  for (size_t I = 0; I < Count; ++I) Thin.Edge(Points[I], Points[(I + 1) % Count]);
+  if (!Moves || !ThinStroke(Points, Count, Thin, Rectilinear ? 0 : 1)) return false;
+  if (Rectilinear)
+    for (size_t I = 0; I < Count; ++I) Thin.Edge(Points[I], Points[(I + 1) % Count]);
+  else
+    ForEachThinOutlinePixel(Points, Count, [&Thin](int X, int Y) { Thin.Set(X, Y); });
   return true;
 }
 

@@ -450,12 +450,13 @@ class TCanvas {
   TPenHandle CurrentPen() const;
   // Sets up Stroke for an outline through Points written straight into the image, where
   // the engine's pixels are known: a solid pen one pixel wide in copy mode, not smoothed, on
-  // a 32-bit image, with every point inside one rectangle of the clip (the engine cuts a
-  // line at the clip, and a cut line steps through other pixels). False otherwise.
-  bool ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke);
-  // Writes a polygon outline of horizontal and vertical edges when ThinStroke allows;
-  // False when the engine must draw it.
-  bool ThinRectilinearOutline(const TPoint* Points, size_t Count);
+  // a 32-bit image, with every point, and Margin pixels around it, inside one rectangle of
+  // the clip (the engine cuts a line at the clip, and a cut line steps through other
+  // pixels). False otherwise.
+  bool ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke, int Margin = 0);
+  // Writes the closed polygon outline through Points when ThinStroke allows; false when the
+  // engine must draw it.
+  bool ThinOutline(const TPoint* Points, size_t Count);
   // Writes a solid opaque fill of a polygon straight into a 32-bit image; false where the
   // engine must draw it.
   bool FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill);
