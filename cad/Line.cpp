@@ -1,6 +1,7 @@
 #include "cad/Line.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -18,6 +19,12 @@ void DrawDeviceLine(TCanvas& Canvas, const TPoint& From, const TPoint& To) {
 }
 
 TPoint Shifted(const TPoint& P, int DX, int DY) { return TPoint{P.X + DX, P.Y + DY}; }
+
+// Equal to the bit, so that a kept result is only ever reused for the very same input.
+bool SameBits(const TMyPoint& A, const TMyPoint& B) {
+  return std::bit_cast<uint32_t>(A.X) == std::bit_cast<uint32_t>(B.X) &&
+         std::bit_cast<uint32_t>(A.Y) == std::bit_cast<uint32_t>(B.Y);
+}
 
 // Right and bottom edges excluded, like PtInRect; in 64 bits, so that the reach added to a
 // node far out cannot overflow.
@@ -87,17 +94,24 @@ void TMyLine::DrawArrowHeads(TCanvas& Canvas) const {
   if (N < 2) return;
   const bool Last = FArrowStyle == TArrowStyle::ALeft || FArrowStyle == TArrowStyle::ADouble;
   const bool First = FArrowStyle == TArrowStyle::ARight || FArrowStyle == TArrowStyle::ADouble;
-  if (Last) DrawArrow(Canvas, GetScreenPoint(N - 1), GetScreenPoint(N - 2));
-  if (First) DrawArrow(Canvas, GetScreenPoint(0), GetScreenPoint(1));
+  if (Last) DrawArrow(Canvas, 0, GetScreenPoint(N - 1), GetScreenPoint(N - 2));
+  if (First) DrawArrow(Canvas, 1, GetScreenPoint(0), GetScreenPoint(1));
 }
 
 // The head's sides grow with the zoom; its setback from the node stays in pixels.
-void TMyLine::DrawArrow(TCanvas& Canvas, const TMyPoint& Tip, const TMyPoint& Tail) const {
-  TMyPoint T, Unused, W1, W2;
-  PointTowards(Tip, Tail, FArrowOffset, T, Unused);
+void TMyLine::DrawArrow(TCanvas& Canvas, int End, const TMyPoint& Tip, const TMyPoint& Tail) const {
   const int Length = RoundToInt((long double)FCAD->Zoom() * FArrowLength);
-  ArrowWingPoints(T, Tail, Length, float(FArrowAngle * MyPi / 180), W1, W2);
-  Canvas.Polygon({MyPointToPoint(T), MyPointToPoint(W1), MyPointToPoint(W2)});
+  if (!FArrowHeads) FArrowHeads = std::make_unique<std::array<TArrowHead, 2>>();
+  TArrowHead& Head = (*FArrowHeads)[size_t(End)];
+  if (!SameBits(Head.Tip, Tip) || !SameBits(Head.Tail, Tail) || Head.Length != Length || Head.Angle != FArrowAngle ||
+      Head.Offset != FArrowOffset) {
+    TMyPoint T, Unused, W1, W2;
+    PointTowards(Tip, Tail, FArrowOffset, T, Unused);
+    ArrowWingPoints(T, Tail, Length, float(FArrowAngle * MyPi / 180), W1, W2);
+    Head = TArrowHead{Tip, Tail, Length, FArrowAngle, FArrowOffset,
+                      {MyPointToPoint(T), MyPointToPoint(W1), MyPointToPoint(W2)}};
+  }
+  Canvas.Polygon(Head.Corners.data(), int(Head.Corners.size()));
 }
 
 void TMyLine::DrawHotPoints(TCanvas& Canvas) {

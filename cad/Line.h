@@ -3,7 +3,9 @@
 // connector, rule line). Its points are the nodes of the path; each end may carry a filled
 // arrow head. Every node is a handle, the last one under the mouse wins.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "cad/Shape.h"
@@ -36,8 +38,9 @@ class TMyLine : public TMyShape {
   void SaveToStream(TStream& Stream) override;
   void LoadFromStream(TStream& Stream) override;
 
-  // One head with its tip at Tip (zoomed), pointing away from Tail, in the canvas's brush.
-  void DrawArrow(TCanvas& Canvas, const TMyPoint& Tip, const TMyPoint& Tail) const;
+  // One head with its tip at Tip (zoomed), pointing away from Tail, in the canvas's brush;
+  // End (0 for the last node, 1 for the first) names the head kept from the paint before.
+  void DrawArrow(TCanvas& Canvas, int End, const TMyPoint& Tip, const TMyPoint& Tail) const;
   // The first segment within reach of Pt (device); Index is its second node, -1 for none.
   bool SegmentAt(int& Index, const TPoint& Pt) const;
 
@@ -67,4 +70,15 @@ class TMyLine : public TMyShape {
   uint8_t FArrowLength;
   uint8_t FArrowOffset;
   TArrowStyle FArrowStyle;
+
+ private:
+  // The corners of a head with what they were made from: they cost two arctangents and
+  // three sines and cosines, and an unchanged line is painted again and again. Made on the
+  // first paint with heads, so lines without them pay only the pointer.
+  struct TArrowHead {
+    TMyPoint Tip, Tail;
+    int Length = 0, Angle = 0, Offset = -1;
+    std::array<TPoint, 3> Corners{};
+  };
+  mutable std::unique_ptr<std::array<TArrowHead, 2>> FArrowHeads;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,3 +240,36 @@ TEST_F(LineTest, AssignCopiesTheArrowSettings) {
 }
 
 }  // namespace
+
+// A line keeps its heads' corners between paints: every change of what they are made from
+// shows at the next paint as on a line painted for the first time.
+TEST_F(LineTest, KeptArrowHeadsFollowEveryChange) {
+  const auto Picture = [&](TMyLine& L) {
+    Clear();
+    L.Paint(Bitmap.Canvas());
+    std::vector<TColor> Pixels;
+    for (int Y = 0; Y < 200; ++Y)
+      for (int X = 0; X < 300; ++X) Pixels.push_back(Bitmap.Pixel(X, Y));
+    return Pixels;
+  };
+  const std::pair<const char*, std::function<void(TMyLine&)>> Changes[] = {
+      {"nothing", [](TMyLine&) {}},
+      {"first node", [](TMyLine& L) { L.OffsetPoint(0, 7, -3); }},
+      {"last node", [](TMyLine& L) { L.OffsetPoint(1, -0.25, 11); }},
+      {"angle", [](TMyLine& L) { L.SetArrowAngle(35); }},
+      {"length", [](TMyLine& L) { L.SetArrowLength(31); }},
+      {"offset", [](TMyLine& L) { L.SetArrowOffset(6); }},
+      {"zoom", [this](TMyLine&) { C.SetZoom(1.5); }},
+      {"zoom back", [this](TMyLine&) { C.SetZoom(1); }},
+      {"style", [](TMyLine& L) { L.SetArrowStyle(TArrowStyle::ARight); }},
+      {"both again", [](TMyLine& L) { L.SetArrowStyle(TArrowStyle::ADouble); }}};
+  auto Kept = Make({{20, 30}, {170, 120}});
+  Kept->SetArrowStyle(TArrowStyle::ADouble);
+  for (const auto& [Name, Change] : Changes) {
+    Change(*Kept);
+    const std::vector<TColor> Shown = Picture(*Kept);
+    TMyLine Fresh(&C);
+    Fresh.Assign(*Kept);
+    EXPECT_EQ(Shown, Picture(Fresh)) << Name;
+  }
+}
