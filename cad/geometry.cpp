@@ -241,10 +241,14 @@ void ArrowWingPoints(const TMyPoint& Tip, const TMyPoint& Tail, int Len, float H
   const long double U = T + 2 * (long double)HalfAngle;
   const long double SignX = Tip.X > Tail.X ? -1 : 1;
   const long double SignY = Tip.Y > Tail.Y ? -1 : 1;
-  W1.X = float(Tip.X + SignX * Len * std::sin(T));
-  W2.X = float(Tip.X + SignX * Len * std::sin(U));
-  W1.Y = float(Tip.Y + SignY * Len * std::cos(T));
-  W2.Y = float(Tip.Y + SignY * Len * std::cos(U));
+  // Without a spread (a point along the shaft) both sides are one angle: one sine and cosine.
+  const long double SinT = std::sin(T), CosT = std::cos(T);
+  const bool OneAngle = U == T;
+  const long double SinU = OneAngle ? SinT : std::sin(U), CosU = OneAngle ? CosT : std::cos(U);
+  W1.X = float(Tip.X + SignX * Len * SinT);
+  W2.X = float(Tip.X + SignX * Len * SinU);
+  W1.Y = float(Tip.Y + SignY * Len * CosT);
+  W2.Y = float(Tip.Y + SignY * Len * CosU);
 }
 
 void PointTowards(const TMyPoint& A, const TMyPoint& B, int Dist, TMyPoint& Q1, TMyPoint& Q2) {

@@ -392,6 +392,52 @@ TEST(PlatformCanvas, TextExtentGrowsWithTheFontSize) {
   EXPECT_EQ(C.TextExtent("").cx, 0);
 }
 
+// The canvas keeps the Qt fonts and the text sizes it made; switching between more fonts
+// than it keeps, and back, must measure and draw each as a canvas that never saw the others.
+TEST(PlatformCanvas, KeptFontsAndSizesFollowEveryFontChange) {
+  struct TCase {
+    int Height, Weight, Width;
+    bool Italic, Antialiased;
+    const char* Face;
+  };
+  const char* const Sans = "DejaVu Sans";
+  const TCase Cases[] = {{-12, 400, 0, false, false, Sans}, {-12, 400, 0, false, true, Sans},
+                         {-12, 700, 0, false, false, Sans}, {-12, 400, 0, true, false, Sans},
+                         {-13, 400, 0, false, false, Sans}, {16, 400, 0, false, false, Sans},
+                         {-12, 400, 12, false, false, Sans}, {-12, 400, 0, false, false, "DejaVu Serif"}};
+  const auto Apply = [](TCanvas& C, const TCase& K) {
+    TLogFont F = C.Font().LogFont();
+    F.Height = K.Height;
+    F.Weight = K.Weight;
+    F.Width = K.Width;
+    F.Italic = K.Italic;
+    F.Antialiased = K.Antialiased;
+    F.FaceName = K.Face;
+    C.Font().SetLogFont(F);
+    C.Font().SetColor(clBlack);
+  };
+  // On the 32-bit format the shared canvas draws texts it drew before from its glyph masks.
+  TBitmap Shared;
+  WhiteBitmap(Shared, 90, 30, TPixelFormat::pf32bit);
+  for (int Round = 0; Round < 3; ++Round)
+    for (size_t I = 0; I < std::size(Cases); ++I) {
+      // Forwards, then backwards, then every other one: kept fonts are found again and
+      // dropped ones made again.
+      const TCase& K = Cases[Round == 1 ? std::size(Cases) - 1 - I : Round == 2 ? (I * 3) % std::size(Cases) : I];
+      TBitmap Fresh;
+      WhiteBitmap(Fresh, 90, 30, TPixelFormat::pf32bit);
+      Apply(Fresh.Canvas(), K);
+      Apply(Shared.Canvas(), K);
+      for (const char* Text : {"Wide text", "ij"})
+        EXPECT_EQ(Shared.Canvas().TextExtent(Text), Fresh.Canvas().TextExtent(Text)) << Round << " " << I;
+      Shared.Canvas().Brush().SetColor(clWhite);
+      Shared.Canvas().FillRect(Rect(0, 0, 90, 30));
+      Shared.Canvas().TextOut(2, 2, "Wide text");
+      Fresh.Canvas().TextOut(2, 2, "Wide text");
+      EXPECT_EQ(Pixels(Shared), Pixels(Fresh)) << Round << " " << I;
+    }
+}
+
 TEST(PlatformCanvas, LogicalFontWidthStretchesTheText) {
   TBitmap B;
   WhiteBitmap(B, 10, 10);

@@ -112,17 +112,24 @@ struct TCanvas::State {
   std::optional<TDeviceClip> DeviceClip;
   TRecordedPath Path;
   std::optional<TPendingAdvance> Advance;
-  // The Qt font of the last logical font asked for (rotation aside), which text drawing
-  // and measuring ask for again and again.
-  std::optional<TLogFont> FontKey;
+  // The Qt fonts of the last logical fonts asked for (rotation aside), most recent first:
+  // a label is measured in one font and drawn in its antialiased twin, label after label.
+  // Handing out the same QFont again also keeps the caches keyed by it cheap, since equal
+  // fonts sharing their data compare at once.
+  struct TKeptFont {
+    TLogFont Key;
+    QFont Font;
+  };
+  static constexpr size_t MaxFonts = 4;
+  std::vector<TKeptFont> Fonts;
   const QPaintDevice* FontDevice = nullptr;
-  QFont Font;
   TQtPen Pen;
   TQtBrush Brush;
   // Measured texts: labels are measured on every paint, and measuring shapes the text.
-  // Emptied when full, so it never grows past its limit.
+  // Emptied when full, so it never grows past its limit. The text comes first in the key,
+  // as it is the cheaper to compare.
   static constexpr qsizetype MaxExtents = 4096;
-  QHash<std::pair<QFont, QString>, TSize> Extents;
+  QHash<std::pair<QString, QFont>, TSize> Extents;
   TGlyphMasks GlyphMasks;
 };
 

@@ -54,13 +54,20 @@ QFont TCanvas::CurrentFont() const {
   Font.Antialiased = Font.Antialiased || FAntialiased;
   Font.Escapement = Font.Orientation = 0;
   State& S = *FState;
-  if (S.FontDevice != FDevice) S.Extents.clear();
-  if (!S.FontKey || *S.FontKey != Font || S.FontDevice != FDevice) {
-    S.Font = qtbridge::ToQFont(Font, FDevice);
-    S.FontKey = std::move(Font);
+  if (S.FontDevice != FDevice) {
+    S.Fonts.clear();
+    S.Extents.clear();
     S.FontDevice = FDevice;
   }
-  return S.Font;
+  auto Kept = std::find_if(S.Fonts.begin(), S.Fonts.end(), [&](const State::TKeptFont& K) { return K.Key == Font; });
+  if (Kept == S.Fonts.end()) {
+    if (S.Fonts.size() == State::MaxFonts) S.Fonts.pop_back();
+    QFont Made = qtbridge::ToQFont(Font, FDevice);
+    S.Fonts.insert(S.Fonts.begin(), State::TKeptFont{std::move(Font), std::move(Made)});
+  } else if (Kept != S.Fonts.begin()) {
+    std::rotate(S.Fonts.begin(), Kept, Kept + 1);
+  }
+  return S.Fonts.front().Font;
 }
 
 TPoint TCanvas::PenPos() const {
@@ -108,10 +115,10 @@ bool TCanvas::DrawKeptText(int X, int Y, const QFont& Font, const QString& Text,
 
 TSize TCanvas::TextExtent(const std::string& Text) {
   const QFont Font = CurrentFont();
-  auto Key = std::make_pair(Font, QString::fromStdString(Text));
+  auto Key = std::make_pair(QString::fromStdString(Text), Font);
   if (const auto Known = FState->Extents.constFind(Key); Known != FState->Extents.cend()) return *Known;
   const QFontMetrics Metrics(Font, FDevice);
-  const TSize Size{Metrics.horizontalAdvance(Key.second), Metrics.height()};
+  const TSize Size{Metrics.horizontalAdvance(Key.first), Metrics.height()};
   if (FState->Extents.size() >= State::MaxExtents) FState->Extents.clear();
   FState->Extents.insert(std::move(Key), Size);
   return Size;

@@ -70,8 +70,8 @@ bool TGlyphMasks::Keepable(const QFont& Font, const QString& Text) {
 // Lays the text out as the engine's drawText does (one line, left to right) and draws each
 // glyph alone, white on transparent, at its place in device pixels: its alpha is the
 // coverage the engine blends the pen colour with.
-TGlyphMasks::TPicture TGlyphMasks::Make(const QFont& Font, const QString& Text, qreal Rotation,
-                                        const QPaintDevice* Device) {
+std::optional<TGlyphMasks::TPicture> TGlyphMasks::Make(const QFont& Font, const QString& Text, qreal Rotation,
+                                                       const QPaintDevice* Device) {
   auto* LayoutDevice = const_cast<QPaintDevice*>(Device);
   QTextLayout Layout(Text, Font, LayoutDevice);
   QTextOption Option;
@@ -107,6 +107,9 @@ TGlyphMasks::TPicture TGlyphMasks::Make(const QFont& Font, const QString& Text, 
 
   TPicture Picture;
   if (Glyphs.empty()) return Picture;
+  // A text this large could not keep its masks within the budget anyway; its scratch image
+  // alone might not even be made.
+  if (int64_t(All.width()) * All.height() > int64_t(Budget)) return std::nullopt;
   QImage Scratch(All.size(), QImage::Format_ARGB32_Premultiplied);
   Scratch.fill(0);
   QPainter Painter(&Scratch);
@@ -118,10 +121,14 @@ TGlyphMasks::TPicture TGlyphMasks::Make(const QFont& Font, const QString& Text, 
     const QRect Box = P.Box.translated(-All.topLeft());
     const QRect Ink = Covered(Scratch, Box);
     if (!Ink.isEmpty()) {
-      Picture.Masks.push_back(TMask{Ink.translated(All.topLeft()), Picture.Coverage.size()});
+      Picture.Masks.push_back(TMask{Ink.translated(All.topLeft()), Picture.Runs.size(), Picture.Coverage.size()});
       for (int Y = Ink.top(); Y <= Ink.bottom(); ++Y) {
         const auto* Row = reinterpret_cast<const QRgb*>(Scratch.constScanLine(Y));
-        for (int X = Ink.left(); X <= Ink.right(); ++X) Picture.Coverage.push_back(uint8_t(qAlpha(Row[X])));
+        int Left = Ink.left(), Right = Ink.right();
+        while (Left <= Right && !qAlpha(Row[Left])) ++Left;
+        while (Right >= Left && !qAlpha(Row[Right])) --Right;
+        Picture.Runs.push_back(TRun{Left - Ink.left(), Right - Left + 1});
+        for (int X = Left; X <= Right; ++X) Picture.Coverage.push_back(uint8_t(qAlpha(Row[X])));
       }
     }
     for (int Y = Box.top(); Y <= Box.bottom(); ++Y)
@@ -139,8 +146,27 @@ void TGlyphMasks::MakeRoom(size_t Needed) {
       It->Used = false;
       ++It;
     } else {
-      FBytes -= It->Coverage.size();
+      FBytes -= It->Bytes();
       It = FPictures.erase(It);
+    }
+  }
+}
+
+template <class TVisit>
+void TGlyphMasks::VisitRuns(const TPicture& Picture, QPoint Anchor, const std::vector<QRect>& Clip, TVisit Visit) {
+  for (const TMask& Mask : Picture.Masks) {
+    const QRect Box = Mask.Box.translated(Anchor);
+    for (const QRect& C : Clip) {
+      const QRect Part = Box & C;
+      if (Part.isEmpty()) continue;
+      const TRun* Run = Picture.Runs.data() + Mask.FirstRun;
+      const uint8_t* Cover = Picture.Coverage.data() + Mask.Offset;
+      for (int Y = Box.top(); Y < Part.top(); ++Y, ++Run) Cover += Run->Count;
+      for (int Y = Part.top(); Y <= Part.bottom(); Cover += Run->Count, ++Run, ++Y) {
+        const int RunLeft = Box.left() + Run->Left;
+        const int Left = std::max(Part.left(), RunLeft), Right = std::min(Part.right(), RunLeft + Run->Count - 1);
+        if (Left <= Right) Visit(Y, Left, Right, Cover + (Left - RunLeft));
+      }
     }
   }
 }
@@ -154,46 +180,51 @@ bool TGlyphMasks::Draw(QImage& Image, const std::vector<QRect>& Clip, QPoint Anc
     FBytes = 0;
     FDevice = Device;
   }
-  TKey Key{Font, Text, Rotation};
+  TKey Key{Rotation, Text, Font};
   auto Kept = FPictures.find(Key);
   if (Kept == FPictures.end()) {
     // Texts drawn once, say at each step of a zoom, are not worth their masks.
     constexpr qsizetype MaxSeen = 1 << 16;
-    const auto Seen = FSeenOnce.constFind(Key);
-    if (Seen == FSeenOnce.cend()) {
+    const auto Seen = FSeenOnce.find(Key);
+    if (Seen == FSeenOnce.end()) {
       if (FSeenOnce.size() >= MaxSeen) FSeenOnce.clear();
       FSeenOnce.insert(Key, Keepable(Font, Text));
       return false;
     }
     if (!*Seen) return false;
+    std::optional<TPicture> Made = Make(Font, Text, Rotation, Device);
+    if (!Made) {
+      *Seen = false;
+      return false;
+    }
     FSeenOnce.erase(Seen);
-    TPicture Made = Make(Font, Text, Rotation, Device);
-    MakeRoom(Made.Coverage.size());
-    if (FBytes + Made.Coverage.size() > Budget) return false;
-    FBytes += Made.Coverage.size();
-    Kept = FPictures.insert(std::move(Key), std::move(Made));
+    MakeRoom(Made->Bytes());
+    if (FBytes + Made->Bytes() > Budget) return false;
+    FBytes += Made->Bytes();
+    Kept = FPictures.insert(std::move(Key), std::move(*Made));
   }
   TPicture& Picture = *Kept;
   Picture.Used = true;
+  uchar* const Bits = Image.bits();
+  const qsizetype BytesPerLine = Image.bytesPerLine();
+  const auto Row = [&](int Y) { return reinterpret_cast<uint32_t*>(Bits + BytesPerLine * Y); };
+  // A label's rows lie a whole image row apart, mostly outside the cache: asking for all of
+  // them first lets their loads overlap instead of each waiting for the one before.
+  VisitRuns(Picture, Anchor, Clip, [&](int Y, int Left, int Right, const uint8_t*) {
+    uint32_t* Pixels = Row(Y);
+    for (int X = Left; X < Right; X += 16) __builtin_prefetch(Pixels + X, 1);
+    __builtin_prefetch(Pixels + Right, 1);
+  });
   const uint32_t Pen = 0xff000000u | Color;
-  for (const TMask& Mask : Picture.Masks) {
-    const QRect Box = Mask.Box.translated(Anchor);
-    for (const QRect& C : Clip) {
-      const QRect Part = Box & C;
-      if (Part.isEmpty()) continue;
-      for (int Y = Part.top(); Y <= Part.bottom(); ++Y) {
-        auto* Row = reinterpret_cast<uint32_t*>(Image.scanLine(Y));
-        const uint8_t* Cover = Picture.Coverage.data() + Mask.Offset + size_t(Y - Box.top()) * size_t(Box.width()) +
-                               size_t(Part.left() - Box.left());
-        for (int X = Part.left(); X <= Part.right(); ++X, ++Cover) {
-          const uint32_t A = *Cover;
-          if (A == 255)
-            Row[X] = Pen;
-          else if (A != 0)
-            Row[X] = ByteMul(Pen, A) + ByteMul(Row[X], 255 - A);
-        }
-      }
+  VisitRuns(Picture, Anchor, Clip, [&](int Y, int Left, int Right, const uint8_t* Cover) {
+    uint32_t* Pixels = Row(Y);
+    for (int X = Left; X <= Right; ++X, ++Cover) {
+      const uint32_t A = *Cover;
+      if (A == 255)
+        Pixels[X] = Pen;
+      else if (A != 0)
+        Pixels[X] = ByteMul(Pen, A) + ByteMul(Pixels[X], 255 - A);
     }
-  }
+  });
   return true;
 }

@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QPaintDevice;
@@ -31,30 +32,48 @@ class TGlyphMasks {
   bool Draw(QImage& Image, const std::vector<QRect>& Clip, QPoint Anchor, const QFont& Font, const QString& Text,
             qreal Rotation, QRgb Color, const QPaintDevice* Device);
 
-  // Bytes of coverage kept; at most Budget, the masks unused for longest going first.
+  // Bytes of masks kept; at most Budget, the masks unused for longest going first.
   static constexpr size_t Budget = size_t(8) << 20;
   size_t Bytes() const { return FBytes; }
 
  private:
+  // The covered run of one row of a mask: its first pixel from the box's left edge and its
+  // length. Only these bytes are kept and visited, so the zero corners of turned glyphs
+  // cost neither memory nor reads of the image.
+  struct TRun {
+    int32_t Left;
+    int32_t Count;
+  };
   struct TMask {
     QRect Box;  // device pixels relative to the anchor
-    size_t Offset;
+    size_t FirstRun;  // the runs of the box's rows, top to bottom
+    size_t Offset;    // their coverage, row after row
   };
   struct TPicture {
     std::vector<TMask> Masks;
+    std::vector<TRun> Runs;
     std::vector<uint8_t> Coverage;
     bool Used = true;
+    size_t Bytes() const { return Coverage.size() + Runs.size() * sizeof(TRun); }
   };
+  // The table compares the keys it passes on its way to a slot, so the cheap parts come
+  // first: fonts that are not the very same QFont compare their whole description.
   struct TKey {
-    QFont Font;
-    QString Text;
     qreal Rotation;
+    QString Text;
+    QFont Font;
     bool operator==(const TKey&) const = default;
   };
   friend size_t qHash(const TKey& Key, size_t Seed) { return qHashMulti(Seed, Key.Font, Key.Text, Key.Rotation); }
 
   static bool Keepable(const QFont& Font, const QString& Text);
-  static TPicture Make(const QFont& Font, const QString& Text, qreal Rotation, const QPaintDevice* Device);
+  // Nothing when the text is too large for its masks to be kept.
+  static std::optional<TPicture> Make(const QFont& Font, const QString& Text, qreal Rotation,
+                                      const QPaintDevice* Device);
+  // Calls Visit(Y, Left, Right, Coverage) for each covered run of the picture placed at
+  // Anchor, cut to the clip: device row Y, pixels Left to Right, their coverage.
+  template <class TVisit>
+  static void VisitRuns(const TPicture& Picture, QPoint Anchor, const std::vector<QRect>& Clip, TVisit Visit);
   void MakeRoom(size_t Needed);
 
   QHash<TKey, TPicture> FPictures;
