@@ -148,6 +148,28 @@ std::optional<TRegion> RandomClip(TRandomFigures& Figures, const TRect& Device, 
   }
 }
 
+// One case's device: Width x Height pixels at a random origin, with random figures inside
+// and a random clip.
+struct TRandomCase {
+  TRandomCase(std::mt19937& Random, int AWidth, int AHeight)
+      : Width(AWidth), Height(AHeight), Origin(RandomOrigin(Random)),
+        Device(Rect(Origin.X, Origin.Y, Origin.X + Width, Origin.Y + Height)), Figures(Random, Device, ClipRects),
+        Clip(RandomClip(Figures, Device, ClipRects)) {}
+  TRandomCase(const TRandomCase&) = delete;
+  TRandomCase& operator=(const TRandomCase&) = delete;
+  static TPoint RandomOrigin(std::mt19937& Random) {
+    std::uniform_int_distribution<int> Shift(-8, 8);
+    return Point(Shift(Random), Shift(Random));
+  }
+
+  const int Width, Height;
+  const TPoint Origin;
+  const TRect Device;
+  std::vector<TRect> ClipRects;  // filled by RandomClip, read by Figures
+  TRandomFigures Figures;
+  const std::optional<TRegion> Clip;
+};
+
 // A 32-bit bitmap, written directly where it can be, and a 24-bit one only the engine
 // draws on, with the same origin and clip.
 struct TSameAsEngine {
@@ -178,13 +200,8 @@ TEST(PlatformThinLines, DirectLinesAndOutlinesEqualTheEngines) {
   const TColor Colours[] = {clRed, clBlue, clBlack};
   for (int Case = 0; Case < 600; ++Case) {
     const bool Large = Case % 10 == 9;
-    const int Width = Large ? 1500 : 64, Height = Large ? 700 : 48;
-    std::uniform_int_distribution<int> Shift(-8, 8);
-    const TPoint Origin = Point(Shift(Random), Shift(Random));
-    const TRect Device = Rect(Origin.X, Origin.Y, Origin.X + Width, Origin.Y + Height);
-    std::vector<TRect> ClipRects;
-    TRandomFigures Figures(Random, Device, ClipRects);
-    const std::optional<TRegion> Clip = RandomClip(Figures, Device, ClipRects);
+    TRandomCase Setup(Random, Large ? 1500 : 64, Large ? 700 : 48);
+    TRandomFigures& Figures = Setup.Figures;
     const TPenSetting& Pen = PenSettings()[size_t(Case) % PenSettings().size()];
     std::vector<std::function<void(TCanvas&)>> Draw;
     for (int I = Figures.Between(4, 12); I > 0; --I) {
@@ -214,7 +231,7 @@ TEST(PlatformThinLines, DirectLinesAndOutlinesEqualTheEngines) {
         });
       }
     }
-    TSameAsEngine Bitmaps(Width, Height, Origin, Clip);
+    TSameAsEngine Bitmaps(Setup.Width, Setup.Height, Setup.Origin, Setup.Clip);
     for (const auto& Figure : Draw)
       for (TBitmap* B : {&Bitmaps.Direct, &Bitmaps.Engine}) Figure(B->Canvas());
     ASSERT_EQ(Bitmaps.FirstDifference(), "") << "case " << Case << ", " << Pen.Name << " pen";
@@ -228,17 +245,12 @@ TEST(PlatformThinLines, DirectSlantedOutlinesEqualTheEngines) {
   const TColor Colours[] = {clRed, clBlue, clBlack};
   for (int Case = 0; Case < 2400; ++Case) {
     const bool Large = Case % 20 == 19;
-    const int Width = Large ? 1500 : 120, Height = Large ? 700 : 90;
-    std::uniform_int_distribution<int> Shift(-8, 8);
-    const TPoint Origin = Point(Shift(Random), Shift(Random));
-    const TRect Device = Rect(Origin.X, Origin.Y, Origin.X + Width, Origin.Y + Height);
-    std::vector<TRect> ClipRects;
-    TRandomFigures Figures(Random, Device, ClipRects);
-    const std::optional<TRegion> Clip = RandomClip(Figures, Device, ClipRects);
+    TRandomCase Setup(Random, Large ? 1500 : 120, Large ? 700 : 90);
+    TRandomFigures& Figures = Setup.Figures;
     const TPenSetting& Pen = PenSettings()[size_t(Case) % PenSettings().size()];
-    TSameAsEngine Bitmaps(Width, Height, Origin, Clip);
+    TSameAsEngine Bitmaps(Setup.Width, Setup.Height, Setup.Origin, Setup.Clip);
     for (int I = 0; I < 8; ++I) {
-      const std::vector<TPoint> Outline = Figures.Outline(Figures.Pick(4) ? 60 : Height);
+      const std::vector<TPoint> Outline = Figures.Outline(Figures.Pick(4) ? 60 : Setup.Height);
       const TColor Colour = Colours[Figures.Pick(3)];
       for (TBitmap* B : {&Bitmaps.Direct, &Bitmaps.Engine}) {
         Pen.Select(B->Canvas(), Colour);
