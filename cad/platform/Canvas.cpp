@@ -161,10 +161,6 @@ QImage WithTransparency(const TBitmap& Bitmap) {
   return Image;
 }
 
-}  // namespace
-
-namespace {
-
 const TDeviceClip& MadeClip(TCanvas::State& S, TPoint Origin, QSize Size) {
   std::optional<TDeviceClip>& Made = S.DeviceClip;
   if (Made && Made->Origin == Origin && Made->Size == Size) return *Made;
