@@ -1,5 +1,6 @@
 #include "bench/BenchDrawing.h"
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -27,8 +28,12 @@ std::unique_ptr<TMyShape> DrawByPresses(TMyCAD& CAD, const std::string& ClassNam
 
 }  // namespace
 
-void PrepareControl(TMyCAD& CAD) {
+void PrepareControl(TMyCAD& CAD, double Scale) {
   CAD.SetPageStyle(TPageStyle::A4);
+  if (Scale != 1) {
+    CAD.SetPageWidth(uint32_t(std::lround(CAD.PageWidth() * Scale)));
+    CAD.SetPageHeight(uint32_t(std::lround(CAD.PageHeight() * Scale)));
+  }
   CAD.SetZoom(1);
   CAD.GridOperation().SetGridShow(false);
   CAD.SetHotShow(false);

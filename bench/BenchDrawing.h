@@ -20,8 +20,8 @@ struct TPeerShape {
 };
 
 // A control sized to an A4 page with no grid, no handles and no antialiasing, so that
-// every benchmark compares shape drawing alone.
-void PrepareControl(TMyCAD& CAD);
+// every benchmark compares shape drawing alone. Scale grows both sides of the page.
+void PrepareControl(TMyCAD& CAD, double Scale = 1);
 // Adds Count shapes to CAD, taking Classes in turn (every registered class unless told);
 // the same Seed gives the same drawing.
 void FillDrawing(TMyCAD& CAD, int Count, uint32_t Seed,

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -34,15 +35,16 @@ struct TDrawing {
 };
 
 // Every registered class, or rectangles alone; both with the same page and the same share
-// of turned shapes.
-enum class TMix { AllClasses, Rectangles };
+// of turned shapes. Spread: every class on a page that grows with the count, so that an
+// area holds as many shapes at every size as the A4 page's does at 1k.
+enum class TMix { AllClasses, Rectangles, Spread };
 
 TDrawing& Drawing(int Count, TMix Mix = TMix::AllClasses) {
   static std::map<std::pair<int, TMix>, std::unique_ptr<TDrawing>> Cache;
   std::unique_ptr<TDrawing>& D = Cache[{Count, Mix}];
   if (!D) {
     D = std::make_unique<TDrawing>();
-    PrepareControl(D->CAD);
+    PrepareControl(D->CAD, Mix == TMix::Spread ? std::sqrt(Count / 1000.0) : 1);
     if (Mix == TMix::Rectangles)
       FillDrawing(D->CAD, Count, Seed, {"TMyRectangle"});
     else
@@ -73,7 +75,9 @@ enum class TArea { WholePage, Partial };
 template <TPainter Painter, TArea Where, TMix Mix>
 void Paint(benchmark::State& State) {
   TDrawing& D = Drawing(int(State.range(0)), Mix);
-  const QRect Area = Where == TArea::Partial ? Partial : D.Page.toRect();
+  // The spread page's partial area lies in its middle, as Partial does on A4.
+  const QRect Middle(int(D.Page.center().x()) - 100, int(D.Page.center().y()) - 75, 200, 150);
+  const QRect Area = Where == TArea::WholePage ? D.Page.toRect() : Mix == TMix::Spread ? Middle : Partial;
   QImage Target(Area.size(), QImage::Format_RGB32);
   for (auto _ : State) {
     if constexpr (Painter == TPainter::Control)
@@ -90,7 +94,7 @@ void Paint(benchmark::State& State) {
 }
 
 constexpr TArea P1 = TArea::WholePage, P2 = TArea::Partial;
-constexpr TMix All = TMix::AllClasses, Rects = TMix::Rectangles;
+constexpr TMix All = TMix::AllClasses, Rects = TMix::Rectangles, Spread = TMix::Spread;
 void P1_Control(benchmark::State& S) { Paint<TPainter::Control, P1, All>(S); }
 void P1_SceneNoIndex(benchmark::State& S) { Paint<TPainter::SceneNoIndex, P1, All>(S); }
 void P1_SceneBsp(benchmark::State& S) { Paint<TPainter::SceneBsp, P1, All>(S); }
@@ -105,6 +109,9 @@ void P1_SameLoop(benchmark::State& S) { Paint<TPainter::SameLoop, P1, All>(S); }
 void P2_SameSceneNoIndex(benchmark::State& S) { Paint<TPainter::SameSceneNoIndex, P2, All>(S); }
 void P2_SameSceneBsp(benchmark::State& S) { Paint<TPainter::SameSceneBsp, P2, All>(S); }
 void P2_SameLoop(benchmark::State& S) { Paint<TPainter::SameLoop, P2, All>(S); }
+void P2Spread_Control(benchmark::State& S) { Paint<TPainter::Control, P2, Spread>(S); }
+void P2Spread_SceneBsp(benchmark::State& S) { Paint<TPainter::SceneBsp, P2, Spread>(S); }
+void P2Spread_SameSceneBsp(benchmark::State& S) { Paint<TPainter::SameSceneBsp, P2, Spread>(S); }
 void P1Rects_Control(benchmark::State& S) { Paint<TPainter::Control, P1, Rects>(S); }
 void P1Rects_SceneNoIndex(benchmark::State& S) { Paint<TPainter::SceneNoIndex, P1, Rects>(S); }
 void P1Rects_SceneBsp(benchmark::State& S) { Paint<TPainter::SceneBsp, P1, Rects>(S); }
@@ -204,6 +211,9 @@ BENCHMARK(P1_SameLoop) SIZES;
 BENCHMARK(P2_SameSceneNoIndex) SIZES;
 BENCHMARK(P2_SameSceneBsp) SIZES;
 BENCHMARK(P2_SameLoop) SIZES;
+BENCHMARK(P2Spread_Control) SIZES;
+BENCHMARK(P2Spread_SceneBsp) SIZES;
+BENCHMARK(P2Spread_SameSceneBsp) SIZES;
 BENCHMARK(P1Rects_Control) SIZES;
 BENCHMARK(P1Rects_SceneNoIndex) SIZES;
 BENCHMARK(P1Rects_SceneBsp) SIZES;

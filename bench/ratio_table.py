@@ -68,7 +68,13 @@ def main(argv):
         row(f"{part} {area}, control / better scene drawing the same figures", lambda n: f"{control(n) / same(n):.2f}x")
         row(f"{part} {area}, control / QPainter loop drawing the same figures",
             lambda n: f"{control(n) / time(part + '_SameLoop', n):.2f}x")
-    for part in ("P2", "P2Rects"):
+    spread = "P2Spread partial repaint 200 x 150, page growing with the drawing"
+    row(f"{spread}, control / scene BSP",
+        lambda n: f"{time('P2Spread_Control', n) / time('P2Spread_SceneBsp', n):.2f}x")
+    row(f"{spread}, control / scene BSP drawing the same figures",
+        lambda n: f"{time('P2Spread_Control', n) / time('P2Spread_SameSceneBsp', n):.2f}x")
+    row(f"{spread}, control time (us)", lambda n: f"{time('P2Spread_Control', n):.0f}")
+    for part in ("P2", "P2Rects", "P2Spread"):
         row(f"{part} t(20k) / t(1k)",
             lambda n: f"{time(part + '_Control', 20000) / time(part + '_Control', 1000):.2f}", [20000])
     for key, label in (("mean_us", "mean"), ("p99_us", "p99")):
