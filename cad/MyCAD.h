@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cad/CADTypes.h"
+#include "cad/CoverMask.h"
 #include "cad/ControlSite.h"
 #include "cad/GridObject.h"
 #include "cad/History.h"
@@ -547,7 +548,12 @@ class TMyCAD {
   void PaintBackground(TCanvas& Canvas, const TRect& R);
   void PaintBkBitmap(TCanvas& Canvas, const TRect& R);
   void PaintGrid(TCanvas& Canvas, const TRect& R);
+  // FPaintList := the top-level shapes that can show in the areas, in list order, and
+  // FPaintExtents their extents (empty for a group, which has none of its own).
   void ChoosePaintList(const std::vector<TRect>& Areas);
+  // FShownList := the shapes of FPaintList that can show in the areas when painted on
+  // Canvas: those left out lie wholly under opaque fills of shapes above them.
+  void ListShownShapes(TCanvas& Canvas, const std::vector<TRect>& Areas);
   // A route as it was before a render tidied it for drawing, to be put back afterwards.
   struct TKeptRoute {
     TMyLinkLine* Line;
@@ -565,7 +571,9 @@ class TMyCAD {
   // FNearShapes := the shapes whose extent holds Pt and the groups right above them, in
   // list order: every shape that a hit test at Pt, of itself or of a member, can find.
   void FindShapesNear(const TPoint& Pt);
-  void PaintShapes(TCanvas& Canvas);
+  // Paints the shapes of FPaintList, in list order, then their connection points. With
+  // ShownIn, shapes hidden in those areas (see ListShownShapes) are left out.
+  void PaintShapes(TCanvas& Canvas, const std::vector<TRect>* ShownIn = nullptr);
   // Puts the control at another zoom, without handles, for the length of a rendering.
   class TRenderScope;
 
@@ -678,6 +686,9 @@ class TMyCAD {
   TBitmap FBuffer;
   bool FBusy = false;
   TMyShapeNo FPaintList;
+  std::vector<TRect> FPaintExtents;
+  TMyShapeNo FShownList;
+  TCoverMask FCover;
   TLineJumps FLineJumps;
   TMyShapeNo FJumpLines;
   // What FLineJumps were made for by a paint: the drawing as the index's generation tells it

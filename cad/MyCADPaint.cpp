@@ -81,7 +81,7 @@ void TMyCAD::PaintAreas(const std::vector<TRect>& Rects) {
   // Shapes that reach beyond the rectangles still draw whole (see above); only the pixels in
   // them are copied, so the canvas may leave out the rest of fills and text.
   C.SetNeededArea(&Rects);
-  PaintShapes(C);
+  PaintShapes(C, &Rects);
   C.SetNeededArea(nullptr);
 }
 
@@ -157,14 +157,81 @@ void TMyCAD::PaintGrid(TCanvas& C, const TRect& R) {
 // Top-level shapes of visible layers whose extent, or a member's, meets R: every shape
 // that can show in it, a turned shape crossing only a corner of R included.
 void TMyCAD::ChoosePaintList(const std::vector<TRect>& Areas) {
-  FShapeIndex.Search(*this, Areas, FPaintList);
-  for (int& I : FPaintList) I = RootShape(FShapes[size_t(I)].get())->Index();
-  std::sort(FPaintList.begin(), FPaintList.end());
-  FPaintList.erase(std::unique(FPaintList.begin(), FPaintList.end()), FPaintList.end());
-  std::erase_if(FPaintList, [this](int I) {
-    const TMyShape& S = *FShapes[size_t(I)];
-    return S.HasParent() || !IsLayerVisible(S.LayerId());
-  });
+  FShapeIndex.Search(*this, Areas, FPaintList, &FPaintExtents);
+  bool Members = false;
+  for (size_t K = 0; K < FPaintList.size(); ++K) {
+    const TMyShape* Root = RootShape(FShapes[size_t(FPaintList[K])].get());
+    Members = Members || Root->Index() != FPaintList[K];
+    if (Root->Index() != FPaintList[K] || !Root->Children().empty()) FPaintExtents[K] = TRect{};
+    FPaintList[K] = Root->Index();
+  }
+  if (Members) {
+    // Groups take their members' places: in list order again, each once.
+    std::vector<std::pair<int, TRect>> Listed;
+    for (size_t K = 0; K < FPaintList.size(); ++K) Listed.emplace_back(FPaintList[K], FPaintExtents[K]);
+    std::stable_sort(Listed.begin(), Listed.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    Listed.erase(std::unique(Listed.begin(), Listed.end(), [](const auto& A, const auto& B) { return A.first == B.first; }),
+                 Listed.end());
+    FPaintList.clear();
+    FPaintExtents.clear();
+    for (const auto& [Index, Extent] : Listed) FPaintList.push_back(Index), FPaintExtents.push_back(Extent);
+  }
+  size_t Kept = 0;
+  for (size_t K = 0; K < FPaintList.size(); ++K) {
+    const TMyShape& S = *FShapes[size_t(FPaintList[K])];
+    if (S.HasParent() || !IsLayerVisible(S.LayerId())) continue;
+    FPaintList[Kept] = FPaintList[K];
+    FPaintExtents[Kept++] = FPaintExtents[K];
+  }
+  FPaintList.resize(Kept);
+  FPaintExtents.resize(Kept);
+}
+
+namespace {
+
+// Whether the shapes' extents cover the areas at least eight times over. Below that few
+// shapes lie wholly under others (extents are larger than what shapes fill), and looking for
+// them costs more than it saves: on random drawings of boxes, rotated boxes and ellipses
+// with five layers, the search made the paint a quarter slower.
+bool CrowdedEnough(const std::vector<TRect>& Extents, const std::vector<TRect>& Areas) {
+  int64_t Room = 0, Covered = 0;
+  for (const TRect& A : Areas) Room += int64_t(A.Width()) * A.Height();
+  for (const TRect& E : Extents)
+    for (const TRect& A : Areas) {
+      TRect Common;
+      if (IntersectRect(Common, E, A)) Covered += int64_t(Common.Width()) * Common.Height();
+    }
+  return Covered >= 8 * Room;
+}
+
+}  // namespace
+
+// From the top down: a shape is hidden when every pixel of the areas it can paint already
+// lies under an opaque fill above it, and its paint changes nothing else. What it paints is
+// inside its extent, grown by one pixel to the left and up (the index's searches take an
+// area's right and bottom edges in, so that is all the extent promises). A fill only counts
+// where the canvas sets each pixel to the brush's colour; a gradient first draws through a
+// clip region, so it does not count.
+void TMyCAD::ListShownShapes(TCanvas& C, const std::vector<TRect>& Areas) {
+  FShownList.clear();
+  if (!CrowdedEnough(FPaintExtents, Areas)) {
+    FShownList = FPaintList;
+    return;
+  }
+  FCover.Reset(Areas);
+  thread_local std::vector<TPoint> Outline;
+  for (size_t K = FPaintList.size(); K-- > 0;) {
+    const TMyShape& S = *FShapes[size_t(FPaintList[K])];
+    const TRect& E = FPaintExtents[K];
+    if (!IsRectEmpty(E)) {
+      if (!S.PaintChangesShape() && FCover.Covers(Rect(E.Left - 1, E.Top - 1, E.Right, E.Bottom))) continue;
+      if (S.Visible() && S.GradientStyle() == TGradientStyle::gsNone && S.FilledOutline(Outline) &&
+          C.FillsOpaquely(S.Brush()))
+        FCover.CoverFill(Outline);
+    }
+    FShownList.push_back(FPaintList[K]);
+  }
+  std::reverse(FShownList.begin(), FShownList.end());
 }
 
 void TMyCAD::ShapesMeeting(const TRect& Area, TMyShapeNo& Found) { FShapeIndex.Search(*this, Area, Found); }
@@ -235,8 +302,9 @@ void TMyCAD::TidyRoute(TMyLinkLine& Line) {
   RouteTidied(Line);
 }
 
-void TMyCAD::PaintShapes(TCanvas& C) {
-  for (int Index : FPaintList) PaintTree(*this, *FShapes[size_t(Index)], C);
+void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
+  if (ShownIn) ListShownShapes(C, *ShownIn);
+  for (int Index : ShownIn ? FShownList : FPaintList) PaintTree(*this, *FShapes[size_t(Index)], C);
   for (int Index : FPaintList) DrawLinkPointsTree(*this, *FShapes[size_t(Index)], C);
 }
 

@@ -162,6 +162,21 @@ class TMyShape {
   // Adds the device points beyond its points, connection points and label that the shape
   // paints out to (arrow heads); the shape index grows the shape's extent by them.
   virtual void AddOuterScreenPoints(std::vector<TMyPoint>&) const {}
+  // The largest cell, in pixels at zoom 1, that a glyph of its label can take: no glyph is
+  // wider than its em square, so a text of n bytes is at most n of these wide and one high.
+  int LabelEm() const;
+  // Text := the length text of the distance from StartPt to CurrentPt (device pixels), as
+  // GetSizeText gives it unless a class overrides that; an unknown unit leaves Text.
+  void DistanceText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text) const;
+  // The device polygon Paint fills with Brush() (winding rule), when it fills one. A paint
+  // may leave out whatever such fills above it hide wholly, so a class that overrides Paint
+  // must answer for what its own Paint fills; the classes here answer only for their own
+  // objects, and false for those of classes derived from them.
+  virtual bool FilledOutline(std::vector<TPoint>&) const { return false; }
+  // Whether Paint also changes the shape. A paint calls Paint only for the shapes that can
+  // show: those that meet the area it renders and that opaque fills above them do not hide
+  // wholly; a shape answering true paints whenever it meets the area.
+  virtual bool PaintChangesShape() const { return false; }
   // Greys the colours on a monochrome printer.
   void ApplyPenBrush(TCanvas& Canvas) const;
   // Solid marks such as arrow heads: the shape's pen, a brush of the pen's colour.

@@ -26,8 +26,8 @@ float OutlineReach(const TMyShape& S) { return 3.0f * float(std::max(S.Pen().Wid
 
 void Extend(TBox& Box, const TMyPoint& P) { bg::expand(Box, TBoxPoint(P.X, P.Y)); }
 
-// The information label is centred on its anchor; no glyph is wider than its em square,
-// so a line of n bytes is at most n ems wide and each line one em (or cell) high.
+// The information label is centred on its anchor; a line of n bytes is at most n label ems
+// wide and one high.
 void ExtendByLabel(TBox& Box, const TMyShape& S, double Zoom) {
   if (!S.CaptionShow() || S.IsTextShape()) return;
   const TStrings& Lines = S.MultiInfo();
@@ -36,7 +36,7 @@ void ExtendByLabel(TBox& Box, const TMyShape& S, double Zoom) {
   if (S.Info().empty())
     for (int I = 0; I < Lines.Count(); ++I) Widest = std::max(Widest, Lines[I].size());
   if (Rows == 0) return;
-  const int Em = std::max({std::abs(S.Font().Height()), S.LogUse() ? S.LogHeight() : 0, S.LogUse() ? S.LogWidth() : 0});
+  const int Em = S.LabelEm();
   const TMyPoint A = S.ToScreen(S.InfoPos());
   const float HalfW = float(double(Widest) * Em * Zoom / 2 + 2), HalfH = float(double(Rows) * Em * Zoom / 2 + 2);
   Extend(Box, TMyPoint{A.X - HalfW, A.Y - HalfH});
@@ -93,7 +93,6 @@ TRect ShapeLabelExtent(const TMyShape& Shape, double Zoom) {
 struct TShapeIndex::TTree {
   bgi::rtree<TEntry, bgi::quadratic<16>> Tree;
   std::vector<TEntry> Hits;
-  std::vector<int> Part;
 };
 
 TShapeIndex::TShapeIndex() : FTree(std::make_unique<TTree>()) {}
@@ -120,24 +119,36 @@ const std::vector<TShapeIndex::TConnector>& TShapeIndex::Connectors(const TMyCAD
   return FConnectors;
 }
 
+namespace {
+
+TBox QueryBox(const TRect& Area) {
+  return TBox(TBoxPoint(float(std::min(Area.Left, Area.Right)), float(std::min(Area.Top, Area.Bottom))),
+              TBoxPoint(float(std::max(Area.Left, Area.Right)), float(std::max(Area.Top, Area.Bottom))));
+}
+
+}  // namespace
+
 void TShapeIndex::Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found) {
   if (FStale) Rebuild(CAD);
   Found.clear();
-  const TBox Query(TBoxPoint(float(std::min(Area.Left, Area.Right)), float(std::min(Area.Top, Area.Bottom))),
-                   TBoxPoint(float(std::max(Area.Left, Area.Right)), float(std::max(Area.Top, Area.Bottom))));
   FTree->Hits.clear();
-  FTree->Tree.query(bgi::intersects(Query), std::back_inserter(FTree->Hits));
+  FTree->Tree.query(bgi::intersects(QueryBox(Area)), std::back_inserter(FTree->Hits));
   for (const TEntry& E : FTree->Hits) Found.push_back(E.second);
   std::sort(Found.begin(), Found.end());
 }
 
-void TShapeIndex::Search(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found) {
+void TShapeIndex::Search(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found,
+                         std::vector<TRect>* Extents) {
+  if (FStale) Rebuild(CAD);
+  std::vector<TEntry>& Hits = FTree->Hits;
+  Hits.clear();
+  for (const TRect& Area : Areas) FTree->Tree.query(bgi::intersects(QueryBox(Area)), std::back_inserter(Hits));
+  std::sort(Hits.begin(), Hits.end(), [](const TEntry& A, const TEntry& B) { return A.second < B.second; });
+  Hits.erase(std::unique(Hits.begin(), Hits.end(), [](const TEntry& A, const TEntry& B) { return A.second == B.second; }),
+             Hits.end());
   Found.clear();
-  std::vector<int>& Part = FTree->Part;
-  for (const TRect& Area : Areas) {
-    Search(CAD, Area, Part);
-    Found.insert(Found.end(), Part.begin(), Part.end());
-  }
-  std::sort(Found.begin(), Found.end());
-  Found.erase(std::unique(Found.begin(), Found.end()), Found.end());
+  for (const TEntry& E : Hits) Found.push_back(E.second);
+  if (!Extents) return;
+  Extents->clear();
+  for (const TEntry& E : Hits) Extents->push_back(DeviceRect(E.first));
 }

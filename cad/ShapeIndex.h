@@ -41,8 +41,10 @@ class TShapeIndex {
   // List positions of the shapes whose extent meets the device rectangle Area (all four
   // edges included), in list order.
   void Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found);
-  // The same for the union of the areas, each shape once.
-  void Search(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found);
+  // The same for the union of the areas, each shape once; Extents, when given, receives
+  // each found shape's extent as ShapeScreenExtent gives it.
+  void Search(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found,
+              std::vector<TRect>* Extents = nullptr);
 
   struct TConnector {
     TRect Extent;  // as ShapeScreenExtent gives it

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "cad/MyCAD.h"
 #include "cad/Shape.h"
@@ -214,11 +216,19 @@ long double TMyShape::AngleBetween(const TMyPoint& P1, const TMyPoint& P2, const
 }
 
 void TMyShape::GetSizeText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text) {
+  DistanceText(StartPt, CurrentPt, Text);
+}
+
+void TMyShape::DistanceText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text) const {
   const long double K = (long double)FCAD->Ratio() / FCAD->Zoom();
   const long double PPI = FCAD->PixelsPerInch();
   const int N = MyPointDistance(PointToMyPoint(StartPt), PointToMyPoint(CurrentPt));
   const long double Inches = K * (N / PPI);
   FormatLength(Inches, PPI, FCAD->TheUNIT(), Text);
+}
+
+int TMyShape::LabelEm() const {
+  return std::max({std::abs(FFont.Height()), FLogUse ? FLogHeight : 0, FLogUse ? FLogWidth : 0});
 }
 
 void TMyShape::OutsidePointNear(TMyShape* Target, const TMyPoint& P, TMyPoint& R) const {

@@ -9,7 +9,10 @@
 
 #include "cad/MyCAD.h"
 #include "cad/Line.h"
+#include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
+#include "cad/shapes/RuleLine.h"
+#include "cad/shapes/Text.h"
 
 namespace {
 
@@ -23,14 +26,83 @@ class ShapeIndexTest : public ::testing::Test {
   }
   THeadlessSite& Site() { return static_cast<THeadlessSite&>(C.Site()); }
 
-  TMyRectangle* AddBox(int X1, int Y1, int X2, int Y2) {
-    auto Box = std::make_unique<TMyRectangle>(&C);
-    Box->AddCreationPoint(Point(X1, Y1));
-    Box->AddCreationPoint(Point(X2, Y2));
-    TMyRectangle* Raw = Box.get();
-    std::unique_ptr<TMyShape> Owned = std::move(Box);
+  // A shape of class T made by presses at (X1, Y1) and (X2, Y2), added on top.
+  template <typename T = TMyRectangle>
+  T* Add(int X1, int Y1, int X2, int Y2) {
+    auto Shape = std::make_unique<T>(&C);
+    Shape->AddCreationPoint(Point(X1, Y1));
+    Shape->AddCreationPoint(Point(X2, Y2));
+    T* Raw = Shape.get();
+    std::unique_ptr<TMyShape> Owned = std::move(Shape);
     C.AddShape(Owned);
     return Raw;
+  }
+  TMyRectangle* AddBox(int X1, int Y1, int X2, int Y2) { return Add(X1, Y1, X2, Y2); }
+
+  // Shapes of every kind that paints differently, several layers deep: filled boxes,
+  // ellipses and polygons (solid, hatched, clear, with gradients), lines, rule lines, text
+  // with and without a border, groups, some invisible, all turned by random angles.
+  void AddCrowd(std::mt19937& Random, int Count) {
+    std::uniform_int_distribution<int> X(-20, 320), Y(-20, 210), Size(6, 70), Pick(0, 7), Kind(0, 6);
+    std::uniform_real_distribution<double> Angle(-3.2, 3.2);
+    const TColor Colors[] = {clRed, clBlue, clLime, clYellow, clAqua, clSilver, clBlack, clWhite};
+    for (int I = 0; I < Count; ++I) {
+      const int L = X(Random), T = Y(Random), R = L + Size(Random), B = T + Size(Random);
+      TMyShape* S = nullptr;
+      switch (Kind(Random)) {
+        case 0: S = Add(L, T, R, B); break;
+        case 1: S = Add<TMyEllipse>(L, T, R, B); break;
+        case 2: {
+          auto Polygon = std::make_unique<TMyPolygon>(&C);
+          for (int K = 0, N = 3 + Pick(Random) % 4; K < N; ++K)
+            Polygon->AddScreenPoint(TMyPoint{float(L + Size(Random)), float(T + Size(Random))});
+          S = Polygon.get();
+          std::unique_ptr<TMyShape> Owned = std::move(Polygon);
+          C.AddShape(Owned);
+          break;
+        }
+        case 3: S = Add<TMyLine>(L, T, R, B); break;
+        case 4: S = Add<TMyRuleLine>(L, T, R, B); break;
+        case 5: {
+          auto* Text = Add<TMyText>(L, T, R, B);
+          Text->SetIsBorder(Pick(Random) < 5);
+          Text->SetInfo("Ab");
+          S = Text;
+          break;
+        }
+        case 6: {
+          C.ClearSelection();
+          C.SelectShape(Add(L, T, R, B));
+          C.SelectShape(Add<TMyEllipse>(R - 10, B - 10, R + 20, B + 15));
+          S = C.GroupSelected();
+          C.ClearSelection();
+          break;
+        }
+      }
+      S->Brush().SetColor(Colors[Pick(Random)]);
+      S->Pen().SetColor(Colors[Pick(Random)]);
+      S->Pen().SetWidth(1 + Pick(Random) % 4);
+      const int Look = Pick(Random);
+      if (Look == 0) S->Brush().SetStyle(TBrushStyle(2 + Pick(Random) % 6));
+      if (Look == 1) S->Brush().SetStyle(TBrushStyle::bsClear);
+      if (Look == 2) S->SetGradientStyle(TGradientStyle(1 + Pick(Random)));
+      if (Pick(Random) == 0 && Pick(Random) < 4) S->SetVisible(false);
+      C.RotateShape(S, S->GetCenter(), Angle(Random));
+    }
+  }
+
+  // The page as an export draws it: every shape painted, in list order.
+  std::vector<TColor> Rendered() {
+    TBitmap Picture;
+    Picture.SetPixelFormat(TPixelFormat::pf32bit);
+    Picture.SetSize(C.Width(), C.Height());
+    TPageRender What;
+    What.Area = Rect(0, 0, C.Width(), C.Height());
+    C.RenderPage(Picture.Canvas(), What);
+    std::vector<TColor> Pixels;
+    for (int Y = 0; Y < C.Height(); ++Y)
+      for (int X = 0; X < C.Width(); ++X) Pixels.push_back(Picture.Pixel(X, Y));
+    return Pixels;
   }
 
   // Random boxes, turned by random angles, with varied pens, brushes and gradients.
@@ -115,6 +187,60 @@ TEST_F(ShapeIndexTest, PartialRepaintsEqualTheSameAreaOfAFullRepaint) {
     const int L = X(Random), T = Y(Random);
     ExpectPartialEqualsFull(Rect(L, T, std::min(L + Size(Random), 314), std::min(T + Size(Random), 208)));
   }
+}
+
+// A paint leaves out shapes that opaque fills above them hide; the picture must be the one
+// painting every shape gives, whole and in parts.
+TEST_F(ShapeIndexTest, CrowdedDrawingsShowWhatPaintingEveryShapeShows) {
+  for (uint32_t Seed : {5u, 6u, 7u}) {
+    std::mt19937 Random(Seed);
+    while (C.ShapeCount() > 0) C.DeleteShape(C.ShapeByIndex(0)->ShapeId(), false);
+    AddCrowd(Random, 500);
+    const TRect Whole = Rect(0, 0, C.Width(), C.Height());
+    C.Paint(Whole);
+    ASSERT_EQ(Screen(Whole), Rendered()) << "seed " << Seed;
+    std::uniform_int_distribution<int> X(0, 313), Y(0, 207), Size(1, 120);
+    for (int I = 0; I < 20; ++I) {
+      const int L = X(Random), T = Y(Random);
+      ExpectPartialEqualsFull(Rect(L, T, std::min(L + Size(Random), 314), std::min(T + Size(Random), 208)));
+    }
+  }
+}
+
+// A box that counts its paints; as a class of its own it hides nothing beneath it.
+class TCountingBox : public TMyRectangle {
+ public:
+  using TMyRectangle::TMyRectangle;
+  void Paint(TCanvas& Canvas) override {
+    ++Paints;
+    TMyRectangle::Paint(Canvas);
+  }
+  int Paints = 0;
+};
+
+TEST_F(ShapeIndexTest, ShapesWhollyUnderOpaqueFillsAreNotPainted) {
+  TCountingBox* Under = Add<TCountingBox>(100, 80, 140, 120);
+  auto* Rule = Add<TMyRuleLine>(100, 100, 140, 100);
+  // Enough layers above that the area is worth searching for hidden shapes.
+  for (int I = 0; I < 10; ++I) Add(90 - I, 70 - I, 150 + I, 130 + I)->Brush().SetColor(clBlue);
+  const TRect Area = Rect(95, 75, 145, 125);
+  C.Paint(Area);
+  EXPECT_EQ(Under->Paints, 0);
+  EXPECT_EQ(Site().ScreenImage().Pixel(120, 100), clBlue);
+  // A rule line takes its angle and length text from its paint: it paints even where it
+  // is hidden.
+  Rule->SetInfo("stale");
+  C.Paint(Area);
+  EXPECT_NE(Rule->Info(), "stale");
+
+  // Hatched or cleared, the top box hides nothing; nor does a box of a class derived from
+  // one, whose paint the control cannot know.
+  for (int I = 2; I < C.ShapeCount(); ++I) C.ShapeByIndex(I)->Brush().SetStyle(TBrushStyle::bsClear);
+  C.Paint(Area);
+  EXPECT_EQ(Under->Paints, 1);
+  for (int I = 0; I < 10; ++I) Add<TCountingBox>(90 - I, 70 - I, 150 + I, 130 + I);
+  C.Paint(Area);
+  EXPECT_EQ(Under->Paints, 2);
 }
 
 TEST_F(ShapeIndexTest, HoverAnswersLikeAWalkOverEveryShapeAfterRandomEdits) {

@@ -129,13 +129,18 @@ QRectF OutlineBox(int X1, int Y1, int X2, int Y2) {
   return QRectF(R.left(), R.top(), R.width() - 2, R.height() - 2);
 }
 
+// An opaque colour on a 32-bit image: the engine sets the pixels it fills to it.
+bool OpaqueOn32Bits(const QImage& Image, const QColor& Color) {
+  const QImage::Format F = Image.format();
+  return Color.alpha() == 255 &&
+         (F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 || F == QImage::Format_ARGB32_Premultiplied);
+}
+
 // Opaque pixels of a 32-bit image whose only painter is the canvas's own are set to the
 // colour, exactly as the raster engine sets them; written here directly, a figure costs no
 // engine call per row.
 bool WritesDirectly(const QImage& Image, const QColor& Color) {
-  const QImage::Format F = Image.format();
-  return Image.isDetached() && Color.alpha() == 255 &&
-         (F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 || F == QImage::Format_ARGB32_Premultiplied);
+  return Image.isDetached() && OpaqueOn32Bits(Image, Color);
 }
 
 TImageRows Rows(QImage& Image) { return TImageRows{Image.bits(), Image.bytesPerLine()}; }
@@ -521,6 +526,13 @@ void TCanvas::FillPolygon(const TPoint* Points, int Count, TPolyFillMode Mode, c
   if (Count >= 3 && Fill.style() != Qt::NoBrush && PlainPainter() && FillPolygonDirectly(Points, Count, Mode, Fill))
     return;
   FillRgn(TRegion::FromPolygon(Points, Count, Mode), Brush);
+}
+
+bool TCanvas::FillsOpaquely(const TBrush& Brush) {
+  const QImage* Image = qtbridge::DeviceImage(FDevice);
+  if (!Image || !Painter()) return false;
+  const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
+  return Fill.style() == Qt::SolidPattern && OpaqueOn32Bits(*Image, Fill.color());
 }
 
 bool TCanvas::FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill) {

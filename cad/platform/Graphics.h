@@ -403,6 +403,9 @@ class TCanvas {
   // Fills the polygon as FillRgn fills TRegion::FromPolygon of it, without making the region
   // where the canvas writes the pixels itself.
   void FillPolygon(const TPoint* Points, int Count, TPolyFillMode Mode, const TBrush& Brush);
+  // Whether FillPolygon with Brush leaves every pixel it fills in one opaque colour,
+  // whatever was there before: a solid brush of an opaque colour on a 32-bit image.
+  bool FillsOpaquely(const TBrush& Brush);
 
   // Paths: between BeginPath and EndPath, MoveTo/LineTo/Polygon/Polyline/PolyBezier/
   // Rectangle/Ellipse/Arc/Chord/Pie and TextOut (its glyph outlines) record figures instead

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <typeinfo>
 
 #include "cad/MyCAD.h"
 #include "cad/bitmaps.h"
@@ -138,6 +139,12 @@ void TMyImage::Paint(TCanvas& Canvas) {
     TMyRectangle::Paint(Canvas);
   else
     DrawInfo(Canvas);
+}
+
+bool TMyImage::FilledOutline(std::vector<TPoint>& Points) const {
+  if (typeid(*this) != typeid(TMyImage) || FBitmap.Empty() || !FBorder) return false;
+  ScreenOutline(Points);
+  return true;
 }
 
 void TMyImage::FlipHorz() {

@@ -15,6 +15,8 @@ class TMyImage : public TMyRectangle {
   // Copies the image properties only from another image.
   void Assign(const TMyShape& Source) override;
   void Paint(TCanvas& Canvas) override;
+  // With a picture and a border, the box's outline: the box is painted over the picture.
+  bool FilledOutline(std::vector<TPoint>& Points) const override;
   // A turned image mirrored left to right turns the other way: the picture is drawn
   // turned by Angle, so Angle must end at minus its old value, not pi minus it.
   void FlipHorz() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "cad/MyCAD.h"
@@ -106,10 +107,20 @@ void TMyPolygon::DrawResizePreview(TCanvas& Canvas, const TPoint& FromPt, const 
 void TMyPolygon::Paint(TCanvas& Canvas) {
   ApplyPenBrush(Canvas);
   thread_local std::vector<TPoint> Outline;
-  Outline.clear();
-  for (int I = 0; I < PointCount(); ++I) Outline.push_back(ScreenNode(I));
+  ScreenOutline(Outline);
   PaintPolygon(Canvas, Outline, true);
   DrawInfo(Canvas);
+}
+
+void TMyPolygon::ScreenOutline(std::vector<TPoint>& Points) const {
+  Points.clear();
+  for (int I = 0; I < PointCount(); ++I) Points.push_back(ScreenNode(I));
+}
+
+bool TMyPolygon::FilledOutline(std::vector<TPoint>& Points) const {
+  if (typeid(*this) != typeid(TMyPolygon)) return false;
+  ScreenOutline(Points);
+  return true;
 }
 
 bool TMyPolygon::ContainsPoint(TCanvas&, const TPoint& Pt) {

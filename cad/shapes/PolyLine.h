@@ -40,6 +40,7 @@ class TMyPolygon : public TMyPolyLine {
   void DragHotPoint(const TMyPoint& FromPt, const TMyPoint& ToPt) override;
   void DrawResizePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) override;
   void Paint(TCanvas& Canvas) override;
+  bool FilledOutline(std::vector<TPoint>& Points) const override;
   // The "Area=" text in the control's unit, from the pixels the polygon covers; also stored
   // in Info.
   void GetInfoText(std::string& Text) override;
@@ -48,4 +49,8 @@ class TMyPolygon : public TMyPolyLine {
 
   int RemovalCode(int Index) const override;
   void RemoveVertex(int Index) override;
+
+ private:
+  // The device vertices: the outline Paint fills and draws.
+  void ScreenOutline(std::vector<TPoint>& Points) const;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 #include "cad/MyCAD.h"
 #include "cad/TextFormat.h"
@@ -234,10 +235,20 @@ void TMyRectangle::Paint(TCanvas& Canvas) {
   ApplyPenBrush(Canvas);
   // Kept from paint to paint, so that painting a shape allocates nothing.
   thread_local std::vector<TPoint> Outline;
-  Outline.clear();
-  for (int I : {0, 1, 2, 3, 0}) Outline.push_back(MyPointToPoint(GetScreenPoint(I)));
+  ScreenOutline(Outline);
   PaintPolygon(Canvas, Outline, true);
   if (!IsTextShape()) DrawInfo(Canvas);
+}
+
+void TMyRectangle::ScreenOutline(std::vector<TPoint>& Points) const {
+  Points.clear();
+  for (int I : {0, 1, 2, 3, 0}) Points.push_back(MyPointToPoint(GetScreenPoint(I)));
+}
+
+bool TMyRectangle::FilledOutline(std::vector<TPoint>& Points) const {
+  if (typeid(*this) != typeid(TMyRectangle)) return false;
+  ScreenOutline(Points);
+  return true;
 }
 
 bool TMyRectangle::ContainsPoint(TCanvas&, const TPoint& Pt) {
@@ -325,6 +336,12 @@ void TMyEllipse::Paint(TCanvas& Canvas) {
   Outline(GetScreenCenter(), Points);
   PaintPolygon(Canvas, Points, true);
   DrawInfo(Canvas);
+}
+
+bool TMyEllipse::FilledOutline(std::vector<TPoint>& Points) const {
+  if (typeid(*this) != typeid(TMyEllipse)) return false;
+  Outline(GetScreenCenter(), Points);
+  return true;
 }
 
 void TMyEllipse::GetInfoText(std::string& Text) {

@@ -31,6 +31,7 @@ class TMyRectangle : public TMyShape {
   // The first press gives P0, the second the three other corners.
   void AddCreationPoint(const TPoint& Pt) override;
   void Paint(TCanvas& Canvas) override;
+  bool FilledOutline(std::vector<TPoint>& Points) const override;
   // Where the diagonals cross.
   TMyPoint GetCenter() const override;
   TMyPoint GetScreenCenter() const override;
@@ -49,6 +50,8 @@ class TMyRectangle : public TMyShape {
   void SetShowSideHot(bool Value) { FShowSideHot = Value; }
 
  protected:
+  // The device corners P0..P3 and P0 again: the outline Paint fills and draws.
+  void ScreenOutline(std::vector<TPoint>& Points) const;
   // The middles of the sides P0-P1, P1-P2, P2-P3, P3-P0 (logical), turned with the box.
   TArrMyPoint SideCentres() const;
   bool HasSideCentreLinks() const;
@@ -75,6 +78,7 @@ class TMyEllipse : public TMyRectangle {
   void DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) override;
   void DrawCreatePreview(TCanvas& Canvas, const TPoint& StartPt, const TPoint& CurrentPt) override;
   void Paint(TCanvas& Canvas) override;
+  bool FilledOutline(std::vector<TPoint>& Points) const override;
   void GetInfoText(std::string& Text) override;
 
   // The outline in device points about the zoomed centre Center, every 5 degrees from the

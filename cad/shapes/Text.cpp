@@ -1,6 +1,7 @@
 #include "cad/shapes/Text.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 #include "cad/MyCAD.h"
@@ -150,6 +151,12 @@ void TMyText::Paint(TCanvas& Canvas) {
     Canvas.EndPath();
     Canvas.StrokePath();
   }
+}
+
+bool TMyText::FilledOutline(std::vector<TPoint>& Points) const {
+  if (typeid(*this) != typeid(TMyText) || !FIsBorder) return false;
+  ScreenOutline(Points);
+  return true;
 }
 
 void TMyText::FlipHorz() {

@@ -18,6 +18,8 @@ class TMyText : public TMyRectangle {
 
   void Assign(const TMyShape& Source) override;
   void Paint(TCanvas& Canvas) override;
+  // With a border, the box's outline.
+  bool FilledOutline(std::vector<TPoint>& Points) const override;
   // The corners are renumbered after the mirror so that P0 still starts the text: text is
   // never drawn mirrored.
   void FlipHorz() override;

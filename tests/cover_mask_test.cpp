@@ -1,0 +1,66 @@
+// The mask a paint uses to find shapes hidden under opaque fills: it must mark exactly the
+// pixels a fill sets, and count everything outside the painted areas as covered.
+
+#include "cad/CoverMask.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "cad/platform/Graphics.h"
+
+namespace {
+
+TEST(CoverMask, CoversExactlyThePixelsAFillSets) {
+  std::mt19937 Random(8);
+  std::uniform_int_distribution<int> X(-10, 170), Y(-10, 110), Kind(0, 2), Count(3, 8);
+  // Odd edges, so that rows start and end inside words.
+  const TRect Area = Rect(3, 2, 150, 97);
+  TBitmap Picture;
+  Picture.SetPixelFormat(TPixelFormat::pf32bit);
+  Picture.SetSize(160, 110);
+  TCanvas& Canvas = Picture.Canvas();
+  for (int Case = 0; Case < 300; ++Case) {
+    std::vector<TPoint> Outline;
+    const int L = X(Random), T = Y(Random), R = X(Random), B = Y(Random);
+    switch (Kind(Random)) {
+      case 0:  // a level box, either way round, closed or not
+        Outline = Case % 2 ? std::vector<TPoint>{Point(L, T), Point(R, T), Point(R, B), Point(L, B)}
+                           : std::vector<TPoint>{Point(L, T), Point(L, B), Point(R, B), Point(R, T), Point(L, T)};
+        break;
+      default:  // any polygon, crossing itself or not
+        for (int K = 0, N = Count(Random); K < N; ++K) Outline.push_back(Point(X(Random), Y(Random)));
+        break;
+    }
+    Canvas.Brush().SetColor(clWhite);
+    Canvas.FillRect(Rect(0, 0, 160, 110));
+    Canvas.Brush().SetColor(clBlack);
+    Canvas.FillPolygon(Outline.data(), int(Outline.size()), TPolyFillMode::WINDING, Canvas.Brush());
+    TCoverMask Mask;
+    Mask.Reset({Area});
+    Mask.CoverFill(Outline);
+    for (int PY = 0; PY < 110; ++PY)
+      for (int PX = 0; PX < 160; ++PX) {
+        const bool InArea = PX >= Area.Left && PX < Area.Right && PY >= Area.Top && PY < Area.Bottom;
+        ASSERT_EQ(Mask.Covers(Rect(PX, PY, PX + 1, PY + 1)), !InArea || Picture.Pixel(PX, PY) == clBlack)
+            << "case " << Case << " at " << PX << "," << PY;
+      }
+  }
+}
+
+TEST(CoverMask, ARectangleIsCoveredOnlyWhenEveryPixelOfItInTheAreasIs) {
+  TCoverMask Mask;
+  Mask.Reset({Rect(0, 0, 100, 10), Rect(0, 20, 100, 30)});
+  // Between and beyond the areas nothing shows.
+  EXPECT_TRUE(Mask.Covers(Rect(-50, 10, 300, 20)));
+  EXPECT_FALSE(Mask.Covers(Rect(99, 29, 200, 40)));
+  Mask.Cover(Rect(0, 0, 100, 10));
+  for (int Y = 20; Y < 30; ++Y) Mask.Cover(Y, Y == 25 ? 1 : 0, 100);
+  EXPECT_FALSE(Mask.Covers(Rect(0, 0, 100, 30)));
+  EXPECT_TRUE(Mask.Covers(Rect(1, 0, 100, 30)));
+  Mask.Cover(25, 0, 1);
+  EXPECT_TRUE(Mask.Covers(Rect(-5, -5, 105, 35)));
+}
+
+}  // namespace
