@@ -66,14 +66,27 @@ bool IsFinite(const TBox& Box) {
          std::isfinite(Box.max_corner().get<0>()) && std::isfinite(Box.max_corner().get<1>());
 }
 
-// Rounded outwards; beyond int the shape could not be drawn anyway.
+// Floor and ceiling of a float within +-1e9 without a library call: below 2^24 the
+// truncated value converts back exactly, above it every float is a whole number.
+int FloorOf(float V) {
+  const int I = int(V);
+  return I - (float(I) > V);
+}
+int CeilOf(float V) {
+  const int I = int(V);
+  return I + (float(I) < V);
+}
+
+// Rounded outwards; beyond int the shape could not be drawn anyway. Each paint converts the
+// extents it finds, so this stays cheap.
 TRect DeviceRect(const TBox& Box) {
   constexpr float Limit = 1e9f;
-  if (!IsFinite(Box) || std::fabs(Box.min_corner().get<0>()) > Limit || std::fabs(Box.min_corner().get<1>()) > Limit ||
-      std::fabs(Box.max_corner().get<0>()) > Limit || std::fabs(Box.max_corner().get<1>()) > Limit)
+  const float L = Box.min_corner().get<0>(), T = Box.min_corner().get<1>();
+  const float R = Box.max_corner().get<0>(), B = Box.max_corner().get<1>();
+  // Written so that a NaN fails too.
+  if (!(std::fabs(L) <= Limit && std::fabs(T) <= Limit && std::fabs(R) <= Limit && std::fabs(B) <= Limit))
     return TRect{};
-  return Rect(int(std::floor(Box.min_corner().get<0>())), int(std::floor(Box.min_corner().get<1>())),
-              int(std::ceil(Box.max_corner().get<0>())) + 1, int(std::ceil(Box.max_corner().get<1>())) + 1);
+  return Rect(FloorOf(L), FloorOf(T), CeilOf(R) + 1, CeilOf(B) + 1);
 }
 
 }  // namespace
