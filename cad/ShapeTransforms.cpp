@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -228,7 +230,9 @@ void TMyShape::DistanceText(const TPoint& StartPt, const TPoint& CurrentPt, std:
 }
 
 int TMyShape::LabelEm() const {
-  return std::max({std::abs(FFont.Height()), FLogUse ? FLogHeight : 0, FLogUse ? FLogWidth : 0});
+  // In 64 bits: a height read from a document may be INT_MIN.
+  const int64_t Em = std::max<int64_t>({std::llabs(FFont.Height()), FLogUse ? FLogHeight : 0, FLogUse ? FLogWidth : 0});
+  return int(std::min<int64_t>(Em, INT_MAX));
 }
 
 void TMyShape::OutsidePointNear(TMyShape* Target, const TMyPoint& P, TMyPoint& R) const {
