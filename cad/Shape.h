@@ -162,12 +162,6 @@ class TMyShape {
   // Adds the device points beyond its points, connection points and label that the shape
   // paints out to (arrow heads); the shape index grows the shape's extent by them.
   virtual void AddOuterScreenPoints(std::vector<TMyPoint>&) const {}
-  // The largest cell, in pixels at zoom 1, that a glyph of its label can take: no glyph is
-  // wider than its em square, so a text of n bytes is at most n of these wide and one high.
-  int LabelEm() const;
-  // Text := the length text of the distance from StartPt to CurrentPt (device pixels), as
-  // GetSizeText gives it unless a class overrides that; an unknown unit leaves Text.
-  void DistanceText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text) const;
   // The device polygon Paint fills with Brush() (winding rule), when it fills one. A paint
   // may leave out whatever such fills above it hide wholly, so a class that overrides Paint
   // must answer for what its own Paint fills; the classes here answer only for their own

@@ -26,8 +26,8 @@ float OutlineReach(const TMyShape& S) { return 3.0f * float(std::max(S.Pen().Wid
 
 void Extend(TBox& Box, const TMyPoint& P) { bg::expand(Box, TBoxPoint(P.X, P.Y)); }
 
-// The information label is centred on its anchor; a line of n bytes is at most n label ems
-// wide and one high.
+// The information label is centred on its anchor; no glyph is wider than its em square,
+// so a line of n bytes is at most n ems wide and each line one em (or cell) high.
 void ExtendByLabel(TBox& Box, const TMyShape& S, double Zoom) {
   if (!S.CaptionShow() || S.IsTextShape()) return;
   const TStrings& Lines = S.MultiInfo();
@@ -36,7 +36,7 @@ void ExtendByLabel(TBox& Box, const TMyShape& S, double Zoom) {
   if (S.Info().empty())
     for (int I = 0; I < Lines.Count(); ++I) Widest = std::max(Widest, Lines[I].size());
   if (Rows == 0) return;
-  const int Em = S.LabelEm();
+  const int Em = std::max({std::abs(S.Font().Height()), S.LogUse() ? S.LogHeight() : 0, S.LogUse() ? S.LogWidth() : 0});
   const TMyPoint A = S.ToScreen(S.InfoPos());
   const float HalfW = float(double(Widest) * Em * Zoom / 2 + 2), HalfH = float(double(Rows) * Em * Zoom / 2 + 2);
   Extend(Box, TMyPoint{A.X - HalfW, A.Y - HalfH});

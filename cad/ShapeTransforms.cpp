@@ -3,10 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <climits>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
 
 #include "cad/MyCAD.h"
 #include "cad/Shape.h"
@@ -218,21 +214,11 @@ long double TMyShape::AngleBetween(const TMyPoint& P1, const TMyPoint& P2, const
 }
 
 void TMyShape::GetSizeText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text) {
-  DistanceText(StartPt, CurrentPt, Text);
-}
-
-void TMyShape::DistanceText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text) const {
   const long double K = (long double)FCAD->Ratio() / FCAD->Zoom();
   const long double PPI = FCAD->PixelsPerInch();
   const int N = MyPointDistance(PointToMyPoint(StartPt), PointToMyPoint(CurrentPt));
   const long double Inches = K * (N / PPI);
   FormatLength(Inches, PPI, FCAD->TheUNIT(), Text);
-}
-
-int TMyShape::LabelEm() const {
-  // In 64 bits: a height read from a document may be INT_MIN.
-  const int64_t Em = std::max<int64_t>({std::llabs(FFont.Height()), FLogUse ? FLogHeight : 0, FLogUse ? FLogWidth : 0});
-  return int(std::min<int64_t>(Em, INT_MAX));
 }
 
 void TMyShape::OutsidePointNear(TMyShape* Target, const TMyPoint& P, TMyPoint& R) const {

@@ -106,31 +106,6 @@ void TMyRuleLine::DrawLabel(TCanvas& Canvas, const TMyPoint& Q0, const TMyPoint&
   ZoomedTextOut(Canvas, RoundToInt(At.X), RoundToInt(At.Y), Text, Font(), Angle, Zoom);
 }
 
-// The label is centred on the line's middle (turning it about the centre to draw and back
-// leaves it there) and lies its height and the gap off the line, on the side the line's
-// direction gives; its text is the length of the turned (and rounded) nodes, which
-// one pixel more can make one character longer, as DrawLabel makes it.
-void TMyRuleLine::AddOuterScreenPoints(std::vector<TMyPoint>& Points) const {
-  TMyLine::AddOuterScreenPoints(Points);
-  if (PointCount() < 2) return;
-  const TMyPoint P0 = GetScreenPoint(0), P1 = GetScreenPoint(1);
-  const TMyPoint C{(P0.X + P1.X) / 2, (P0.Y + P1.Y) / 2};
-  std::string Text = FUserInfo;
-  if (!FShowUserInfo) DistanceText(MyPointToPoint(P0), MyPointToPoint(P1), Text);
-  const size_t Bytes = Text.size() + 1;
-  const long double Em = (long double)LabelEm() * FCAD->Zoom();
-  const long double DX = (long double)P1.X - P0.X, DY = (long double)P1.Y - P0.Y, L = std::hypot(DX, DY);
-  const long double Along = std::max(L, Bytes * Em) / 2 + 1, Across = Em + kLabelGap + 1;
-  if (!std::isfinite(L)) return;
-  // Unit vectors along the line and across it; a line of no length can turn its label anyhow.
-  const long double UX = L > 0 ? DX / L : 1, UY = L > 0 ? DY / L : 0;
-  const long double Reach = L > 0 ? 0 : Along + Across;
-  for (int SA : {-1, 1})
-    for (int SB : {-1, 1})
-      Points.push_back(TMyPoint{float(C.X + SA * (Along * UX + Reach) - SB * Across * UY),
-                                float(C.Y + SA * (Along * UY + Reach) + SB * Across * UX)});
-}
-
 void TMyRuleLine::SaveToStream(TStream& Stream) {
   TMyLine::SaveToStream(Stream);
   Stream.WriteBoolean(FShowUserInfo);

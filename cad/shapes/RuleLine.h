@@ -22,8 +22,6 @@ class TMyRuleLine : public TMyLine {
   // Sets Angle to the line's direction and, unless ShowUserInfo, Info to the measured length.
   void Paint(TCanvas& Canvas) override;
   bool PaintChangesShape() const override { return true; }
-  // The arrow heads, and the corners of a box that holds the length label on either side.
-  void AddOuterScreenPoints(std::vector<TMyPoint>& Points) const override;
   // The line record, then ShowUserInfo, TickStyle (bytes) and UserInfo (string).
   void SaveToStream(TStream& Stream) override;
   void LoadFromStream(TStream& Stream) override;
