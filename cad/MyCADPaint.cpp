@@ -191,8 +191,8 @@ namespace {
 
 // Whether the shapes' extents cover the areas at least eight times over. Below that few
 // shapes lie wholly under others (extents are larger than what shapes fill), and looking for
-// them costs more than it saves: on random drawings of boxes, rotated boxes and ellipses
-// with five layers, the search made the paint a quarter slower.
+// them costs more than it saves: on a random drawing of boxes (a third of them turned)
+// covering an area about five times over, the search made its paint a quarter slower.
 bool CrowdedEnough(const std::vector<TRect>& Extents, const std::vector<TRect>& Areas) {
   int64_t Room = 0, Covered = 0;
   for (const TRect& A : Areas) Room += int64_t(A.Width()) * A.Height();
