@@ -26,29 +26,6 @@ bool IsLevelBox(const std::vector<TPoint>& P, TRect& Box) {
 
 }  // namespace
 
-void TCoverMask::Reset(const std::vector<TRect>& Areas) {
-  FBounds = TRect{};
-  bool First = true;
-  for (const TRect& A : Areas) {
-    if (A.Left >= A.Right || A.Top >= A.Bottom) continue;
-    FBounds = First ? A
-                    : Rect(std::min(FBounds.Left, A.Left), std::min(FBounds.Top, A.Top), std::max(FBounds.Right, A.Right),
-                           std::max(FBounds.Bottom, A.Bottom));
-    First = false;
-  }
-  FWordsPerRow = (FBounds.Right - FBounds.Left + 63) / 64;
-  // Set everywhere, then cleared where the areas lie.
-  FBits.assign(size_t(FWordsPerRow) * size_t(FBounds.Bottom - FBounds.Top), ~uint64_t(0));
-  TWords W;
-  for (const TRect& A : Areas)
-    for (int Y = A.Top; Y < A.Bottom; ++Y) {
-      if (!Locate(Y, A.Left, A.Right, W)) continue;
-      FBits[W.First] &= ~W.FirstBits;
-      for (size_t K = W.First + 1; K < W.Last; ++K) FBits[K] = 0;
-      if (W.Last != W.First) FBits[W.Last] &= ~W.LastBits;
-    }
-}
-
 bool TCoverMask::Locate(int Y, int Left, int Right, TWords& Where) const {
   Left = std::max(Left, FBounds.Left) - FBounds.Left;
   Right = std::min(Right, FBounds.Right) - FBounds.Left;
@@ -70,6 +47,31 @@ bool TCoverMask::ForEachRow(const TRect& R, TWords& W, RowFn Row) const {
   for (size_t At = W.First, Rows = size_t(Bottom - Top); Rows-- > 0; At += size_t(FWordsPerRow))
     if (!Row(At)) return false;
   return true;
+}
+
+void TCoverMask::Reset(const std::vector<TRect>& Areas) {
+  FBounds = TRect{};
+  bool First = true;
+  for (const TRect& A : Areas) {
+    if (A.Left >= A.Right || A.Top >= A.Bottom) continue;
+    FBounds = First ? A
+                    : Rect(std::min(FBounds.Left, A.Left), std::min(FBounds.Top, A.Top), std::max(FBounds.Right, A.Right),
+                           std::max(FBounds.Bottom, A.Bottom));
+    First = false;
+  }
+  FWordsPerRow = (FBounds.Right - FBounds.Left + 63) / 64;
+  // Set everywhere, then cleared where the areas lie.
+  FBits.assign(size_t(FWordsPerRow) * size_t(FBounds.Bottom - FBounds.Top), ~uint64_t(0));
+  TWords W;
+  for (const TRect& A : Areas)
+    ForEachRow(A, W, [&](size_t At) {
+      uint64_t* Row = &FBits[At];
+      const size_t Inner = W.Last - W.First;
+      Row[0] &= ~W.FirstBits;
+      for (size_t K = 1; K < Inner; ++K) Row[K] = 0;
+      Row[Inner] &= ~W.LastBits;
+      return true;
+    });
 }
 
 bool TCoverMask::Covers(const TRect& R) const {
