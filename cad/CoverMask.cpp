@@ -4,38 +4,18 @@
 
 #include "cad/platform/PolygonSpans.h"
 
-namespace {
-
-// The bits of a word for the pixels From <= x < To of the word's 64 (0 <= From < To <= 64).
-uint64_t Bits(int From, int To) {
-  const uint64_t Upper = To == 64 ? ~uint64_t(0) : (uint64_t(1) << To) - 1;
-  return Upper & ~((uint64_t(1) << From) - 1);
-}
-
-// The rows and columns an outline of level and plumb edges through four corners fills (the
-// last point may repeat the first): pixel centres inside, so Left <= x < Right and
-// Top <= y < Bottom.
-bool IsLevelBox(const std::vector<TPoint>& P, TRect& Box) {
-  if (P.size() != 4 && !(P.size() == 5 && P[4] == P[0])) return false;
-  const bool Across = P[0].Y == P[1].Y && P[1].X == P[2].X && P[2].Y == P[3].Y && P[3].X == P[0].X;
-  const bool Down = P[0].X == P[1].X && P[1].Y == P[2].Y && P[2].X == P[3].X && P[3].Y == P[0].Y;
-  if (!Across && !Down) return false;
-  Box = Rect(std::min(P[0].X, P[2].X), std::min(P[0].Y, P[2].Y), std::max(P[0].X, P[2].X), std::max(P[0].Y, P[2].Y));
-  return true;
-}
-
-}  // namespace
-
 bool TCoverMask::Locate(int Y, int Left, int Right, TWords& Where) const {
   Left = std::max(Left, FBounds.Left) - FBounds.Left;
   Right = std::min(Right, FBounds.Right) - FBounds.Left;
   if (Y < FBounds.Top || Y >= FBounds.Bottom || Left >= Right) return false;
+  // Both are now within 0..width, so the word arithmetic runs unsigned.
+  const unsigned From = unsigned(Left), To = unsigned(Right - 1);
   const size_t Row = size_t(Y - FBounds.Top) * size_t(FWordsPerRow);
-  Where.First = Row + size_t(Left / 64);
-  Where.Last = Row + size_t((Right - 1) / 64);
-  const int From = Left % 64, To = (Right - 1) % 64 + 1;
-  Where.FirstBits = Bits(From, Where.First == Where.Last ? To : 64);
-  Where.LastBits = Bits(Where.First == Where.Last ? From : 0, To);
+  Where.First = Row + From / 64;
+  Where.Last = Row + To / 64;
+  const uint64_t FromBits = ~uint64_t(0) << (From % 64), ToBits = ~uint64_t(0) >> (63 - To % 64);
+  Where.FirstBits = Where.First == Where.Last ? FromBits & ToBits : FromBits;
+  Where.LastBits = Where.First == Where.Last ? Where.FirstBits : ToBits;
   return true;
 }
 
@@ -72,6 +52,13 @@ void TCoverMask::Reset(const std::vector<TRect>& Areas) {
       Row[Inner] &= ~W.LastBits;
       return true;
     });
+  FOpenWords = size_t(std::count_if(FBits.begin(), FBits.end(), [](uint64_t Word) { return Word != ~uint64_t(0); }));
+}
+
+void TCoverMask::Set(uint64_t& Word, uint64_t Bits) {
+  if (Word == ~uint64_t(0)) return;
+  Word |= Bits;
+  FOpenWords -= Word == ~uint64_t(0);
 }
 
 bool TCoverMask::Covers(const TRect& R) const {
@@ -89,20 +76,27 @@ bool TCoverMask::Covers(const TRect& R) const {
 void TCoverMask::Cover(const TRect& R) {
   TWords W;
   ForEachRow(R, W, [&](size_t At) {
-    uint64_t* Row = &FBits[At];
-    const size_t Inner = W.Last - W.First;
-    Row[0] |= W.FirstBits;
-    for (size_t K = 1; K < Inner; ++K) Row[K] = ~uint64_t(0);
-    Row[Inner] |= W.LastBits;
+    SetRow(At, W);
     return true;
   });
 }
 
-void TCoverMask::Cover(int Y, int Left, int Right) { Cover(Rect(Left, Y, Right, Y + 1)); }
+void TCoverMask::Cover(int Y, int Left, int Right) {
+  TWords W;
+  if (Locate(Y, Left, Right, W)) SetRow(W.First, W);
+}
+
+void TCoverMask::SetRow(size_t At, const TWords& W) {
+  uint64_t* Row = &FBits[At];
+  const size_t Inner = W.Last - W.First;
+  Set(Row[0], W.FirstBits);
+  for (size_t K = 1; K < Inner; ++K) Set(Row[K], ~uint64_t(0));
+  Set(Row[Inner], W.LastBits);
+}
 
 void TCoverMask::CoverFill(const std::vector<TPoint>& Outline) {
   TRect Box;
-  if (IsLevelBox(Outline, Box)) {
+  if (TPolygonSpans::LevelBox(Outline.data(), int(Outline.size()), Box)) {
     Cover(Box);
     return;
   }

@@ -22,6 +22,8 @@ class TCoverMask {
   // Covers the pixels a fill of the polygon (winding rule) sets, as TCanvas::FillPolygon
   // fills it.
   void CoverFill(const std::vector<TPoint>& Outline);
+  // Whether every pixel of the areas is covered, so that nothing more can show.
+  bool CoversAll() const { return FOpenWords == 0; }
   // The bounding box of the areas.
   const TRect& Bounds() const { return FBounds; }
 
@@ -39,7 +41,15 @@ class TCoverMask {
   template <typename RowFn>
   bool ForEachRow(const TRect& R, TWords& W, RowFn Row) const;
 
+  // Sets Bits of Word, counting the words that become whole.
+  void Set(uint64_t& Word, uint64_t Bits);
+  // Sets the bits W gives for a row whose first word is FBits[At].
+  void SetRow(size_t At, const TWords& W);
+
   TRect FBounds{};
   int FWordsPerRow = 0;
+  // Bits outside the areas are set from the start, so a word whose bits are all set has no
+  // uncovered pixel; FOpenWords counts the others.
   std::vector<uint64_t> FBits;
+  size_t FOpenWords = 0;
 };

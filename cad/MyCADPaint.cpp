@@ -207,11 +207,11 @@ bool CrowdedEnough(const std::vector<TRect>& Extents, const std::vector<TRect>& 
 }  // namespace
 
 // From the top down: a shape is hidden when every pixel of the areas it can paint already
-// lies under an opaque fill above it, and its paint changes nothing else. What it paints is
-// inside its extent, grown by one pixel to the left and up (the index's searches take an
-// area's right and bottom edges in, so that is all the extent promises). A fill only counts
-// where the canvas sets each pixel to the brush's colour; a gradient first draws through a
-// clip region, so it does not count.
+// lies under an opaque fill above it (it still keeps what its paint keeps besides pixels).
+// What it paints is inside its extent, grown by one pixel to the left and up (the index's
+// searches take an area's right and bottom edges in, so that is all the extent promises).
+// A fill only counts where the canvas sets each pixel to the brush's colour; a gradient
+// first draws through a clip region, so it does not count.
 void TMyCAD::ListShownShapes(TCanvas& C, const std::vector<TRect>& Areas) {
   FShownList.clear();
   if (!CrowdedEnough(FPaintExtents, Areas)) {
@@ -221,10 +221,14 @@ void TMyCAD::ListShownShapes(TCanvas& C, const std::vector<TRect>& Areas) {
   FCover.Reset(Areas);
   thread_local std::vector<TPoint> Outline;
   for (size_t K = FPaintList.size(); K-- > 0;) {
-    const TMyShape& S = *FShapes[size_t(FPaintList[K])];
+    TMyShape& S = *FShapes[size_t(FPaintList[K])];
     const TRect& E = FPaintExtents[K];
     if (!IsRectEmpty(E)) {
-      if (!S.PaintChangesShape() && FCover.Covers(Rect(E.Left - 1, E.Top - 1, E.Right, E.Bottom))) continue;
+      if (FCover.CoversAll() || FCover.Covers(Rect(E.Left - 1, E.Top - 1, E.Right, E.Bottom))) {
+        // An invisible shape is never painted, so it keeps nothing either.
+        if (S.Visible()) S.PaintHidden();
+        continue;
+      }
       if (S.Visible() && S.GradientStyle() == TGradientStyle::gsNone && S.FilledOutline(Outline) &&
           C.FillsOpaquely(S.Brush()))
         FCover.CoverFill(Outline);

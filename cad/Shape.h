@@ -167,10 +167,11 @@ class TMyShape {
   // must answer for what its own Paint fills; the classes here answer only for their own
   // objects, and false for those of classes derived from them.
   virtual bool FilledOutline(std::vector<TPoint>&) const { return false; }
-  // Whether Paint also changes the shape. A paint calls Paint only for the shapes that can
-  // show: those that meet the area it renders and that opaque fills above them do not hide
-  // wholly; a shape answering true paints whenever it meets the area.
-  virtual bool PaintChangesShape() const { return false; }
+  // A paint calls Paint only for the shapes that can show: those that meet the area it
+  // renders and that opaque fills above them do not hide wholly. For a shape that meets the
+  // area but is hidden it calls PaintHidden instead, where a class whose Paint keeps
+  // something besides pixels (the rule line's angle and length text) keeps it.
+  virtual void PaintHidden() {}
   // Greys the colours on a monochrome printer.
   void ApplyPenBrush(TCanvas& Canvas) const;
   // Solid marks such as arrow heads: the shape's pen, a brush of the pen's colour.

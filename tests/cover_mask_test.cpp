@@ -40,12 +40,16 @@ TEST(CoverMask, CoversExactlyThePixelsAFillSets) {
     TCoverMask Mask;
     Mask.Reset({Area});
     Mask.CoverFill(Outline);
+    bool AreaFilled = true;
     for (int PY = 0; PY < 110; ++PY)
       for (int PX = 0; PX < 160; ++PX) {
         const bool InArea = PX >= Area.Left && PX < Area.Right && PY >= Area.Top && PY < Area.Bottom;
-        ASSERT_EQ(Mask.Covers(Rect(PX, PY, PX + 1, PY + 1)), !InArea || Picture.Pixel(PX, PY) == clBlack)
+        const bool Filled = Picture.Pixel(PX, PY) == clBlack;
+        AreaFilled = AreaFilled && (!InArea || Filled);
+        ASSERT_EQ(Mask.Covers(Rect(PX, PY, PX + 1, PY + 1)), !InArea || Filled)
             << "case " << Case << " at " << PX << "," << PY;
       }
+    ASSERT_EQ(Mask.CoversAll(), AreaFilled) << "case " << Case;
   }
 }
 
@@ -59,8 +63,25 @@ TEST(CoverMask, ARectangleIsCoveredOnlyWhenEveryPixelOfItInTheAreasIs) {
   for (int Y = 20; Y < 30; ++Y) Mask.Cover(Y, Y == 25 ? 1 : 0, 100);
   EXPECT_FALSE(Mask.Covers(Rect(0, 0, 100, 30)));
   EXPECT_TRUE(Mask.Covers(Rect(1, 0, 100, 30)));
+  EXPECT_FALSE(Mask.CoversAll());
   Mask.Cover(25, 0, 1);
   EXPECT_TRUE(Mask.Covers(Rect(-5, -5, 105, 35)));
+  EXPECT_TRUE(Mask.CoversAll());
+}
+
+// Overlapping areas and pixels covered twice count once.
+TEST(CoverMask, CoversAllOnlyOnceTheLastPixelOfTheAreasIs) {
+  TCoverMask Mask;
+  Mask.Reset({Rect(0, 0, 100, 10), Rect(50, 5, 150, 15)});
+  Mask.Cover(Rect(0, 0, 100, 10));
+  Mask.Cover(Rect(0, 0, 100, 10));
+  Mask.Cover(Rect(100, 5, 150, 15));
+  EXPECT_FALSE(Mask.CoversAll());
+  Mask.Cover(Rect(50, 10, 100, 14));
+  Mask.Cover(14, 40, 99);
+  EXPECT_FALSE(Mask.CoversAll());
+  Mask.Cover(14, 99, 100);
+  EXPECT_TRUE(Mask.CoversAll());
 }
 
 }  // namespace

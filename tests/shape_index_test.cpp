@@ -227,17 +227,19 @@ TEST_F(ShapeIndexTest, ShapesWhollyUnderOpaqueFillsAreNotPainted) {
   C.Paint(Area);
   EXPECT_EQ(Under->Paints, 0);
   EXPECT_EQ(Site().ScreenImage().Pixel(120, 100), clBlue);
-  // A rule line takes its angle and length text from its paint: it paints even where it
-  // is hidden.
+  // A rule line takes its angle and length text from its paint: hidden, it still measures.
   Rule->SetInfo("stale");
   C.Paint(Area);
-  EXPECT_NE(Rule->Info(), "stale");
+  const std::string Measured = Rule->Info();
+  EXPECT_NE(Measured, "stale");
 
   // Hatched or cleared, the top box hides nothing; nor does a box of a class derived from
   // one, whose paint the control cannot know.
   for (int I = 2; I < C.ShapeCount(); ++I) C.ShapeByIndex(I)->Brush().SetStyle(TBrushStyle::bsClear);
+  Rule->SetInfo("stale");
   C.Paint(Area);
   EXPECT_EQ(Under->Paints, 1);
+  EXPECT_EQ(Rule->Info(), Measured) << "measured as its paint measures";
   for (int I = 0; I < 10; ++I) Add<TCountingBox>(90 - I, 70 - I, 150 + I, 130 + I);
   C.Paint(Area);
   EXPECT_EQ(Under->Paints, 2);

@@ -60,8 +60,18 @@ void TMyRuleLine::Paint(TCanvas& Canvas) {
   for (int I = 0; I + 1 < PointCount(); ++I) DrawSegment(Canvas, GetScreenPoint(I), GetScreenPoint(I + 1));
   PrepareArrowDrawing(Canvas);
   DrawArrowHeads(Canvas);
+  const TLabelFrame Frame = Measure();
+  DrawTicks(Canvas, Frame);
+  DrawLabel(Canvas, Frame);
+  Canvas.SelectPen(OldPen);
+}
 
-  const TMyPoint P0 = GetScreenPoint(0), P1 = GetScreenPoint(1), C = GetScreenCenter();
+void TMyRuleLine::PaintHidden() { Measure(); }
+
+TMyRuleLine::TLabelFrame TMyRuleLine::Measure() {
+  const TMyPoint P0 = GetScreenPoint(0), P1 = GetScreenPoint(1);
+  TLabelFrame Frame;
+  Frame.Center = GetScreenCenter();
   float Theta = float(DirectionAngle(P1, P0));
   NormalizeAngle(Theta);
   FAngle = Theta;
@@ -69,20 +79,25 @@ void TMyRuleLine::Paint(TCanvas& Canvas) {
   // Compared as Singles: an upright line's angle is the Single nearest to a quarter turn
   // and must not count as beyond it.
   if (Theta > float(MyPi / 2) && Theta < float(kThreeQuarterTurn)) Theta = float(Theta + MyPi);
-  // In this frame the line is horizontal.
-  const TMyPoint Q0 = Turned(P0, C, -Theta), Q1 = Turned(P1, C, -Theta);
-  DrawTicks(Canvas, Q0, Q1, C, Theta);
-  DrawLabel(Canvas, Q0, Q1, C, Theta);
-  Canvas.SelectPen(OldPen);
+  Frame.Angle = Theta;
+  Frame.Q0 = Turned(P0, Frame.Center, -Theta);
+  Frame.Q1 = Turned(P1, Frame.Center, -Theta);
+  if (!FShowUserInfo) {
+    std::string Text;
+    GetSizeText(MyPointToPoint(Frame.Q0), MyPointToPoint(Frame.Q1), Text);
+    SetInfo(Text);
+  }
+  return Frame;
 }
 
-void TMyRuleLine::DrawTicks(TCanvas& Canvas, const TMyPoint& Q0, const TMyPoint& Q1, const TMyPoint& C,
-                            float Angle) const {
+void TMyRuleLine::DrawTicks(TCanvas& Canvas, const TLabelFrame& Frame) const {
   if (FTickStyle != TTickStyle::tsLine) return;
-  for (const TMyPoint& Q : {Q0, Q1}) {
+  for (const TMyPoint& Q : {Frame.Q0, Frame.Q1}) {
     const int X = RoundToInt(Q.X);
-    const TPoint Top = MyPointToPoint(Turned(PointToMyPoint(TPoint{X, RoundToInt(Q.Y - kTickHalf)}), C, Angle));
-    const TPoint Bottom = MyPointToPoint(Turned(PointToMyPoint(TPoint{X, RoundToInt(Q.Y + kTickHalf)}), C, Angle));
+    const TPoint Top =
+        MyPointToPoint(Turned(PointToMyPoint(TPoint{X, RoundToInt(Q.Y - kTickHalf)}), Frame.Center, Frame.Angle));
+    const TPoint Bottom =
+        MyPointToPoint(Turned(PointToMyPoint(TPoint{X, RoundToInt(Q.Y + kTickHalf)}), Frame.Center, Frame.Angle));
     Canvas.MoveTo(Top.X, Top.Y);
     Canvas.LineTo(Bottom.X, Bottom.Y);
   }
@@ -90,20 +105,16 @@ void TMyRuleLine::DrawTicks(TCanvas& Canvas, const TMyPoint& Q0, const TMyPoint&
 
 // The label is centred along the line and sits just above it, in the frame where the line
 // is horizontal; then frame and text are turned back together.
-void TMyRuleLine::DrawLabel(TCanvas& Canvas, const TMyPoint& Q0, const TMyPoint& Q1, const TMyPoint& C,
-                            float Angle) {
-  std::string Text = FUserInfo;
-  if (!FShowUserInfo) {
-    GetSizeText(MyPointToPoint(Q0), MyPointToPoint(Q1), Text);
-    SetInfo(Text);
-  }
+void TMyRuleLine::DrawLabel(TCanvas& Canvas, const TLabelFrame& Frame) const {
+  const std::string& Text = FShowUserInfo ? FUserInfo : Info();
   const double Zoom = FCAD->Zoom();
   TPoint Size;
   ZoomedTextExtent(Canvas, Text, Font(), 0, Zoom, Size);
+  const TMyPoint &Q0 = Frame.Q0, &Q1 = Frame.Q1;
   const long double X = std::min(Q0.X, Q1.X) + ((long double)MyPointDistance(Q0, Q1) - Size.X) / 2;
   const long double Y = (long double)Q0.Y - Size.Y - kLabelGap;
-  const TMyPoint At = Turned(TMyPoint{float(X), float(Y)}, C, Angle);
-  ZoomedTextOut(Canvas, RoundToInt(At.X), RoundToInt(At.Y), Text, Font(), Angle, Zoom);
+  const TMyPoint At = Turned(TMyPoint{float(X), float(Y)}, Frame.Center, Frame.Angle);
+  ZoomedTextOut(Canvas, RoundToInt(At.X), RoundToInt(At.Y), Text, Font(), Frame.Angle, Zoom);
 }
 
 void TMyRuleLine::SaveToStream(TStream& Stream) {

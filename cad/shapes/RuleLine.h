@@ -21,7 +21,8 @@ class TMyRuleLine : public TMyLine {
   void DragHotPoint(const TMyPoint& FromPt, const TMyPoint& ToPt) override;
   // Sets Angle to the line's direction and, unless ShowUserInfo, Info to the measured length.
   void Paint(TCanvas& Canvas) override;
-  bool PaintChangesShape() const override { return true; }
+  // Keeps Angle and Info as Paint sets them.
+  void PaintHidden() override;
   // The line record, then ShowUserInfo, TickStyle (bytes) and UserInfo (string).
   void SaveToStream(TStream& Stream) override;
   void LoadFromStream(TStream& Stream) override;
@@ -39,8 +40,16 @@ class TMyRuleLine : public TMyLine {
   void CopyLineFields(const TMyLine& Source) override;
 
  private:
-  void DrawTicks(TCanvas& Canvas, const TMyPoint& Q0, const TMyPoint& Q1, const TMyPoint& C, float Angle) const;
-  void DrawLabel(TCanvas& Canvas, const TMyPoint& Q0, const TMyPoint& Q1, const TMyPoint& C, float Angle);
+  // The frame the ticks and the label are laid out in: turned by Angle about Center, the
+  // line runs level from Q0 to Q1 and its label reads upright.
+  struct TLabelFrame {
+    TMyPoint Q0, Q1, Center;
+    float Angle;
+  };
+  // Sets Angle to the line's direction and, unless ShowUserInfo, Info to the measured length.
+  TLabelFrame Measure();
+  void DrawTicks(TCanvas& Canvas, const TLabelFrame& Frame) const;
+  void DrawLabel(TCanvas& Canvas, const TLabelFrame& Frame) const;
 
   bool FShowUserInfo = false;
   TTickStyle FTickStyle = TTickStyle::tsLine;
