@@ -20,11 +20,21 @@ QRegion ReferenceRegion(const std::vector<TPoint>& Points, TPolyFillMode Mode) {
 }
 
 // Random polygons of 3 to 9 vertices, self-intersecting ones included, some with vertices
-// on a coarse lattice so that edges meet pixel centres and each other exactly.
+// on a coarse lattice so that edges meet pixel centres and each other exactly, and some
+// level boxes (which take a shorter way), traced either way round, closed or not, flat ones
+// included.
 std::vector<TPoint> RandomPolygon(std::mt19937& Random) {
-  std::uniform_int_distribution<int> Count(3, 9), Coord(-5, 60), Coarse(0, 6), Kind(0, 2);
+  std::uniform_int_distribution<int> Count(3, 9), Coord(-5, 60), Coarse(0, 6), Kind(0, 3);
+  const int Shape = Kind(Random);
+  if (Shape == 3) {
+    const int L = Coord(Random), T = Coord(Random), R = Coarse(Random) ? Coord(Random) : L, B = Coord(Random);
+    std::vector<TPoint> Box = Count(Random) % 2 ? std::vector<TPoint>{Point(L, T), Point(R, T), Point(R, B), Point(L, B)}
+                                                : std::vector<TPoint>{Point(L, T), Point(L, B), Point(R, B), Point(R, T)};
+    if (Coarse(Random) % 2) Box.push_back(Box.front());
+    return Box;
+  }
   std::vector<TPoint> Points(size_t(Count(Random)));
-  const bool Lattice = Kind(Random) == 0;
+  const bool Lattice = Shape == 0;
   for (TPoint& P : Points) P = Lattice ? Point(Coarse(Random) * 10, Coarse(Random) * 10) : Point(Coord(Random), Coord(Random));
   return Points;
 }

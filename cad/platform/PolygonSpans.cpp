@@ -20,6 +20,15 @@ void TPolygonSpans::Rows(int& Top, int& Bottom) const {
   }
 }
 
+bool TPolygonSpans::LevelBox(const TPoint* P, int Count, TRect& Box) {
+  if (Count != 4 && !(Count == 5 && P[4] == P[0])) return false;
+  const bool Across = P[0].Y == P[1].Y && P[1].X == P[2].X && P[2].Y == P[3].Y && P[3].X == P[0].X;
+  const bool Down = P[0].X == P[1].X && P[1].Y == P[2].Y && P[2].X == P[3].X && P[3].Y == P[0].Y;
+  if (!Across && !Down) return false;
+  Box = Rect(std::min(P[0].X, P[2].X), std::min(P[0].Y, P[2].Y), std::max(P[0].X, P[2].X), std::max(P[0].Y, P[2].Y));
+  return true;
+}
+
 bool TPolygonSpans::EdgeAt(int I, TEdge& Edge) const {
   const TPoint& A = FPoints[I];
   const TPoint& B = FPoints[I + 1 < FCount ? I + 1 : 0];

@@ -26,13 +26,12 @@ class TPolygonSpans {
   void ForEachSpan(SpanFn Span, int FromRow = INT_MIN, int ToRow = INT_MAX) const;
   // The rows that can hold inside pixels: Top <= y < Bottom.
   void Rows(int& Top, int& Bottom) const;
+  // The pixels of a polygon of level and plumb edges through four corners (the last point
+  // may repeat the first), either fill rule: Left <= x < Right, Top <= y < Bottom. False
+  // for any other polygon.
+  static bool LevelBox(const TPoint* Points, int Count, TRect& Box);
 
  private:
-  struct TCrossing {
-    int X;
-    int Winding;
-    int Edge;  // breaks ties in X, so that the order never depends on the sort
-  };
   // A non-horizontal edge from its upper to its lower end; it takes part in the rows
   // Upper.Y <= y < Lower.Y.
   struct TEdge {
@@ -71,9 +70,14 @@ class TPolygonSpans {
   bool InsideAfter(int Winding, int Count) const {
     return FMode == TPolyFillMode::WINDING ? Winding != 0 : (Count & 1) != 0;
   }
-  // Calls Span for the inside runs of one row, given its crossings sorted by X.
+  // Crossing order: by X, ties broken by the edge's index, so that the order never depends
+  // on how the edges were sorted.
+  static bool CrossesBefore(const TActiveEdge& A, const TActiveEdge& B) {
+    return A.X != B.X ? A.X < B.X : A.Index < B.Index;
+  }
+  // Calls Span for the inside runs of one row, given its edges in crossing order.
   template <typename SpanFn>
-  void RowSpans(int Y, const std::vector<TCrossing>& Crossings, SpanFn& Span) const;
+  void RowSpans(int Y, const std::vector<TActiveEdge>& Crossings, SpanFn& Span) const;
 
   const TPoint* FPoints;
   int FCount;
@@ -81,9 +85,9 @@ class TPolygonSpans {
 };
 
 template <typename SpanFn>
-void TPolygonSpans::RowSpans(int Y, const std::vector<TCrossing>& Crossings, SpanFn& Span) const {
+void TPolygonSpans::RowSpans(int Y, const std::vector<TActiveEdge>& Crossings, SpanFn& Span) const {
   int Winding = 0, Count = 0, Left = 0;
-  for (const TCrossing& C : Crossings) {
+  for (const TActiveEdge& C : Crossings) {
     const bool Was = InsideAfter(Winding, Count);
     Winding += C.Winding;
     ++Count;
@@ -94,33 +98,39 @@ void TPolygonSpans::RowSpans(int Y, const std::vector<TCrossing>& Crossings, Spa
 }
 
 // Only the edges that reach a row are visited: they join the active list at their upper
-// row and leave it at their lower one.
+// row and leave it at their lower one. Between those rows the list stays as it is and is
+// only kept in crossing order, which changes just where edges cross.
 template <typename SpanFn>
 void TPolygonSpans::ForEachSpan(SpanFn Span, int FromRow, int ToRow) const {
+  TRect Box;
+  if (LevelBox(FPoints, FCount, Box)) {
+    if (Box.Left < Box.Right)
+      for (int Y = std::max(Box.Top, FromRow), Bottom = std::min(Box.Bottom, ToRow); Y < Bottom; ++Y)
+        Span(Y, Box.Left, Box.Right);
+    return;
+  }
   int Top, Bottom;
   Rows(Top, Bottom);
   Top = std::max(Top, FromRow), Bottom = std::min(Bottom, ToRow);
   if (Top >= Bottom) return;
   thread_local std::vector<TEdge> Edges;
   thread_local std::vector<TActiveEdge> Active;
-  thread_local std::vector<TCrossing> Crossings;
   EdgesByTop(Edges);
   Active.clear();
   size_t Next = 0;
-  for (int Y = Top; Y < Bottom; ++Y) {
-    std::erase_if(Active, [Y](const TActiveEdge& E) { return E.LowerY <= Y; });
-    // An edge that began above the first row joins there, if it still reaches it.
-    for (; Next < Edges.size() && Edges[Next].Upper.Y <= Y; ++Next)
-      if (Edges[Next].Lower.Y > Y) Active.emplace_back(Edges[Next], Y);
-    Crossings.clear();
-    for (const TActiveEdge& E : Active) {
-      // Sorted as they come: a row mostly has two crossings, often already in order.
-      const TCrossing C{E.X, E.Winding, E.Index};
-      auto At = Crossings.end();
-      while (At != Crossings.begin() && (At[-1].X != C.X ? C.X < At[-1].X : C.Edge < At[-1].Edge)) --At;
-      Crossings.insert(At, C);
+  for (int Y = Top, Change = Top; Y < Bottom; ++Y) {
+    if (Y >= Change) {
+      std::erase_if(Active, [Y](const TActiveEdge& E) { return E.LowerY <= Y; });
+      // An edge that began above the first row joins there, if it still reaches it.
+      for (; Next < Edges.size() && Edges[Next].Upper.Y <= Y; ++Next)
+        if (Edges[Next].Lower.Y > Y) Active.emplace_back(Edges[Next], Y);
+      Change = Next < Edges.size() ? Edges[Next].Upper.Y : INT_MAX;
+      for (const TActiveEdge& E : Active) Change = std::min(Change, E.LowerY);
     }
-    RowSpans(Y, Crossings, Span);
+    // An insertion sort: mostly the order is still right and this only compares.
+    for (size_t I = 1; I < Active.size(); ++I)
+      for (size_t J = I; J > 0 && CrossesBefore(Active[J], Active[J - 1]); --J) std::swap(Active[J], Active[J - 1]);
+    RowSpans(Y, Active, Span);
     for (TActiveEdge& E : Active) E.NextRow();
   }
 }
