@@ -133,7 +133,13 @@ TPoint TMyCAD::ToUserXY(const TPoint& P) const {
 void TMyCAD::ShowXY(int X, int Y) {
   if (!FLabelXY) return;
   const TPoint U = ToUserXY(Point(X, Y));
-  FLabelXY->SetCaption("(" + std::to_string(U.X) + "," + std::to_string(U.Y) + ")");
+  // Appended piece by piece: GCC 12 wrongly warns of overlapping copies on "(" + string.
+  std::string Caption = "(";
+  Caption += std::to_string(U.X);
+  Caption += ',';
+  Caption += std::to_string(U.Y);
+  Caption += ')';
+  FLabelXY->SetCaption(Caption);
 }
 
 void TMyCAD::ShowValue(const std::string& Text) {

@@ -64,23 +64,6 @@ TColor ColorToRGB(TColor Color) {
   return Index < SystemColors.size() ? SystemColors[Index] : clBlack;
 }
 
-bool PtInRect(const TRect& R, const TPoint& P) {
-  return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
-}
-
 bool InflateRect(TRect& R, int DX, int DY) { return MoveEdges(R, -int64_t(DX), -int64_t(DY), DX, DY); }
-
-bool IsRectEmpty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
-
-bool IntersectRect(TRect& Dest, const TRect& A, const TRect& B) {
-  const TRect I{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-                std::min(A.Bottom, B.Bottom)};
-  if (IsRectEmpty(I)) {
-    Dest = TRect{};
-    return false;
-  }
-  Dest = I;
-  return true;
-}
 
 bool OffsetRect(TRect& R, int DX, int DY) { return MoveEdges(R, DX, DY, DX, DY); }

@@ -83,13 +83,21 @@ struct TRect {
 constexpr TPoint Point(int X, int Y) { return TPoint{X, Y}; }
 constexpr TRect Rect(int Left, int Top, int Right, int Bottom) { return TRect{Left, Top, Right, Bottom}; }
 
+// Inline: painting and hit testing call these for every shape they look at.
 // True when P lies inside R, the right and bottom edges excluded.
-bool PtInRect(const TRect& R, const TPoint& P);
+inline bool PtInRect(const TRect& R, const TPoint& P) {
+  return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
+}
 // Grows R by DX and DY on each side; False (R unchanged) when the result would overflow.
 bool InflateRect(TRect& R, int DX, int DY);
-bool IsRectEmpty(const TRect& R);
+inline bool IsRectEmpty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
 // The intersection of A and B; False and an empty rectangle when they do not meet.
-bool IntersectRect(TRect& Dest, const TRect& A, const TRect& B);
+inline bool IntersectRect(TRect& Dest, const TRect& A, const TRect& B) {
+  const TRect I{A.Left > B.Left ? A.Left : B.Left, A.Top > B.Top ? A.Top : B.Top,
+                A.Right < B.Right ? A.Right : B.Right, A.Bottom < B.Bottom ? A.Bottom : B.Bottom};
+  Dest = IsRectEmpty(I) ? TRect{} : I;
+  return !IsRectEmpty(I);
+}
 bool OffsetRect(TRect& R, int DX, int DY);
 
 // ---- input state ----------------------------------------------------------------------
