@@ -185,6 +185,8 @@ class TMyShape {
   void DrawInfo(TCanvas& Canvas);
   void ZoomedTextOut(TCanvas& Canvas, int X, int Y, const std::string& Text, const TFont& Font, double Angle,
                      double Zoom) const;
+  // What GetSizeText answers unless a class overrides it.
+  void SizeText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text) const;
   // Size := (width, height) of Text in pixels, as ZoomedTextOut would draw it.
   void ZoomedTextExtent(TCanvas& Canvas, const std::string& Text, const TFont& Font, double Angle, double Zoom,
                         TPoint& Size) const;

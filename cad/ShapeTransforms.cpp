@@ -214,6 +214,10 @@ long double TMyShape::AngleBetween(const TMyPoint& P1, const TMyPoint& P2, const
 }
 
 void TMyShape::GetSizeText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text) {
+  SizeText(StartPt, CurrentPt, Text);
+}
+
+void TMyShape::SizeText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text) const {
   const long double K = (long double)FCAD->Ratio() / FCAD->Zoom();
   const long double PPI = FCAD->PixelsPerInch();
   const int N = MyPointDistance(PointToMyPoint(StartPt), PointToMyPoint(CurrentPt));

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "cad/MyCAD.h"
+#include "cad/ShapeIndex.h"
 #include "cad/Line.h"
 #include "cad/shapes/PolyLine.h"
 #include "cad/shapes/Rectangle.h"
@@ -41,10 +43,10 @@ class ShapeIndexTest : public ::testing::Test {
 
   // Shapes of every kind that paints differently, several layers deep: filled boxes,
   // ellipses and polygons (solid, hatched, clear, with gradients), lines, text with and
-  // without a border, groups, some invisible, all turned by random angles. (Rule lines stay
-  // out: their length label can reach beyond their extent.)
+  // without a border, groups, rule lines (their labels reach off the line), some invisible,
+  // all turned by random angles.
   void AddCrowd(std::mt19937& Random, int Count) {
-    std::uniform_int_distribution<int> X(-20, 320), Y(-20, 210), Size(6, 70), Pick(0, 7), Kind(0, 5);
+    std::uniform_int_distribution<int> X(-20, 320), Y(-20, 210), Size(6, 70), Pick(0, 7), Kind(0, 6);
     std::uniform_real_distribution<double> Angle(-3.2, 3.2);
     const TColor Colors[] = {clRed, clBlue, clLime, clYellow, clAqua, clSilver, clBlack, clWhite};
     for (int I = 0; I < Count; ++I) {
@@ -78,6 +80,15 @@ class ShapeIndexTest : public ::testing::Test {
           C.ClearSelection();
           break;
         }
+        case 6: {
+          auto* Rule = Add<TMyRuleLine>(L, T, R, B);
+          if (Pick(Random) < 2) {
+            Rule->SetUserInfo("Width 12");
+            Rule->SetShowUserInfo(true);
+          }
+          S = Rule;
+          break;
+        }
       }
       S->Brush().SetColor(Colors[Pick(Random)]);
       S->Pen().SetColor(Colors[Pick(Random)]);
@@ -91,12 +102,13 @@ class ShapeIndexTest : public ::testing::Test {
     }
   }
 
-  // The page as an export draws it: every shape painted, in list order.
+  // The control as an export draws it: every shape painted, in list order.
   std::vector<TColor> Rendered() {
     TBitmap Picture;
     Picture.SetPixelFormat(TPixelFormat::pf32bit);
     Picture.SetSize(C.Width(), C.Height());
     TPageRender What;
+    What.Zoom = C.Zoom();
     What.Area = Rect(0, 0, C.Width(), C.Height());
     C.RenderPage(Picture.Canvas(), What);
     std::vector<TColor> Pixels;
@@ -203,6 +215,32 @@ TEST_F(ShapeIndexTest, CrowdedDrawingsShowWhatPaintingEveryShapeShows) {
     for (int I = 0; I < 20; ++I) {
       const int L = X(Random), T = Y(Random);
       ExpectPartialEqualsFull(Rect(L, T, std::min(L + Size(Random), 314), std::min(T + Size(Random), 208)));
+    }
+  }
+}
+
+// Everything a rule line paints, its turned label included, lies inside the extent the index
+// keeps: short lines with long labels, every direction, two zooms.
+TEST_F(ShapeIndexTest, RuleLinesPaintOnlyInsideTheirExtent) {
+  C.SetColorOfBackGround(clWhite);
+  for (double Zoom : {1.0, 2.0}) {
+    C.SetZoom(Zoom);
+    for (int Turn = 0; Turn < 24; ++Turn) {
+      while (C.ShapeCount() > 0) C.DeleteShape(C.ShapeByIndex(0)->ShapeId(), false);
+      const double A = Turn * MyPi / 12;
+      const int DX = int(std::lround(8 * std::cos(A))), DY = int(std::lround(8 * std::sin(A)));
+      auto* Rule = Add<TMyRuleLine>(150 - DX, 100 - DY, 150 + DX, 100 + DY);
+      if (Turn % 2) {
+        Rule->SetUserInfo("A much longer label");
+        Rule->SetShowUserInfo(true);
+      }
+      const std::vector<TColor> Pixels = Rendered();
+      const TRect Extent = ShapeScreenExtent(*Rule, C.Zoom());
+      for (int Y = 0; Y < C.Height(); ++Y)
+        for (int X = 0; X < C.Width(); ++X)
+          if (Pixels[size_t(Y * C.Width() + X)] != clWhite) {
+            ASSERT_TRUE(PtInRect(Extent, Point(X, Y))) << "zoom " << Zoom << " turn " << Turn << " at " << X << "," << Y;
+          }
     }
   }
 }

@@ -68,13 +68,13 @@ void TMyRuleLine::Paint(TCanvas& Canvas) {
 
 void TMyRuleLine::PaintHidden() { Measure(); }
 
-TMyRuleLine::TLabelFrame TMyRuleLine::Measure() {
+TMyRuleLine::TLabelFrame TMyRuleLine::LabelFrame() const {
   const TMyPoint P0 = GetScreenPoint(0), P1 = GetScreenPoint(1);
   TLabelFrame Frame;
   Frame.Center = GetScreenCenter();
   float Theta = float(DirectionAngle(P1, P0));
   NormalizeAngle(Theta);
-  FAngle = Theta;
+  Frame.Direction = Theta;
   // A line pointing left gets its label turned half a turn further, so it reads upright.
   // Compared as Singles: an upright line's angle is the Single nearest to a quarter turn
   // and must not count as beyond it.
@@ -82,12 +82,60 @@ TMyRuleLine::TLabelFrame TMyRuleLine::Measure() {
   Frame.Angle = Theta;
   Frame.Q0 = Turned(P0, Frame.Center, -Theta);
   Frame.Q1 = Turned(P1, Frame.Center, -Theta);
+  return Frame;
+}
+
+TMyRuleLine::TLabelFrame TMyRuleLine::Measure() {
+  const TLabelFrame Frame = LabelFrame();
+  FAngle = Frame.Direction;
   if (!FShowUserInfo) {
     std::string Text;
     GetSizeText(MyPointToPoint(Frame.Q0), MyPointToPoint(Frame.Q1), Text);
     SetInfo(Text);
   }
   return Frame;
+}
+
+// Where the label's box starts, in the frame, for a label of the given size.
+TMyPoint TMyRuleLine::LabelOrigin(const TLabelFrame& Frame, const TPoint& Size) {
+  const TMyPoint &Q0 = Frame.Q0, &Q1 = Frame.Q1;
+  const long double X = std::min(Q0.X, Q1.X) + ((long double)MyPointDistance(Q0, Q1) - Size.X) / 2;
+  const long double Y = (long double)Q0.Y - Size.Y - kLabelGap;
+  return TMyPoint{float(X), float(Y)};
+}
+
+// Besides the arrow heads, the label's box: the paint measures the text on its canvas, this
+// on one of its own (the same font at the same zoom), so no font state passes between them.
+// Every search by position rebuilds extents after a change, so the last measure is kept.
+void TMyRuleLine::AddOuterScreenPoints(std::vector<TMyPoint>& Points) const {
+  TMyLine::AddOuterScreenPoints(Points);
+  if (PointCount() < 2) return;
+  const TLabelFrame Frame = LabelFrame();
+  std::string Text = FUserInfo;
+  if (!FShowUserInfo) SizeText(MyPointToPoint(Frame.Q0), MyPointToPoint(Frame.Q1), Text);
+  const double Zoom = FCAD->Zoom();
+  TLabelMeasure& M = FLabelMeasure;
+  if (!M.Valid || M.Text != Text || M.Zoom != Zoom || !M.Font.SameAs(Font()) || M.LogUse != LogUse() ||
+      M.LogHeight != LogHeight() || M.LogWidth != LogWidth()) {
+    static TBitmap* const Measuring = [] {
+      auto* Bitmap = new TBitmap;  // kept for the program's life: fonts must not outlive the application
+      Bitmap->SetPixelFormat(TPixelFormat::pf32bit);
+      Bitmap->SetSize(1, 1);
+      return Bitmap;
+    }();
+    ZoomedTextExtent(Measuring->Canvas(), Text, Font(), 0, Zoom, M.Size);
+    M.Text = Text;
+    M.Zoom = Zoom;
+    M.Font.Assign(Font());
+    M.LogUse = LogUse();
+    M.LogHeight = LogHeight();
+    M.LogWidth = LogWidth();
+    M.Valid = true;
+  }
+  const TMyPoint O = LabelOrigin(Frame, M.Size);
+  for (const TMyPoint& Corner : {O, TMyPoint{O.X + float(M.Size.X), O.Y}, TMyPoint{O.X, O.Y + float(M.Size.Y)},
+                                 TMyPoint{O.X + float(M.Size.X), O.Y + float(M.Size.Y)}})
+    Points.push_back(Turned(Corner, Frame.Center, Frame.Angle));
 }
 
 void TMyRuleLine::DrawTicks(TCanvas& Canvas, const TLabelFrame& Frame) const {
@@ -110,10 +158,7 @@ void TMyRuleLine::DrawLabel(TCanvas& Canvas, const TLabelFrame& Frame) const {
   const double Zoom = FCAD->Zoom();
   TPoint Size;
   ZoomedTextExtent(Canvas, Text, Font(), 0, Zoom, Size);
-  const TMyPoint &Q0 = Frame.Q0, &Q1 = Frame.Q1;
-  const long double X = std::min(Q0.X, Q1.X) + ((long double)MyPointDistance(Q0, Q1) - Size.X) / 2;
-  const long double Y = (long double)Q0.Y - Size.Y - kLabelGap;
-  const TMyPoint At = Turned(TMyPoint{float(X), float(Y)}, Frame.Center, Frame.Angle);
+  const TMyPoint At = Turned(LabelOrigin(Frame, Size), Frame.Center, Frame.Angle);
   ZoomedTextOut(Canvas, RoundToInt(At.X), RoundToInt(At.Y), Text, Font(), Frame.Angle, Zoom);
 }
 

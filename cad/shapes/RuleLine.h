@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cad/Line.h"
 
@@ -23,6 +24,8 @@ class TMyRuleLine : public TMyLine {
   void Paint(TCanvas& Canvas) override;
   // Keeps Angle and Info as Paint sets them.
   void PaintHidden() override;
+  // The arrow heads and the label's box.
+  void AddOuterScreenPoints(std::vector<TMyPoint>& Points) const override;
   // The line record, then ShowUserInfo, TickStyle (bytes) and UserInfo (string).
   void SaveToStream(TStream& Stream) override;
   void LoadFromStream(TStream& Stream) override;
@@ -45,11 +48,26 @@ class TMyRuleLine : public TMyLine {
   struct TLabelFrame {
     TMyPoint Q0, Q1, Center;
     float Angle;
+    float Direction;  // the line's own direction, which Angle reports
   };
+  TLabelFrame LabelFrame() const;
   // Sets Angle to the line's direction and, unless ShowUserInfo, Info to the measured length.
   TLabelFrame Measure();
+  static TMyPoint LabelOrigin(const TLabelFrame& Frame, const TPoint& Size);
   void DrawTicks(TCanvas& Canvas, const TLabelFrame& Frame) const;
   void DrawLabel(TCanvas& Canvas, const TLabelFrame& Frame) const;
+
+  // The label's size as last measured for the extent, and what it was measured for.
+  struct TLabelMeasure {
+    std::string Text;
+    double Zoom = 0;
+    TFont Font;
+    bool LogUse = false;
+    int LogHeight = 0, LogWidth = 0;
+    TPoint Size{};
+    bool Valid = false;
+  };
+  mutable TLabelMeasure FLabelMeasure;
 
   bool FShowUserInfo = false;
   TTickStyle FTickStyle = TTickStyle::tsLine;
