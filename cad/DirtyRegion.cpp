@@ -47,10 +47,6 @@ bool Finite(const TMyPoint& P) {
 // information handle on the label's anchor.
 int HandleReach(const TMyCAD& CAD) { return CAD.HotSize() + 1; }
 
-// A hump rises by the jump radius above its segment and reaches as far to either side.
-int JumpReach(const TMyCAD& CAD, const TMyLinkLine& Line) {
-  return int(std::ceil(std::fabs(CAD.Zoom() * Line.JumpRadius()))) + 1;
-}
 
 }  // namespace
 
@@ -83,7 +79,7 @@ void TDirtyRegion::AddShifted(const TMyCAD& CAD, const TMyShape& Shape, int DX, 
 // A segment with its outline, the humps over it and over it by other connectors (both
 // within the jump radius) and its handles.
 int SegmentReach(const TMyCAD& CAD, const TMyLinkLine& Line) {
-  return ShapeScreenReach(Line) + JumpReach(CAD, Line) + HandleReach(CAD);
+  return ShapeScreenReach(Line) + Line.ScreenJumpReach() + HandleReach(CAD);
 }
 
 void TDirtyRegion::AddSegment(const TMyPoint& A, const TMyPoint& B, int Reach) {

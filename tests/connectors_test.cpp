@@ -7,6 +7,7 @@
 #include "cad/DirtyRegion.h"
 #include "cad/LineJumps.h"
 #include "cad/Routing.h"
+#include "cad/ShapeIndex.h"
 #include "cad/shapes/LinkLine.h"
 #include "cad/shapes/LinkPoint.h"
 #include "mouse_driver.h"
@@ -272,6 +273,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineJumps,
                                            TJumpCase{"NoneNearASegmentEnd", 1, true, 65, false},
                                            TJumpCase{"NoneWithoutCrossLine", 1, false, 20, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A hump rises above its segment by the jump radius, at zoom 2 past the 10 px the extent
+// always adds: the connector's extent holds it, so partial repaints and the search for hidden
+// shapes see it.
+TEST_F(ConnectorTest, HumpsLieInsideTheConnectorsExtent) {
+  C.SetZoom(2);
+  C.SetCrossLine(true);
+  TMyLinkLine* Level = Connector({{20, 40}, {120, 40}});
+  Connector({{70, 20}, {70, 100}});
+  C.Repaint();
+  const QImage Image = Screen();
+  const int X = 140 + 8, R = 16;
+  int Top = 80;
+  for (int Y = 80 - R - 4; Y < 80; ++Y)
+    if ((Image.pixel(X, Y) & 0xFFFFFFu) != 0xFFFFFFu) {
+      Top = Y;
+      break;
+    }
+  ASSERT_LT(Top, 80 - 10) << "the hump rises past the extent's own margin";
+  EXPECT_TRUE(PtInRect(ShapeScreenExtent(*Level, C.Zoom()), Point(X, Top)));
+}
 
 // The table the painting connectors search: a crossing lies strictly inside the flat
 // segment's X range and strictly between the steep segment's ends, whichever way it runs.

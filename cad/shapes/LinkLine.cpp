@@ -243,6 +243,21 @@ void TMyLinkLine::DrawHumpedSegment(TCanvas& Canvas, const TMyPoint& A, const TM
   DrawSegment(Canvas, Q, R);
 }
 
+int TMyLinkLine::ScreenJumpReach() const { return int(std::ceil(std::fabs(FCAD->Zoom() * FJumpRadius))) + 1; }
+
+// Humps rise from level segments, within the points' width: growing the points' box up and
+// down by their reach holds every one.
+void TMyLinkLine::AddOuterScreenPoints(std::vector<TMyPoint>& Points) const {
+  TMyLine::AddOuterScreenPoints(Points);
+  if (!FCAD->CrossLine() || PointCount() == 0) return;
+  const float Reach = float(ScreenJumpReach());
+  for (int I = 0; I < PointCount(); ++I) {
+    const TMyPoint P = GetScreenPoint(I);
+    Points.push_back(TMyPoint{P.X, P.Y - Reach});
+    Points.push_back(TMyPoint{P.X, P.Y + Reach});
+  }
+}
+
 void TMyLinkLine::Paint(TCanvas& Canvas) {
   ApplyPenBrush(Canvas);
   TPenHandle OldPen, NewPen;

@@ -56,6 +56,10 @@ class TMyLinkLine : public TMyLine {
   void SetAutoRoute(bool Value) { FAutoRoute = Value; }
   int JumpRadius() const { return FJumpRadius; }
   void SetJumpRadius(int Value) { FJumpRadius = Value; }
+  // How far a hump reaches above and below its segment, in device pixels.
+  int ScreenJumpReach() const;
+  // The arrow heads and, while the control jumps crossings, the humps' reach.
+  void AddOuterScreenPoints(std::vector<TMyPoint>& Points) const override;
 
   // The attached shapes (nullptr for a free end) and the zoomed points the ends sit at: the
   // connection point when attached, else the end vertex.
