@@ -47,7 +47,6 @@ bool Finite(const TMyPoint& P) {
 // information handle on the label's anchor.
 int HandleReach(const TMyCAD& CAD) { return CAD.HotSize() + 1; }
 
-
 }  // namespace
 
 void TDirtyRegion::Add(const TRect& R) {
