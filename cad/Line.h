@@ -47,13 +47,13 @@ class TMyLine : public TMyShape {
 
   // The setters only store: the next paint shows the change.
   int ArrowAngle() const { return FArrowAngle; }
-  void SetArrowAngle(int Value) { FArrowAngle = Value; }
+  void SetArrowAngle(int Value) { FArrowAngle = Value; NoteChange(); }
   uint8_t ArrowLength() const { return FArrowLength; }
-  void SetArrowLength(uint8_t Value) { FArrowLength = Value; }
+  void SetArrowLength(uint8_t Value) { FArrowLength = Value; NoteChange(); }
   uint8_t ArrowOffset() const { return FArrowOffset; }
-  void SetArrowOffset(uint8_t Value) { FArrowOffset = Value; }
+  void SetArrowOffset(uint8_t Value) { FArrowOffset = Value; NoteChange(); }
   TArrowStyle ArrowStyle() const { return FArrowStyle; }
-  void SetArrowStyle(TArrowStyle Value) { FArrowStyle = Value; }
+  void SetArrowStyle(TArrowStyle Value) { FArrowStyle = Value; NoteChange(); }
 
  protected:
   // What both Assign variants copy beyond the base fields; Source is another line.

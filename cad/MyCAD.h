@@ -38,6 +38,8 @@ struct TPageRender {
 };
 
 class TMyCAD {
+  friend class TMyShape;
+
  public:
   TMyCAD();
   virtual ~TMyCAD();
@@ -141,11 +143,17 @@ class TMyCAD {
   const std::vector<TSavedShape>& History() const { return FHistory; }
   uint8_t UndoRedoSize() const { return FUndoRedoSize; }
   void SetUndoRedoSize(uint8_t Value);
-  // Undo and redo. Each mouse gesture, command or key that records history is one step; the
-  // action name is the last history action the step recorded ("ACT_CHANGE", ...). At most
-  // UndoRedoSize steps are kept; a new step drops the undone ones. Changes made to shapes
-  // directly, outside the control's operations, are not steps: a step whose drawing was
-  // changed that way since is dropped instead of applied.
+  // Undo and redo. Each mouse gesture, command or key that changes the drawing is one step;
+  // the action name is the last history action the step recorded ("ACT_CHANGE", ...). At
+  // most UndoRedoSize steps are kept; a new step drops the undone ones. A host's own change
+  // is a step too: every call of the control that changes shapes or layers (AddShape,
+  // DeleteShape, MoveShape, RotateShape, LockShape, the flips, UpdateLinkLines, the layer
+  // calls but visibility and the current layer) and every shape property written from
+  // outside (Angle, pen, brush, font, texts, points, flags, ...) joins the edit that is open,
+  // or becomes a step of its own ("ACT_CHANGE") before the next step, undo or redo. A shape
+  // that exists on both sides of a step keeps its object; shapes an undo or redo brings
+  // back are new objects, announced through OnShapeAdded, and those it takes away are
+  // announced through OnShapeDeleted before they go.
   bool CanUndo() const;
   bool CanRedo() const;
   std::string UndoActionName() const;
@@ -154,6 +162,20 @@ class TMyCAD {
   bool Redo();
   // Forgets every undo and redo step (after loading a drawing, say).
   void ClearUndo();
+  // Everything changed between BeginEdit and the matching EndEdit is one step (the calls
+  // nest; the outermost pair counts). TEditScope holds such a pair for a block.
+  void BeginEdit();
+  void EndEdit();
+  class TEditScope {
+   public:
+    explicit TEditScope(TMyCAD& CAD) : FCAD(CAD) { FCAD.BeginEdit(); }
+    ~TEditScope() { FCAD.EndEdit(); }
+    TEditScope(const TEditScope&) = delete;
+    TEditScope& operator=(const TEditScope&) = delete;
+
+   private:
+    TMyCAD& FCAD;
+  };
 
   // Editing commands behind the built-in keys. DeleteSelected deletes the unlocked selected
   // shapes as one step; NudgeSelection moves the selection by logical units, recorded.
@@ -501,30 +523,47 @@ class TMyCAD {
   void FlipTree(TMyShape& Shape, Flip FlipOne);
 
   // Undo steps. Every entry point that may change the drawing holds a TEditScope; what the
-  // outermost scope saw recorded becomes one step when it ends. FMirror is a copy of the
-  // drawing as the last step left it, which gives each step the shapes as they were before.
-  class TEditScope {
+  // outermost scope saw recorded or changed becomes one step when it ends. FMirror is a copy
+  // of the drawing as the last step left it, which gives each step the shapes as they were
+  // before.
+  // Shapes is what an edit is about to change (or has just added).
+  void NoteEdit(const TArrMyShape& Shapes, const std::string& Action);
+  // Shape, a shape of the drawing, was changed (or added): it joins the open edit, or makes
+  // a step of its own before the next one. Copies, paints and undo itself change quietly.
+  void ShapeChanged(const TMyShape& Shape);
+  // The layer list is about to change: the edit keeps it as it was.
+  void NoteLayers(const std::string& Action);
+  bool HasPendingEdit() const { return !FEditSeeds.empty() || !FEditChanged.empty() || FEditLayers.has_value(); }
+  std::string PendingAction() const;
+  // While one is held, shape changes are no edits.
+  class TQuietChanges {
    public:
-    explicit TEditScope(TMyCAD& CAD) : FCAD(CAD) { FCAD.BeginEdit(); }
-    ~TEditScope() { FCAD.EndEdit(); }
-    TEditScope(const TEditScope&) = delete;
-    TEditScope& operator=(const TEditScope&) = delete;
+    explicit TQuietChanges(TMyCAD& CAD) : FCAD(CAD) { ++FCAD.FQuietChanges; }
+    ~TQuietChanges() { --FCAD.FQuietChanges; }
+    TQuietChanges(const TQuietChanges&) = delete;
+    TQuietChanges& operator=(const TQuietChanges&) = delete;
 
    private:
     TMyCAD& FCAD;
   };
-  void BeginEdit();
-  void EndEdit();
-  // Shapes is what an edit is about to change (or has just added).
-  void NoteEdit(const TArrMyShape& Shapes, const std::string& Action);
+  bool IsLiveShape(const TMyShape& Shape) const {
+    return Shape.FIndex >= 0 && size_t(Shape.FIndex) < FShapes.size() && FShapes[size_t(Shape.FIndex)].get() == &Shape;
+  }
   void CommitEdit();
+  bool StepChangesNothing(const TUndoStep& Step);
+  void ApplyLayers(const TLayerList& To);
   void SyncMirror();
   // Painting tidied the route of Line outside the recorded edits (or inside one).
   void RouteTidied(const TMyShape& Line);
   void TakeTidiedRoute(const TMyShape& Line);
   std::unique_ptr<TMyShape> CloneShape(TMyShape& Source);
-  std::vector<uint32_t> TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List) const;
-  bool ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To, bool Live);
+  // Target (of Source's class) becomes an exact copy of Source, links and all, quietly.
+  void CopyShapeState(TMyShape& Target, TMyShape& Source);
+  std::vector<uint32_t> TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List,
+                                  const std::vector<uint32_t>& Seeds) const;
+  // Added collects the objects a live apply made for shapes that were not in the list.
+  bool ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
+                  std::vector<TMyShape*>* Added);
   bool ApplyStep(TUndoStep& Step, bool Backwards);
   void HistoryChanged() { FireEvent(OnHistoryChanged, this); }
   // Moves the shapes so that the one at I ends at NewPosition[I], renumbering every reference.
@@ -666,6 +705,9 @@ class TMyCAD {
   std::vector<uint32_t> FEditSeeds;
   std::string FEditAction;
   std::vector<uint32_t> FEditTidied;  // connectors painting tidied while an edit was open
+  std::vector<uint32_t> FEditChanged;  // shapes changed in place, outside the recorded ones
+  std::optional<TLayerList> FEditLayers;  // the layers before the edit changed them
+  int FQuietChanges = 0;  // while above 0, shape changes are no edits (paints, undo itself)
 
   TCADAction FAction = TCADAction::caNone;
   TCADAction FResumeAction = TCADAction::caNone;

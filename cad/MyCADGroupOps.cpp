@@ -4,6 +4,7 @@
 
 void TMyCAD::MoveShape(TMyShape* Shape, double DX, double DY) {
   if (!Shape) return;
+  ShapeChanged(*Shape);
   FShapeIndex.MarkStale();
   for (int I : Shape->FChildren) MoveShape(ShapeByIndex(I), DX, DY);
   if (!Shape->FLocked) Shape->OffsetBy(DX, DY);
@@ -11,6 +12,7 @@ void TMyCAD::MoveShape(TMyShape* Shape, double DX, double DY) {
 
 void TMyCAD::RotateShape(TMyShape* Shape, const TMyPoint& Center, double Angle) {
   if (!Shape) return;
+  ShapeChanged(*Shape);
   FShapeIndex.MarkStale();
   if (!Shape->FLocked) Shape->RotateAround(Center, Angle);
   for (int I : Shape->FChildren) RotateShape(ShapeByIndex(I), Center, Angle);
@@ -28,6 +30,7 @@ void TMyCAD::PreviewRotation(TCanvas& Canvas, TMyShape* Shape, long double Angle
 
 void TMyCAD::LockShape(TMyShape* Shape, bool Value) {
   if (!Shape) return;
+  ShapeChanged(*Shape);
   for (int I : Shape->FChildren) LockShape(ShapeByIndex(I), Value);
   Shape->FLocked = Value;
 }

@@ -33,6 +33,8 @@ int TMyCAD::AddLayer(const std::string& Name, bool Visible) {
   for (const LayerRec& L : FLayers)
     if (L.LayerName == Name) return -1;
   const int Id = FNextLayerId;
+  TEditScope Edit(*this);
+  NoteLayers("ACT_ADD");
   FLayers.push_back(LayerRec{Name, Id, Visible});
   FCurLayer = Id;
   FireEvent(OnNewLayer, Id, Name, Visible);
@@ -40,6 +42,7 @@ int TMyCAD::AddLayer(const std::string& Name, bool Visible) {
   return Id;
 }
 
+// The shapes and the layer go as one step.
 bool TMyCAD::DeleteLayer(int LayerId) {
   ClearSelection();
   FCurShape = nullptr;
@@ -48,16 +51,15 @@ bool TMyCAD::DeleteLayer(int LayerId) {
   std::vector<uint32_t> Ids;
   for (const auto& S : FShapes)
     if (S->FLayerId == LayerId && !S->HasParent()) Ids.push_back(S->FShapeId);
+  TEditScope Edit(*this);
   // Only the last deletion decides whether the layer goes.
   bool Outcome = true;
-  {
-    TEditScope Edit(*this);
-    for (uint32_t Id : Ids) Outcome = DeleteShape(Id, true);
-  }
+  for (uint32_t Id : Ids) Outcome = DeleteShape(Id, true);
   if (!Outcome) {
     Invalidate();
     return false;
   }
+  NoteLayers("ACT_DELETE");
   const LayerRec Gone = FLayers[size_t(Position)];
   FLayers.erase(FLayers.begin() + Position);
   FireEvent(OnDeleteLayer, Gone.LayerId, Gone.LayerName, Gone.Visible);
@@ -77,6 +79,8 @@ bool TMyCAD::RenameLayer(int LayerId, const std::string& Name) {
   if (Position < 0) return false;
   for (const LayerRec& L : FLayers)
     if (L.LayerName == Name && L.LayerId != LayerId) return false;
+  TEditScope Edit(*this);
+  NoteLayers("ACT_CHANGE");
   FLayers[size_t(Position)].LayerName = Name;
   return true;
 }
@@ -93,6 +97,7 @@ bool TMyCAD::SetLayerVisible(int LayerId, bool Visible) {
 bool TMyCAD::DeleteAllLayers() {
   std::vector<int> Ids;
   for (const LayerRec& L : FLayers) Ids.push_back(L.LayerId);
+  TEditScope Edit(*this);
   bool Outcome = true;
   for (int Id : Ids) Outcome = DeleteLayer(Id);
   if (Outcome) {

@@ -202,7 +202,9 @@ void TMyCAD::TrackLinkPoint(int X, int Y) {
 }
 
 void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
-  if (Shape) TLinkRouter(*this).UpdateLinkLines(*Shape);
+  if (!Shape) return;
+  ShapeChanged(*Shape);
+  TLinkRouter(*this).UpdateLinkLines(*Shape);
 }
 
 void TMyCAD::CreationRelease(TMouseButton Button, const TShiftState& Shift) {

@@ -27,7 +27,9 @@ double LatticePhase(int Origin, double Spacing) { return Origin - Spacing * Roun
 
 void TMyCAD::Paint(const TRect& ClipRect) { Paint(std::vector<TRect>{ClipRect}); }
 
+// What a paint derives (a rule line's measure) is no edit; tidied routes go their own way.
 void TMyCAD::Paint(const std::vector<TRect>& Rects) {
+  const TQuietChanges Quiet(*this);
   std::vector<TRect> Areas;
   for (const TRect& R : Rects)
     if (!IsRectEmpty(R)) Areas.push_back(R);
@@ -53,6 +55,7 @@ void TMyCAD::PaintArea(const TRect& R) { PaintAreas({R}); }
 // Several rectangles share one pass over the shapes: each shape that meets any of them
 // paints once, in list order, so every rectangle shows what a full repaint shows there.
 void TMyCAD::PaintAreas(const std::vector<TRect>& Rects) {
+  const TQuietChanges Quiet(*this);
   TRect Device = Rect(0, 0, FWidth, FHeight);
   for (const TRect& R : Rects)
     Device = Rect(std::min(Device.Left, R.Left), std::min(Device.Top, R.Top), std::max(Device.Right, R.Right),

@@ -83,6 +83,7 @@ TRect TMyCAD::SelectionRect(double Zoom) {
 }
 
 void TMyCAD::RenderPage(TCanvas& C, const TPageRender& What) {
+  const TQuietChanges Quiet(*this);
   TRenderScope Scope(*this, What.Zoom);
   const TRect& R = What.Area;
   const TPoint Base = C.Origin();

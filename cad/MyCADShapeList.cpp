@@ -36,6 +36,7 @@ bool TMyCAD::AddShape(std::unique_ptr<TMyShape>& Shape, bool KeepLayer, bool Kee
   if (!KeepLayer) Shape->FLayerId = FCurLayer;
   FShapes.push_back(std::move(Shape));
   ShapeListChanged();
+  ShapeChanged(*FShapes.back());
   if (!KeepCounter) ++FNextShapeId;
   return true;
 }

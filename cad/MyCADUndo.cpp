@@ -29,12 +29,12 @@ bool IdsUnique(std::vector<uint32_t> Ids) {
 
 }  // namespace
 
-bool TMyCAD::CanUndo() const { return FUndo.CanUndo() || !FEditSeeds.empty(); }
+bool TMyCAD::CanUndo() const { return FUndo.CanUndo() || HasPendingEdit(); }
 
-bool TMyCAD::CanRedo() const { return FEditSeeds.empty() && FUndo.CanRedo(); }
+bool TMyCAD::CanRedo() const { return !HasPendingEdit() && FUndo.CanRedo(); }
 
 std::string TMyCAD::UndoActionName() const {
-  if (!FEditSeeds.empty()) return FEditAction;
+  if (HasPendingEdit()) return PendingAction();
   const TUndoStep* S = FUndo.PeekUndo();
   return S ? S->Action : std::string();
 }
@@ -54,13 +54,20 @@ bool TMyCAD::Redo() {
   return FUndo.CanRedo() && FEditDepth == 0 && ApplyStep(FUndo.NextRedo(), false);
 }
 
+// The mirror is taken again at once, so that the first change after this is a step too.
 void TMyCAD::ClearUndo() {
   FEditSeeds.clear();
   FEditTidied.clear();
+  FEditChanged.clear();
+  FEditLayers.reset();
   FUndo.Clear();
   FMirror.clear();
   FMirrorValid = false;
   FMirrorListGeneration = 0;
+  if (FUndoRedoSize > 0) {
+    SyncMirror();
+    FMirrorListGeneration = FListGeneration;
+  }
   HistoryChanged();
 }
 
@@ -82,10 +89,28 @@ void TMyCAD::EndEdit() {
 
 void TMyCAD::NoteEdit(const TArrMyShape& Shapes, const std::string& Action) {
   if (FUndoRedoSize == 0 || !FMirrorValid) return;
+  const bool WasPending = HasPendingEdit();
   for (const TMyShape* S : Shapes)
     if (S) FEditSeeds.push_back(S->ShapeId());
   FEditAction = Action;
+  if (FEditDepth == 0 && !WasPending) HistoryChanged();
 }
+
+void TMyCAD::ShapeChanged(const TMyShape& Shape) {
+  if (FQuietChanges > 0 || FUndoRedoSize == 0 || !FMirrorValid || !IsLiveShape(Shape)) return;
+  if (!FEditChanged.empty() && FEditChanged.back() == Shape.FShapeId) return;
+  const bool WasPending = HasPendingEdit();
+  FEditChanged.push_back(Shape.FShapeId);
+  if (FEditDepth == 0 && !WasPending) HistoryChanged();
+}
+
+void TMyCAD::NoteLayers(const std::string& Action) {
+  if (FQuietChanges > 0 || FUndoRedoSize == 0 || !FMirrorValid || FEditLayers) return;
+  FEditLayers = TLayerList{FLayers, FCurLayer, FNextLayerId};
+  if (FEditAction.empty()) FEditAction = Action;
+}
+
+std::string TMyCAD::PendingAction() const { return FEditAction.empty() ? "ACT_CHANGE" : FEditAction; }
 
 // The shapes were changed outside the recorded edits: the steps no longer fit the drawing.
 void TMyCAD::SyncMirror() {
@@ -124,29 +149,35 @@ void TMyCAD::TakeTidiedRoute(const TMyShape& Line) {
   for (TMyShape* Copy : Copies) Copy->FPoints = Line.FPoints;
 }
 
-// A full copy: Assign carries the links, the record carries every stored field exactly.
 std::unique_ptr<TMyShape> TMyCAD::CloneShape(TMyShape& Source) {
   std::unique_ptr<TMyShape> Copy = CreateShapeByClassName(Source.ClassName(), this);
-  if (!Copy) return nullptr;
-  Copy->Assign(Source);
+  if (Copy) CopyShapeState(*Copy, Source);
+  return Copy;
+}
+
+// Assign carries what the record does not (the pivot, the shared gradient picture); the
+// record then carries every stored field exactly, each list replacing what was there.
+void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
+  const TQuietChanges Quiet(*this);
+  Target.Assign(Source);
   TMemoryStream Record;
   Source.SaveToStream(Record);
   Record.SetPosition(0);
-  Copy->LoadFromStream(Record);
-  Copy->FName = Source.FName;
-  Copy->FIndex = Source.FIndex;
-  Copy->FParentIndex = Source.FParentIndex;
-  Copy->FChildren = Source.FChildren;
-  Copy->FLinkedLines = Source.FLinkedLines;
+  Target.LoadFromStream(Record);
+  Target.FName = Source.FName;
+  Target.FIndex = Source.FIndex;
+  Target.FParentIndex = Source.FParentIndex;
+  Target.FChildren = Source.FChildren;
+  Target.FLinkedLines = Source.FLinkedLines;
   int StartShape, StartLink, EndShape, EndLink;
   Source.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-  Copy->SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-  return Copy;
+  Target.SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
 }
 
 // An edit can reach the whole group tree of a shape it changes, the connectors attached to
 // that tree and the shapes at both ends of those connectors (their connector lists).
-std::vector<uint32_t> TMyCAD::TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List) const {
+std::vector<uint32_t> TMyCAD::TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List,
+                                         const std::vector<uint32_t>& Seeds) const {
   const int N = int(List.size());
   std::unordered_map<uint32_t, int> Position;
   for (int I = 0; I < N; ++I) Position[List[size_t(I)]->ShapeId()] = I;
@@ -162,7 +193,7 @@ std::vector<uint32_t> TMyCAD::TouchedIds(const std::vector<std::unique_ptr<TMySh
     if (Depth > N || !Add(I)) return;
     for (int C : List[size_t(I)]->Children()) Self(Self, C, Depth + 1);
   };
-  for (uint32_t Id : FEditSeeds) {
+  for (uint32_t Id : Seeds) {
     const auto It = Position.find(Id);
     if (It == Position.end()) continue;
     int Root = It->second;
@@ -188,20 +219,29 @@ std::vector<uint32_t> TMyCAD::TouchedIds(const std::vector<std::unique_ptr<TMySh
 
 void TMyCAD::CommitEdit() {
   const std::vector<uint32_t> Tidied = std::exchange(FEditTidied, {});
-  if (FEditSeeds.empty()) {
+  if (!HasPendingEdit()) {
     for (uint32_t Id : Tidied)
       if (const TMyShape* Line = ShapeByIndex(IndexOfShapeId(Id))) TakeTidiedRoute(*Line);
     return;
   }
   auto Step = std::make_unique<TUndoStep>();
-  Step->Action = FEditAction;
+  Step->Action = PendingAction();
+  FEditAction.clear();
+  // What the edit reached: the shapes it recorded and those changed in place.
+  std::vector<uint32_t> Reached = std::exchange(FEditSeeds, {});
+  Step->Seeds = Reached;
+  Reached.insert(Reached.end(), FEditChanged.begin(), FEditChanged.end());
+  FEditChanged.clear();
   // A route that painting tidied during the edit is part of the edit.
-  std::vector<uint32_t> Touched = TouchedIds(FMirror);
+  std::vector<uint32_t> Touched = TouchedIds(FMirror, Reached);
   std::unordered_set<uint32_t> Seen(Touched.begin(), Touched.end());
-  for (const std::vector<uint32_t>& More : {TouchedIds(FShapes), Tidied})
+  for (const std::vector<uint32_t>& More : {TouchedIds(FShapes, Reached), Tidied})
     for (uint32_t Id : More)
       if (Seen.insert(Id).second) Touched.push_back(Id);
-  Step->Seeds = std::exchange(FEditSeeds, {});
+  if (FEditLayers) {
+    Step->Before.Layers = std::exchange(FEditLayers, std::nullopt);
+    Step->After.Layers = TLayerList{FLayers, FCurLayer, FNextLayerId};
+  }
   Step->Before.Order = OrderOf(FMirror);
   Step->Before.NextShapeId = FMirrorNextShapeId;
   Step->After.Order = OrderOf(FShapes);
@@ -216,7 +256,11 @@ void TMyCAD::CommitEdit() {
   }
   for (const TUndoState* Side : {&Step->Before, &Step->After})
     for (const auto& S : Side->Shapes) Complete = Complete && S;
-  if (!Complete || !ApplyState(FMirror, Step->Before, Step->After, false)) {
+  if (Complete && StepChangesNothing(*Step)) {
+    HistoryChanged();
+    return;
+  }
+  if (!Complete || !ApplyState(FMirror, Step->Before, Step->After, nullptr)) {
     // A shape the factory cannot copy, or ids that do not tell shapes apart: no step fits.
     ClearUndo();
     return;
@@ -226,20 +270,41 @@ void TMyCAD::CommitEdit() {
   HistoryChanged();
 }
 
-// Rebuilds List, which is as From describes it, as To describes it. The shapes the step holds
-// are copied from To; every other shape keeps its object, and those keep their order among
-// themselves, so one walk over both orders pairs them up and their references are renumbered
-// only when a position changed. False, with List unchanged, when List is not as From says.
+// A press that moved nothing, a property set to the value it had: no step to undo.
+bool TMyCAD::StepChangesNothing(const TUndoStep& Step) {
+  const TUndoState &B = Step.Before, &A = Step.After;
+  if (B.Order != A.Order || B.NextShapeId != A.NextShapeId || B.Shapes.size() != A.Shapes.size()) return false;
+  if (B.Layers.has_value() != A.Layers.has_value()) return false;
+  if (B.Layers && (B.Layers->Layers != A.Layers->Layers || B.Layers->CurLayer != A.Layers->CurLayer ||
+                   B.Layers->NextLayerId != A.Layers->NextLayerId))
+    return false;
+  // Both sides list the touched shapes in the same order when every one is on both sides.
+  for (size_t K = 0; K < B.Shapes.size(); ++K) {
+    if (B.Shapes[K]->ShapeId() != A.Shapes[K]->ShapeId()) return false;
+    TMemoryStream X, Y;
+    B.Shapes[K]->SaveToStream(X);
+    A.Shapes[K]->SaveToStream(Y);
+    if (X.Size() != Y.Size() || !std::equal(X.Memory(), X.Memory() + X.Size(), Y.Memory())) return false;
+  }
+  return true;
+}
+
+// Rebuilds List, which is as From describes it, as To describes it. Every shape keeps its
+// object: those the step holds take the state of their copy in To, the others keep their
+// order among themselves, so one walk over both orders pairs them up and their references are
+// renumbered only when a position changed. Shapes that To brings in are new copies (listed in
+// Added); those it leaves out are freed, announced first when Added is given (the live list).
+// False, with List unchanged, when List is not as From says.
 bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
-                        bool Live) {
+                        std::vector<TMyShape*>* Added) {
   const size_t N = List.size(), M = To.Order.size();
   // The step's copies know their positions on their side.
   std::unordered_map<uint32_t, int> Target;
-  std::vector<char> Copied(M, 0);
+  std::vector<TMyShape*> CopyAt(M, nullptr);
   for (const auto& S : To.Shapes) {
     const size_t J = size_t(S->Index());
-    if (J >= M || To.Order[J] != S->ShapeId() || Copied[J]) return false;
-    Copied[J] = 1;
+    if (J >= M || To.Order[J] != S->ShapeId() || CopyAt[J]) return false;
+    CopyAt[J] = S.get();
     Target[S->ShapeId()] = int(J);
   }
   std::vector<int> NewPosition(N, -1);
@@ -254,29 +319,64 @@ bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUnd
   size_t I = 0, J = 0;
   for (;; ++I, ++J) {
     while (I < N && Replaced[I]) ++I;
-    while (J < M && Copied[J]) ++J;
+    while (J < M && CopyAt[J]) ++J;
     if (I == N || J == M) break;
     if (List[I]->ShapeId() != To.Order[J]) return false;
     NewPosition[I] = int(J);
     KeptFrom[J] = int(I);
   }
   if (I != N || J != M) return false;
+  // A held shape keeps its object when it is on both sides as the same class.
+  std::vector<int> RestoredFrom(M, -1);
+  for (size_t K = 0; K < N; ++K)
+    if (Replaced[K] && NewPosition[K] >= 0 && List[K]->ClassName() == CopyAt[size_t(NewPosition[K])]->ClassName())
+      RestoredFrom[size_t(NewPosition[K])] = int(K);
   std::vector<std::unique_ptr<TMyShape>> Rebuilt(M);
-  for (const auto& S : To.Shapes)
-    if (!(Rebuilt[size_t(S->Index())] = CloneShape(*S))) return false;
+  for (size_t K = 0; K < M; ++K)
+    if (CopyAt[K] && RestoredFrom[K] < 0 && !(Rebuilt[K] = CloneShape(*CopyAt[K]))) return false;
   bool Moved = N != M;
   for (size_t K = 0; K < N && !Moved; ++K) Moved = NewPosition[K] != int(K);
   for (size_t K = 0; K < M; ++K) {
-    if (KeptFrom[K] < 0) continue;
-    Rebuilt[K] = std::move(List[size_t(KeptFrom[K])]);
-    if (Moved) RemapReferences(*Rebuilt[K], NewPosition);
-    Rebuilt[K]->FIndex = int(K);
+    if (RestoredFrom[K] >= 0) {
+      Rebuilt[K] = std::move(List[size_t(RestoredFrom[K])]);
+      CopyShapeState(*Rebuilt[K], *CopyAt[K]);
+    } else if (CopyAt[K]) {
+      if (Added) Added->push_back(Rebuilt[K].get());
+    } else {
+      Rebuilt[K] = std::move(List[size_t(KeptFrom[K])]);
+      if (Moved) RemapReferences(*Rebuilt[K], NewPosition);
+      Rebuilt[K]->FIndex = int(K);
+    }
   }
-  if (Live)
-    for (auto& Gone : List)
-      if (Gone) ForgetShape(Gone.get());
+  std::vector<std::unique_ptr<TMyShape>> Gone;
+  for (auto& S : List)
+    if (S) Gone.push_back(std::move(S));
   List = std::move(Rebuilt);
+  if (Added)
+    for (auto& S : Gone) {
+      ForgetShape(S.get());
+      FireEvent(OnShapeDeleted, S.get());
+    }
   return true;
+}
+
+// Layers present on both sides keep the visibility they have now: showing and hiding are
+// no steps.
+void TMyCAD::ApplyLayers(const TLayerList& To) {
+  std::vector<LayerRec> Next = To.Layers;
+  for (LayerRec& L : Next)
+    if (const int P = LayerIndex(L.LayerId); P >= 0) L.Visible = FLayers[size_t(P)].Visible;
+  const std::vector<LayerRec> Old = std::exchange(FLayers, std::move(Next));
+  const auto Holds = [](const std::vector<LayerRec>& List, int Id) {
+    return std::any_of(List.begin(), List.end(), [Id](const LayerRec& L) { return L.LayerId == Id; });
+  };
+  for (const LayerRec& L : Old)
+    if (!Holds(FLayers, L.LayerId)) FireEvent(OnDeleteLayer, L.LayerId, L.LayerName, L.Visible);
+  for (const LayerRec& L : FLayers)
+    if (!Holds(Old, L.LayerId)) FireEvent(OnNewLayer, L.LayerId, L.LayerName, L.Visible);
+  FCurLayer = LayerIndex(To.CurLayer) >= 0 ? To.CurLayer : FLayers.empty() ? -1 : FLayers.front().LayerId;
+  FNextLayerId = To.NextLayerId;
+  FShapeIndex.MarkStale();
 }
 
 bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
@@ -285,15 +385,21 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
   // Cleared first: the shapes it holds may go.
   ClearSelection();
   ShapeListChanged();
-  if (!ApplyState(FMirror, From, To, false) || !ApplyState(FShapes, From, To, true)) {
+  std::vector<TMyShape*> Added;
+  if (!ApplyState(FMirror, From, To, nullptr) || !ApplyState(FShapes, From, To, &Added)) {
     ClearUndo();
     return false;
   }
+  if (To.Layers) ApplyLayers(*To.Layers);
   FNextShapeId = FMirrorNextShapeId = To.NextShapeId;
   if (Backwards) FUndo.Undone();
   else FUndo.Redone();
   FShapeIndex.MarkStale();
   FLinkShapeIndex = FLinkPointIndex = -1;
+  for (TMyShape* S : Added) {
+    TMyShape* Announced = S;
+    FireEvent(OnShapeAdded, Announced, ShapeCount());
+  }
   // The seeds are among the shapes the step holds.
   std::unordered_map<uint32_t, int> Position;
   for (const auto& S : To.Shapes) Position[S->ShapeId()] = S->Index();

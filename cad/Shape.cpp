@@ -27,6 +27,8 @@ TMyShape::TMyShape(TMyCAD* ACAD) : FCAD(ACAD) {
   FPen.OnChange = [this] { StyleChanged(); };
   FBrush.OnChange = [this] { StyleChanged(); };
   FFont.OnChange = [this] { FontChanged(); };
+  FMultiInfo.OnChange = [this] { NoteChange(); };
+  FUserData.OnChange = [this] { NoteChange(); };
   FResizeEnable = ACAD->ResizeEnable();
 }
 
@@ -35,12 +37,14 @@ TMyShape::~TMyShape() = default;
 void TMyShape::SetName(const std::string& Value) {
   if (!IsValidIdentifier(Value)) throw std::invalid_argument("\"" + Value + "\" is not a valid component name");
   FName = Value;
+  NoteChange();
   if (FCaption.empty()) SetCaption(Value);
 }
 
 void TMyShape::SetAngle(float Value) {
   if (FPoints.empty()) {
     FAngle = Value;
+    NoteChange();
     return;
   }
   FCAD->RotateShape(this, FCAD->RootShape(this)->GetCenter(), Value);
@@ -114,7 +118,10 @@ void TMyShape::TakeGradientPicture(bool FlipHorz, bool FlipVert) {
 
 // Members follow their group's look; a member that is itself a group passes it on through
 // its own change handlers.
+// While a copy or an undo sets a group's state, its members take their own.
 void TMyShape::StyleChanged() {
+  NoteChange();
+  if (FCAD->FQuietChanges > 0) return;
   for (int I : FChildren) {
     TMyShape* Member = FCAD->ShapeByIndex(I);
     if (!Member) continue;
@@ -128,9 +135,13 @@ void TMyShape::StyleChanged() {
 }
 
 void TMyShape::FontChanged() {
+  NoteChange();
+  if (FCAD->FQuietChanges > 0) return;
   for (int I : FChildren)
     if (TMyShape* Member = FCAD->ShapeByIndex(I)) Member->Font().Assign(FFont);
 }
+
+void TMyShape::NoteChange() { FCAD->ShapeChanged(*this); }
 
 void TMyShape::AddLinkedLine(int LineIndex) {
   if (std::find(FLinkedLines.begin(), FLinkedLines.end(), LineIndex) == FLinkedLines.end())

@@ -80,9 +80,9 @@ class TMyShape {
   const TBrush& Brush() const { return FBrush; }
   void SetBrush(const TBrush& Value) { FBrush.Assign(Value); }
   const std::string& Caption() const { return FCaption; }
-  void SetCaption(const std::string& Value) { FCaption = Value; }
+  void SetCaption(const std::string& Value) { FCaption = Value; NoteChange(); }
   bool CaptionShow() const { return FCaptionShow; }
-  void SetCaptionShow(bool Value) { FCaptionShow = Value; }
+  void SetCaptionShow(bool Value) { FCaptionShow = Value; NoteChange(); }
   TColor ColorBegin() const { return FColorBegin; }
   void SetColorBegin(TColor Value);
   TColor ColorEnd() const { return FColorEnd; }
@@ -93,7 +93,7 @@ class TMyShape {
   TGradientStyle GradientStyle() const { return FGradientStyle; }
   void SetGradientStyle(TGradientStyle Value);
   const std::string& Info() const { return FInfo; }
-  void SetInfo(const std::string& Value) { FInfo = Value; }
+  void SetInfo(const std::string& Value) { FInfo = Value; NoteChange(); }
   bool IsFlipHorz() const { return FIsFlipHorz; }
   // Any write mirrors the shape left-right (the flag toggles), whatever the value.
   void SetIsFlipHorz(bool Value);
@@ -102,28 +102,28 @@ class TMyShape {
   bool Locked() const { return FLocked; }
   void SetLocked(bool Value);
   int LogHeight() const { return FLogHeight; }
-  void SetLogHeight(int Value) { FLogHeight = Value; }
+  void SetLogHeight(int Value) { FLogHeight = Value; NoteChange(); }
   bool LogUse() const { return FLogUse; }
-  void SetLogUse(bool Value) { FLogUse = Value; }
+  void SetLogUse(bool Value) { FLogUse = Value; NoteChange(); }
   int LogWidth() const { return FLogWidth; }
-  void SetLogWidth(int Value) { FLogWidth = Value; }
+  void SetLogWidth(int Value) { FLogWidth = Value; NoteChange(); }
   TStrings& MultiInfo() { return FMultiInfo; }
   const TStrings& MultiInfo() const { return FMultiInfo; }
   void SetMultiInfo(const TStrings& Value);
   TAlignment MultiInfoAlignment() const { return FMultiInfoAlignment; }
-  void SetMultiInfoAlignment(TAlignment Value) { FMultiInfoAlignment = Value; }
+  void SetMultiInfoAlignment(TAlignment Value) { FMultiInfoAlignment = Value; NoteChange(); }
   TPen& Pen() { return FPen; }
   const TPen& Pen() const { return FPen; }
   void SetPen(const TPen& Value) { FPen.Assign(Value); }
   bool ResizeEnable() const { return FResizeEnable; }
   void SetResizeEnable(bool Value) { FResizeEnable = Value; }
   int Tag() const { return FTag; }
-  void SetTag(int Value) { FTag = Value; }
+  void SetTag(int Value) { FTag = Value; NoteChange(); }
   TUserData& UserData() { return FUserData; }
   const TUserData& UserData() const { return FUserData; }
   void SetUserData(const TUserData& Value) { FUserData.Assign(Value); }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool Value) { FVisible = Value; }
+  void SetVisible(bool Value) { FVisible = Value; NoteChange(); }
   // Fired by the control when the user picks the shape; Sender is the control.
   TNotifyEvent OnClick;
 
@@ -132,13 +132,13 @@ class TMyShape {
   void SetShapeId(uint32_t Value);
   int Index() const { return FIndex; }
   int LayerId() const { return FLayerId; }
-  void SetLayerId(int Value) { FLayerId = Value; }
+  void SetLayerId(int Value) { FLayerId = Value; NoteChange(); }
   int ParentIndex() const { return FParentIndex; }
-  void SetParentIndex(int Value) { FParentIndex = Value; }
+  void SetParentIndex(int Value) { FParentIndex = Value; NoteChange(); }
   const TMyShapeNo& Children() const { return FChildren; }
-  void SetChildren(const TMyShapeNo& Value) { FChildren = Value; }
+  void SetChildren(const TMyShapeNo& Value) { FChildren = Value; NoteChange(); }
   const TMyShapeNo& LinkedLines() const { return FLinkedLines; }
-  void SetLinkedLines(const TMyShapeNo& Value) { FLinkedLines = Value; }
+  void SetLinkedLines(const TMyShapeNo& Value) { FLinkedLines = Value; NoteChange(); }
   bool HasParent() const { return FParentIndex >= 0; }
   bool HasChildren() const { return !FChildren.empty(); }
   bool HasLinkedLines() const { return !FLinkedLines.empty(); }
@@ -148,7 +148,7 @@ class TMyShape {
   void RemoveLinkedLine(int LineIndex);
   int HotIndex() const { return FHotIndex; }
   TMyPoint InfoPos() const { return FInfoPos; }
-  void SetInfoPos(const TMyPoint& Value) { FInfoPos = Value; }
+  void SetInfoPos(const TMyPoint& Value) { FInfoPos = Value; NoteChange(); }
   // The gradient picture; shapes of the same gradient share one. Empty before any style.
   const TBitmap& GradientBitmap() const;
   // Renders the gradient for the current colours and style (gsNone keeps the old picture).
@@ -215,18 +215,21 @@ class TMyShape {
   TMyPoint GetScreenLinkPoint(int Index) const { return ToScreen(GetLinkPoint(Index)); }
   void AddScreenPoint(const TMyPoint& P);
   // The setters and offsetters need an index inside the array.
-  void SetPoint(int Index, const TMyPoint& P) { FPoints.at(size_t(Index)) = P; }
+  void SetPoint(int Index, const TMyPoint& P) { FPoints.at(size_t(Index)) = P; NoteChange(); }
   void SetScreenPoint(int Index, const TMyPoint& P);
-  void SetPointX(int Index, float V) { FPoints.at(size_t(Index)).X = V; }
-  void SetPointY(int Index, float V) { FPoints.at(size_t(Index)).Y = V; }
-  void SetLinkPoint(int Index, const TMyPoint& P) { FLinkPoints.at(size_t(Index)) = P; }
-  void SetLinkPointX(int Index, float V) { FLinkPoints.at(size_t(Index)).X = V; }
-  void SetLinkPointY(int Index, float V) { FLinkPoints.at(size_t(Index)).Y = V; }
+  void SetPointX(int Index, float V) { FPoints.at(size_t(Index)).X = V; NoteChange(); }
+  void SetPointY(int Index, float V) { FPoints.at(size_t(Index)).Y = V; NoteChange(); }
+  void SetLinkPoint(int Index, const TMyPoint& P) { FLinkPoints.at(size_t(Index)) = P; NoteChange(); }
+  void SetLinkPointX(int Index, float V) { FLinkPoints.at(size_t(Index)).X = V; NoteChange(); }
+  void SetLinkPointY(int Index, float V) { FLinkPoints.at(size_t(Index)).Y = V; NoteChange(); }
   void OffsetPoint(int Index, double DX, double DY);
   void OffsetLinkPoint(int Index, double DX, double DY);
   // Shifts points, link points and the label by a logical delta; the centre stays.
   void Translate(long double DX, long double DY);
-  void ClearPoints() { FPoints.clear(); }
+  void ClearPoints() {
+    FPoints.clear();
+    NoteChange();
+  }
 
   // Axis-aligned bounds of the points (all zero for a shape without points).
   TMyPoint GetTopLeft() const;
@@ -255,6 +258,8 @@ class TMyShape {
   TMyPoint RootCenter();
   void StyleChanged();
   void FontChanged();
+  // The shape's stored state changed: a change to a shape of the drawing is an edit.
+  void NoteChange();
 
   TMyCAD* FCAD;
   TArrMyPoint FPoints;

@@ -347,11 +347,13 @@ void TMyShape::LoadFromStream(TStream& Stream) {
   if (Layout.Between(kXP8, kXPh)) {
     // Each pair is at least two empty strings.
     const int32_t Count = ReadCount(Stream, 8, "user data count");
+    TUserData Read;
     for (int32_t I = 0; I < Count; ++I) {
       const std::string Key = ReadString(Stream);
       const std::string Value = ReadString(Stream);
-      FUserData.AddItem(Key, Value);
+      Read.AddItem(Key, Value);
     }
+    FUserData.Assign(Read);
   }
   if (Layout.Between(kXP9, kXPh)) {
     FIsFlipHorz = Stream.ReadBoolean();
@@ -360,7 +362,9 @@ void TMyShape::LoadFromStream(TStream& Stream) {
   }
   if (Layout.Between(kXPe, kXPh)) {
     const int32_t Count = ReadCount(Stream, 4, "label line count");
-    for (int32_t I = 0; I < Count; ++I) FMultiInfo.Add(ReadString(Stream));
+    TStrings Read;
+    for (int32_t I = 0; I < Count; ++I) Read.Add(ReadString(Stream));
+    FMultiInfo.Assign(Read);
     FMultiInfoAlignment = ReadEnum(Stream, TAlignment::taCenter, "label alignment");
   }
   if (Layout.Rank == kXPh) {

@@ -43,11 +43,13 @@ void OffsetMyPoint(TMyPoint& P, long double DX, long double DY) {
 void TMyShape::OffsetPoint(int Index, double DX, double DY) {
   const long double Z = FCAD->Zoom();
   OffsetMyPoint(FPoints.at(size_t(Index)), DX / Z, DY / Z);
+  NoteChange();
 }
 
 void TMyShape::OffsetLinkPoint(int Index, double DX, double DY) {
   const long double Z = FCAD->Zoom();
   OffsetMyPoint(FLinkPoints.at(size_t(Index)), DX / Z, DY / Z);
+  NoteChange();
 }
 
 void TMyShape::OffsetBy(double DX, double DY) {

@@ -8,16 +8,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cad/Shape.h"
+
+// The layer list with its numbering.
+struct TLayerList {
+  std::vector<LayerRec> Layers;
+  int CurLayer = -1;
+  int NextLayerId = 0;
+};
 
 // One side of a step.
 struct TUndoState {
   std::vector<uint32_t> Order;                   // shape ids in list order
   std::vector<std::unique_ptr<TMyShape>> Shapes;  // the touched shapes as they are on this side
   uint32_t NextShapeId = 0;
+  std::optional<TLayerList> Layers;  // only when the step added, renamed or deleted layers
 };
 
 struct TUndoStep {

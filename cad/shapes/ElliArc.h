@@ -56,9 +56,9 @@ class TMyElliArc : public TMyShape {
   void LoadFromStream(TStream& Stream) override;
 
   TArcMode ArcMode() const { return FArcMode; }
-  void SetArcMode(TArcMode Value) { FArcMode = Value; }
+  void SetArcMode(TArcMode Value) { FArcMode = Value; NoteChange(); }
   TArcStyle ArcStyle() const { return FArcStyle; }
-  void SetArcStyle(TArcStyle Value) { FArcStyle = Value; }
+  void SetArcStyle(TArcStyle Value) { FArcStyle = Value; NoteChange(); }
 
  private:
   // The rounded zoomed points; a shape still missing points repeats its last one.

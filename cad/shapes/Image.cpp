@@ -49,6 +49,7 @@ std::unique_ptr<TBitmap> ReadBitmapBlock(TStream& Stream, int64_t Size) {
 }  // namespace
 
 void TMyImage::SetBitmap(TBitmap* Value) {
+  NoteChange();
   if (!Value) {
     FBitmap.Assign(TBitmap());
     return;
@@ -68,17 +69,22 @@ void TMyImage::SetBitmap(TBitmap* Value) {
 }
 
 void TMyImage::SetTransparent(bool Value) {
+  NoteChange();
   FTransparent = Value;
   FBitmap.SetTransparent(Value);
   if (Value) FBitmap.SetTransparentMode(TTransparentMode::tmAuto);
 }
 
 void TMyImage::SetBrightness(int Value) {
-  if (InRange(Value)) FBrightness = Value;
+  if (!InRange(Value)) return;
+  FBrightness = Value;
+  NoteChange();
 }
 
 void TMyImage::SetContrast(int Value) {
-  if (InRange(Value)) FContrast = Value;
+  if (!InRange(Value)) return;
+  FContrast = Value;
+  NoteChange();
 }
 
 void TMyImage::Assign(const TMyShape& Source) {

@@ -34,9 +34,9 @@ class TMyImage : public TMyRectangle {
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
   bool Border() const { return FBorder; }
-  void SetBorder(bool Value) { FBorder = Value; }
+  void SetBorder(bool Value) { FBorder = Value; NoteChange(); }
   bool GrayScale() const { return FGrayScale; }
-  void SetGrayScale(bool Value) { FGrayScale = Value; }
+  void SetGrayScale(bool Value) { FGrayScale = Value; NoteChange(); }
   // Brightness and Contrast take -255..255; other values are ignored.
   int Brightness() const { return FBrightness; }
   void SetBrightness(int Value);

@@ -143,6 +143,7 @@ void TMyLinkLine::RouteAll() {
 
 void TMyLinkLine::SetLinkLineDrawStyle(TLinkLineDrawStyle Value) {
   if (Value == FLinkLineDrawStyle) return;
+  NoteChange();
   if (Value == TLinkLineDrawStyle::lldsFree) {
     if (PointCount() > 2) FPoints = {FPoints.front(), FPoints.back()};
     FLinkLineDrawStyle = Value;

@@ -53,9 +53,9 @@ class TMyLinkLine : public TMyLine {
   // Switching to lldsFree leaves a straight connector; switching to lldsHV re-routes it.
   void SetLinkLineDrawStyle(TLinkLineDrawStyle Value);
   bool AutoRoute() const { return FAutoRoute; }
-  void SetAutoRoute(bool Value) { FAutoRoute = Value; }
+  void SetAutoRoute(bool Value) { FAutoRoute = Value; NoteChange(); }
   int JumpRadius() const { return FJumpRadius; }
-  void SetJumpRadius(int Value) { FJumpRadius = Value; }
+  void SetJumpRadius(int Value) { FJumpRadius = Value; NoteChange(); }
   // How far a hump reaches above and below its segment, in device pixels.
   int ScreenJumpReach() const;
   // The arrow heads and, while the control jumps crossings, the humps' reach.
@@ -84,7 +84,7 @@ class TMyLinkLine : public TMyLine {
 
   // The vertices in logical units, replaced as a whole by the router.
   const TArrMyPoint& Vertices() const { return FPoints; }
-  void SetVertices(const TArrMyPoint& Value) { FPoints = Value; }
+  void SetVertices(const TArrMyPoint& Value) { FPoints = Value; NoteChange(); }
 
  private:
   bool BothEndsAttached() const { return FStartShape >= 0 && FEndShape >= 0; }

@@ -27,7 +27,7 @@ class TMyLinkPoint : public TMyRectangle {
 
   // Applies to the next creation only: an existing marker keeps its square.
   uint8_t Size() const { return FSize; }
-  void SetSize(uint8_t Value) { FSize = Value; }
+  void SetSize(uint8_t Value) { FSize = Value; NoteChange(); }
 
  private:
   uint8_t FSize = 8;

@@ -45,9 +45,9 @@ class TMyRectangle : public TMyShape {
   // Read by the control: a host's change to the drag point of a side handle counts only
   // when this is set.
   bool AssociateSideResizing() const { return FAssociateSideResizing; }
-  void SetAssociateSideResizing(bool Value) { FAssociateSideResizing = Value; }
+  void SetAssociateSideResizing(bool Value) { FAssociateSideResizing = Value; NoteChange(); }
   bool ShowSideHot() const { return FShowSideHot; }
-  void SetShowSideHot(bool Value) { FShowSideHot = Value; }
+  void SetShowSideHot(bool Value) { FShowSideHot = Value; NoteChange(); }
 
  protected:
   // The device corners P0..P3 and P0 again: the outline Paint fills and draws.

@@ -32,11 +32,11 @@ class TMyRuleLine : public TMyLine {
 
   // The setters only store.
   bool ShowUserInfo() const { return FShowUserInfo; }
-  void SetShowUserInfo(bool Value) { FShowUserInfo = Value; }
+  void SetShowUserInfo(bool Value) { FShowUserInfo = Value; NoteChange(); }
   TTickStyle TickStyle() const { return FTickStyle; }
-  void SetTickStyle(TTickStyle Value) { FTickStyle = Value; }
+  void SetTickStyle(TTickStyle Value) { FTickStyle = Value; NoteChange(); }
   const std::string& UserInfo() const { return FUserInfo; }
-  void SetUserInfo(const std::string& Value) { FUserInfo = Value; }
+  void SetUserInfo(const std::string& Value) { FUserInfo = Value; NoteChange(); }
 
  protected:
   // Copies UserInfo; how the label and the ticks show stays the target's own.

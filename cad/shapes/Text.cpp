@@ -65,6 +65,8 @@ TMyPoint Turned(const TMyPoint& P, const TMyPoint& Center, float Angle) {
 
 }  // namespace
 
+TMyText::TMyText(TMyCAD* ACAD) : TMyRectangle(ACAD) { FLines.OnChange = [this] { NoteChange(); }; }
+
 void TMyText::Assign(const TMyShape& Source) {
   if (&Source == this) return;
   TMyRectangle::Assign(Source);
@@ -214,19 +216,19 @@ void TMyText::LoadFromStream(TStream& Stream) {
   const int32_t Count = Stream.ReadInt32();
   // Each line is at least its four-byte length.
   if (Count > Stream.Remaining() / 4) throw EReadError("Malformed text record: line count beyond the end of the stream");
-  std::vector<std::string> Read;
+  TStrings Read;
   for (int32_t I = 0; I < Count; ++I) {
     const int32_t Len = Stream.ReadInt32();
     std::string Line;
     ReadFixedString(Stream, uint8_t(uint32_t(Len)), Line);
-    Read.push_back(std::move(Line));
+    Read.Add(Line);
   }
   const TVAlignment VAlign = ReadOrdinal(Stream, TVAlignment::vaBottom, "vertical alignment");
   const TAlignment HAlign = ReadOrdinal(Stream, TAlignment::taCenter, "horizontal alignment");
   const bool Wrap = Stream.ReadBoolean();
   FIsBorder = Border;
   FIsSolid = Solid;
-  for (const std::string& Line : Read) FLines.Add(Line);
+  FLines.Assign(Read);
   FVAlignment = VAlign;
   FHAlignment = HAlign;
   FWordWrap = Wrap;

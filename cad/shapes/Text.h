@@ -13,7 +13,7 @@ enum class TVAlignment : uint8_t { vaTop = 0, vaMiddle, vaBottom };
 
 class TMyText : public TMyRectangle {
  public:
-  using TMyRectangle::TMyRectangle;
+  explicit TMyText(TMyCAD* ACAD);
   std::string ClassName() const override { return "TMyText"; }
 
   void Assign(const TMyShape& Source) override;
@@ -36,15 +36,15 @@ class TMyText : public TMyRectangle {
   const TStrings& Lines() const { return FLines; }
   void SetLines(const TStrings& Value) { FLines.Assign(Value); }
   TAlignment HAlignment() const { return FHAlignment; }
-  void SetHAlignment(TAlignment Value) { FHAlignment = Value; }
+  void SetHAlignment(TAlignment Value) { FHAlignment = Value; NoteChange(); }
   TVAlignment VAlignment() const { return FVAlignment; }
-  void SetVAlignment(TVAlignment Value) { FVAlignment = Value; }
+  void SetVAlignment(TVAlignment Value) { FVAlignment = Value; NoteChange(); }
   bool IsBorder() const { return FIsBorder; }
-  void SetIsBorder(bool Value) { FIsBorder = Value; }
+  void SetIsBorder(bool Value) { FIsBorder = Value; NoteChange(); }
   bool IsSolid() const { return FIsSolid; }
-  void SetIsSolid(bool Value) { FIsSolid = Value; }
+  void SetIsSolid(bool Value) { FIsSolid = Value; NoteChange(); }
   bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool Value) { FWordWrap = Value; }
+  void SetWordWrap(bool Value) { FWordWrap = Value; NoteChange(); }
 
   // The lines as Paint draws them on Canvas: Lines, or broken to the box width (Width
   // device pixels) when WordWrap is set.
