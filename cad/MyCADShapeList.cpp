@@ -72,6 +72,8 @@ bool TMyCAD::DeleteShape(uint32_t ShapeId, bool Record) {
   if (!S || S->FLocked) return false;
   TEditScope Edit(*this);
   FireEvent(OnShapeDeleted, S);
+  // Recorded or not, a deletion is undoable.
+  ShapeChanged(*S);
   if (Record) RecordHistory({S}, "ACT_DELETE");
   std::vector<uint32_t> Ids;
   CollectForDeletion(*S, Ids);

@@ -360,8 +360,8 @@ bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUnd
   return true;
 }
 
-// Layers present on both sides keep the visibility they have now: showing and hiding are
-// no steps.
+// Layers present on both sides keep the visibility they have now, and the current layer stays
+// while it exists: showing, hiding and choosing a layer are no steps.
 void TMyCAD::ApplyLayers(const TLayerList& To) {
   std::vector<LayerRec> Next = To.Layers;
   for (LayerRec& L : Next)
@@ -374,7 +374,8 @@ void TMyCAD::ApplyLayers(const TLayerList& To) {
     if (!Holds(FLayers, L.LayerId)) FireEvent(OnDeleteLayer, L.LayerId, L.LayerName, L.Visible);
   for (const LayerRec& L : FLayers)
     if (!Holds(Old, L.LayerId)) FireEvent(OnNewLayer, L.LayerId, L.LayerName, L.Visible);
-  FCurLayer = LayerIndex(To.CurLayer) >= 0 ? To.CurLayer : FLayers.empty() ? -1 : FLayers.front().LayerId;
+  if (LayerIndex(FCurLayer) < 0)
+    FCurLayer = LayerIndex(To.CurLayer) >= 0 ? To.CurLayer : FLayers.empty() ? -1 : FLayers.front().LayerId;
   FNextLayerId = To.NextLayerId;
   FShapeIndex.MarkStale();
 }

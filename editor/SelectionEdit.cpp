@@ -16,6 +16,8 @@ bool ChangeSelection(TMyCAD& CAD, TReach Reach, const std::function<void(TMyShap
   // A copy: the change may touch the selection (the control's own calls re-select).
   const TArrMyShape Shapes = CAD.Selected();
   if (Shapes.empty()) return false;
+  // One undo step, whatever the change reaches.
+  const TMyCAD::TEditScope Edit(CAD);
   CAD.RecordHistory(Shapes, "ACT_CHANGE");
   for (TMyShape* S : Shapes) {
     if (Reach == TReach::WithMembers)

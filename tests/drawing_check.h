@@ -3,16 +3,20 @@
 // structural rules every edit must keep.
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cad/MyCAD.h"
 #include "tests/record_bytes.h"
 
-// Everything that tells two drawings apart: each shape's class, name, record and list links,
-// and the id counter.
+// Everything that tells two drawings apart: the layers, each shape's class, name, record and
+// list links, and the id counters.
 inline std::string DrawingBytes(TMyCAD& C) {
-  std::string Out = "next " + std::to_string(C.NextShapeId()) + "\n";
+  std::string Out = "next " + std::to_string(C.NextShapeId()) + " layer " + std::to_string(C.NextLayerId()) + " current " +
+                    std::to_string(C.CurLayer()) + "\n";
+  for (const LayerRec& L : C.Layers())
+    Out += "layer " + std::to_string(L.LayerId) + " " + L.LayerName + (L.Visible ? " shown\n" : " hidden\n");
   const auto List = [](const TMyShapeNo& L) {
     std::string S;
     for (int I : L) S += " " + std::to_string(I);
@@ -66,4 +70,23 @@ inline std::string BrokenRule(TMyCAD& C) {
     if (C.IndexOfSelected(S) != K) return "selection holds " + S->Name() + " twice";
   }
   return "";
+}
+
+// The first line where two drawings differ, for the failure message.
+inline std::string FirstDifference(const std::string& A, const std::string& B) {
+  size_t I = 0;
+  while (I < A.size() && I < B.size() && A[I] == B[I]) ++I;
+  const size_t Line = A.rfind('\n', I) == std::string::npos ? 0 : A.rfind('\n', I) + 1;
+  // Records are bytes: everything but plain text shows as hex.
+  const auto WholeLine = [Line](const std::string& S) {
+    std::string Shown;
+    for (size_t K = Line; K < S.size() && S[K] != '\n'; ++K) {
+      const unsigned char Ch = static_cast<unsigned char>(S[K]);
+      char Hex[8];
+      std::snprintf(Hex, sizeof Hex, "\\x%02x", Ch);
+      Shown += (Ch >= 0x20 && Ch < 0x7f) ? std::string(1, char(Ch)) : std::string(Hex);
+    }
+    return Shown;
+  };
+  return "\n  expected " + WholeLine(A) + "\n  got      " + WholeLine(B);
 }

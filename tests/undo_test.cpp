@@ -8,6 +8,7 @@
 #include "tests/drawing_check.h"
 #include "tests/mouse_driver.h"
 #include "tests/random_edits.h"
+#include "tests/rich_drawing.h"
 #include "tests/test_shapes.h"
 
 namespace {
@@ -92,6 +93,44 @@ TEST_F(UndoTest, RandomEditsUndoToTheStartAndRedoToTheEndExactly) {
   }
   EXPECT_GT(C.ShapeCount(), 5);
 }
+
+#ifndef MYCAD_RANDOM_EVENTS
+#define MYCAD_RANDOM_EVENTS 10000
+#endif
+
+// The same rounds from the drawing people leave, every field of every class filled, with the
+// host's calls mixed in and its pointers to shapes kept across every undo and redo.
+class RichRandomEdits : public UndoTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(RichRandomEdits, EveryRoundUndoesToItsStartAndRedoesToItsEndByteForByte) {
+  richdrawing::Build(C);
+  TRandomEdits Edits(C, GetParam());
+  Edits.SetHostCalls(true);
+  for (int Event = 0, Round = 0; Event < MYCAD_RANDOM_EVENTS; ++Round) {
+    C.ClearUndo();
+    C.SetShapeTool(TDrawTool::SpSelecting);
+    const std::string Start = ShownDrawing();
+    for (int K = 0; K < 200 && Event < MYCAD_RANDOM_EVENTS; ++K, ++Event) {
+      const std::string What = Edits.Step();
+      ASSERT_EQ("", BrokenRule(C)) << "event " << Event << ": " << What;
+      ASSERT_EQ("", Edits.KeptPointerFault()) << "event " << Event << ": " << What;
+    }
+    RedoAll();
+    const std::string End = ShownDrawing();
+    const int Steps = UndoAll();
+    const std::string Undone = ShownDrawing();
+    ASSERT_TRUE(Start == Undone) << "round " << Round << " after undoing " << Steps << " steps"
+                                 << FirstDifference(Start, Undone);
+    ASSERT_EQ("", BrokenRule(C));
+    ASSERT_EQ("", Edits.KeptPointerFault()) << "round " << Round << " undone";
+    ASSERT_EQ(Steps, RedoAll());
+    const std::string Redone = ShownDrawing();
+    ASSERT_TRUE(End == Redone) << "round " << Round << " redone" << FirstDifference(End, Redone);
+    ASSERT_EQ("", Edits.KeptPointerFault()) << "round " << Round << " redone";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RichRandomEdits, ::testing::Range(uint32_t(1), uint32_t(31)));
 
 // Painting tidies routes between the edits: an undo brings a route back as it was shown
 // before the edit, and a redo as it was shown after it.

@@ -1,5 +1,6 @@
-// The long random editing run: a million user actions in rounds of 200, each round undone to
-// its start and redone to its end and compared byte for byte, the structure checked after
+// The long random editing run: a million user actions and host calls in rounds of 200, from a
+// drawing with every field of every class filled, each round undone to its start and redone to
+// its end and compared byte for byte, the structure and the host's kept pointers checked after
 // every action. Not part of the test suite; see README.
 //   mycad_random_long [events] [seed]
 
@@ -10,6 +11,7 @@
 
 #include "tests/drawing_check.h"
 #include "tests/random_edits.h"
+#include "tests/rich_drawing.h"
 
 namespace {
 
@@ -18,25 +20,6 @@ constexpr int kRoundLength = 200;
 bool Fail(long Event, const std::string& What) {
   std::fprintf(stderr, "event %ld: %s\n", Event, What.c_str());
   return false;
-}
-
-// The first line where two drawings differ, for the failure message.
-std::string FirstDifference(const std::string& A, const std::string& B) {
-  size_t I = 0;
-  while (I < A.size() && I < B.size() && A[I] == B[I]) ++I;
-  const size_t Line = A.rfind('\n', I) == std::string::npos ? 0 : A.rfind('\n', I) + 1;
-  // Records are bytes: everything but plain text shows as hex.
-  const auto WholeLine = [Line](const std::string& S) {
-    std::string Shown;
-    for (size_t K = Line; K < S.size() && S[K] != '\n'; ++K) {
-      const unsigned char Ch = static_cast<unsigned char>(S[K]);
-      char Hex[8];
-      std::snprintf(Hex, sizeof Hex, "\\x%02x", Ch);
-      Shown += (Ch >= 0x20 && Ch < 0x7f) ? std::string(1, char(Ch)) : std::string(Hex);
-    }
-    return Shown;
-  };
-  return "\n  expected " + WholeLine(A) + "\n  got      " + WholeLine(B);
 }
 
 // Painting tidies connector routes, so drawings are compared as painted.
@@ -56,7 +39,9 @@ bool Run(long Events, uint32_t Seed) {
   C->SetSideLinkPoints(true);
   C->SetSnap(false);
   C->SetUndoRedoSize(255);
+  richdrawing::Build(*C);
   TRandomEdits Edits(*C, Seed);
+  Edits.SetHostCalls(true);
   for (long Event = 0; Event < Events;) {
     C->ClearUndo();
     C->SetShapeTool(TDrawTool::SpSelecting);
@@ -64,6 +49,7 @@ bool Run(long Events, uint32_t Seed) {
     for (int K = 0; K < kRoundLength && Event < Events; ++K, ++Event) {
       const std::string What = Edits.Step();
       if (const std::string Broken = BrokenRule(*C); !Broken.empty()) return Fail(Event, What + ": " + Broken);
+      if (const std::string Kept = Edits.KeptPointerFault(); !Kept.empty()) return Fail(Event, What + ": " + Kept);
     }
     while (C->Redo()) {
     }
