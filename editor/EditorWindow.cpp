@@ -39,8 +39,12 @@ TEditorWindow::TEditorWindow(QWidget* Parent)
   RefreshNow();
 }
 
-// The labels go first: the control forgets them as they are destroyed.
-TEditorWindow::~TEditorWindow() = default;
+// The labels go first: the control forgets them as they are destroyed. The control deletes
+// its layers as it goes, after this window is gone: no refresh may be scheduled then.
+TEditorWindow::~TEditorWindow() {
+  CAD().OnNewLayer = nullptr;
+  CAD().OnDeleteLayer = nullptr;
+}
 
 TMyCAD& TEditorWindow::CAD() { return FWidget->CAD(); }
 
@@ -134,7 +138,13 @@ void TEditorWindow::WireControlEvents() {
   C.OnNodeAdded = [Changed](TMyShape*&, int) { Changed(); };
   C.OnNodeDeleted = [Changed](TMyShape*&, int) { Changed(); };
   C.OnWholeDragged = Changed;
-  C.OnHistoryChanged = [this](TMyCAD*) { ShowHistory(); };
+  // An undo or redo may bring back or take away layers and change what the panels show.
+  C.OnHistoryChanged = [this](TMyCAD*) {
+    ShowHistory();
+    ScheduleRefresh();
+  };
+  C.OnNewLayer = [this](int, const std::string&, bool) { ScheduleRefresh(); };
+  C.OnDeleteLayer = [this](int, const std::string&, bool) { ScheduleRefresh(); };
 }
 
 void TEditorWindow::ScheduleRefresh() {
