@@ -25,6 +25,11 @@ void TMyCAD::SetUndoRedoSize(uint8_t Value) {
     ClearUndo();
     return;
   }
+  // The first change after this is a step already.
+  if (!FMirrorValid) {
+    SyncMirror();
+    FMirrorListGeneration = FListGeneration;
+  }
   const bool Had = CanUndo() || CanRedo();
   FUndo.Trim(Value);
   if (Had != (CanUndo() || CanRedo())) HistoryChanged();

@@ -192,6 +192,19 @@ TEST_F(RichUndoTest, UndoingALayerDeletionBringsBackTheLayerWithItsShapes) {
   EXPECT_NE(-1, C.LayerIndex(Empty));
 }
 
+// With undo just switched on, the first thing a host changes is a step already.
+TEST(UndoSwitchedOn, TheFirstHostChangeIsAStep) {
+  TMyCAD C;
+  C.SetUndoRedoSize(0);
+  TMyShape* Box = AddBox(C, 10, 10, 60, 40);
+  C.SetUndoRedoSize(10);
+  C.MoveShape(Box, 20, 0);
+  ASSERT_TRUE(C.Undo());
+  ASSERT_EQ(Box, C.ShapeByIndex(0));
+  EXPECT_EQ(10, Box->GetPoint(0).X);
+  EXPECT_FALSE(C.CanUndo());
+}
+
 // A press that changes nothing and a property written with the value it has make no step.
 TEST_F(RichUndoTest, ChangesThatChangeNothingMakeNoStep) {
   TMyShape* Box = First("TMyRectangle");
