@@ -106,7 +106,8 @@ class TMyCAD {
   bool SetCurLayer(int LayerId);
   // False for an unknown id, or a name that another layer has.
   bool RenameLayer(int LayerId, const std::string& Name);
-  // Shows or hides the layer's shapes; False for an unknown id.
+  // Shows or hides the layer's shapes (hiding takes them out of the selection); False for an
+  // unknown id.
   bool SetLayerVisible(int LayerId, bool Visible);
   bool DeleteAllLayers();
 
@@ -589,7 +590,12 @@ class TMyCAD {
   void DropDrawnShape();
   void CreationPress(const TShiftState& Shift, int X, int Y);
   void CreationMove(const TShiftState& Shift, int& X, int& Y);
-  void CreationRelease(TMouseButton Button, const TShiftState& Shift);
+  void CreationRelease(TMouseButton Button, const TShiftState& Shift, int X, int Y);
+  // True when the release at (X, Y) ends a drag from the first corner of a new shape that
+  // the drag alone draws; the shape then gets the rest of its points.
+  bool DrawsByDrag(int X, int Y) const;
+  // The release at (X, Y) is where the press was: a click, which changes nothing.
+  bool ReleasedWherePressed(int X, int Y) const { return FPressPoint == Point(X, Y); }
   void CompleteDrawnShape();
   void TrackLinkPoint(int X, int Y);
   void ConstrainCreatePoint(const TShiftState& Shift, TMyShape* Shape, TPoint& Pt, const TPoint& Ref) const;
@@ -623,9 +629,9 @@ class TMyCAD {
   void MovingRelease(int X, int Y);
   void MoveSelection(int DX, int DY);
   void InfoMove(int X, int Y);
-  void InfoRelease();
+  void InfoRelease(int X, int Y);
   void ResizingMove(const TShiftState& Shift, int X, int Y);
-  void ResizingRelease(const TShiftState& Shift);
+  void ResizingRelease(const TShiftState& Shift, int X, int Y);
   bool DropsSideHandleChange() const;
   void ConstrainResizePoint(const TShiftState& Shift, TMyShape* Shape, TPoint& Pt) const;
   void ResizeShape(TMyShape* Shape, const TPoint& FromPt, const TPoint& ToPt);
@@ -633,7 +639,7 @@ class TMyCAD {
   void ScaleMembers(TMyShape* Group, const TMyPoint& Anchor, const TMyPoint& Center, double SX, double SY);
   void ResizeSingle(TMyShape* Shape, const TMyPoint& FromPt, const TMyPoint& ToPt);
   void RotatingMove(int X, int Y);
-  void RotatingRelease();
+  void RotatingRelease(int X, int Y);
 
   // The vertex tools of polylines and polygons.
   void RemovePointRelease();
@@ -673,6 +679,8 @@ class TMyCAD {
   bool FMousePressed = false;
   TPoint FDownPoint;
   TPoint FCurPoint;
+  // Where the left button went down, as the mouse gave it (no snapping, no handle offset).
+  TPoint FPressPoint;
   TMyShape* FCurShape = nullptr;
   // Owns the shape a creation tool is drawing until it is complete (FCurShape points to it).
   std::unique_ptr<TMyShape> FDrawnShape;
