@@ -250,12 +250,18 @@ class TMyCAD {
   double Zoom() const { return FZoom; }
   // Zoom must be positive and finite; other values are ignored.
   void SetZoom(double Value);
-  // Zoom steps of 1.25 between 0.05 and 32. The fits take the size of the view that shows
-  // the control (a scroll area's viewport); fitting the selection is False without one.
+  // Zoom steps of 1.25 within the zoom range. The fits take the size of the view that shows
+  // the control (a scroll area's viewport) and keep within the range too; fitting the
+  // selection is False without one.
   void ZoomIn();
   void ZoomOut();
   // The zoom Steps steps in (negative: out) from the current one, within the limits.
   double ZoomStepped(int Steps) const;
+  // The range the zoom commands keep to, 0.05 to 32 unless a host narrows it; SetZoom
+  // itself takes any positive zoom. A range that is empty or not positive is ignored.
+  double MinZoom() const { return FMinZoom; }
+  double MaxZoom() const { return FMaxZoom; }
+  void SetZoomRange(double Min, double Max);
   void ZoomToFitPage(int ViewWidth, int ViewHeight);
   bool ZoomToFitSelection(int ViewWidth, int ViewHeight);
   double Ratio() const { return FRatio; }
@@ -544,6 +550,7 @@ class TMyCAD {
   // Painting and sizing steps.
   void SetControlSize(int Width, int Height);
   int PageToPixels(uint32_t Millimetres, double Zoom) const;
+  double ClampZoom(double Z) const;
   uint32_t PixelsToPage(int Pixels) const;
   // Background colour and bitmap of R, drawn from the canvas's (0, 0).
   void PaintBackground(TCanvas& Canvas, const TRect& R);
@@ -743,6 +750,8 @@ class TMyCAD {
   uint32_t FPageHeight = 297;
   TPrinterOrientation FPageOrientation = TPrinterOrientation::poPortrait;
   double FZoom = 1;
+  double FMinZoom = 0.05;
+  double FMaxZoom = 32;
   double FRatio = 1;
   TUnits FTheUNIT = TUnits::mm;
   TXYMode FXYMode = TXYMode::Mode0;
