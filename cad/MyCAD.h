@@ -108,7 +108,8 @@ class TMyCAD {
   bool SetCurLayer(int LayerId);
   // False for an unknown id, or a name that another layer has.
   bool RenameLayer(int LayerId, const std::string& Name);
-  // Shows or hides the layer's shapes; False for an unknown id.
+  // Shows or hides the layer's shapes (hiding takes them out of the selection); False for an
+  // unknown id.
   bool SetLayerVisible(int LayerId, bool Visible);
   bool DeleteAllLayers();
 
@@ -271,12 +272,18 @@ class TMyCAD {
   double Zoom() const { return FZoom; }
   // Zoom must be positive and finite; other values are ignored.
   void SetZoom(double Value);
-  // Zoom steps of 1.25 between 0.05 and 32. The fits take the size of the view that shows
-  // the control (a scroll area's viewport); fitting the selection is False without one.
+  // Zoom steps of 1.25 within the zoom range. The fits take the size of the view that shows
+  // the control (a scroll area's viewport) and keep within the range too; fitting the
+  // selection is False without one.
   void ZoomIn();
   void ZoomOut();
   // The zoom Steps steps in (negative: out) from the current one, within the limits.
   double ZoomStepped(int Steps) const;
+  // The range the zoom commands keep to, 0.05 to 32 unless a host narrows it; SetZoom
+  // itself takes any positive zoom. A range that is empty or not positive is ignored.
+  double MinZoom() const { return FMinZoom; }
+  double MaxZoom() const { return FMaxZoom; }
+  void SetZoomRange(double Min, double Max);
   void ZoomToFitPage(int ViewWidth, int ViewHeight);
   bool ZoomToFitSelection(int ViewWidth, int ViewHeight);
   double Ratio() const { return FRatio; }
@@ -582,6 +589,7 @@ class TMyCAD {
   // Painting and sizing steps.
   void SetControlSize(int Width, int Height);
   int PageToPixels(uint32_t Millimetres, double Zoom) const;
+  double ClampZoom(double Z) const;
   uint32_t PixelsToPage(int Pixels) const;
   // Background colour and bitmap of R, drawn from the canvas's (0, 0).
   void PaintBackground(TCanvas& Canvas, const TRect& R);
@@ -628,7 +636,12 @@ class TMyCAD {
   void DropDrawnShape();
   void CreationPress(const TShiftState& Shift, int X, int Y);
   void CreationMove(const TShiftState& Shift, int& X, int& Y);
-  void CreationRelease(TMouseButton Button, const TShiftState& Shift);
+  void CreationRelease(TMouseButton Button, const TShiftState& Shift, int X, int Y);
+  // True when the release at (X, Y) ends a drag from the first corner of a new shape that
+  // the drag alone draws; the shape then gets the rest of its points.
+  bool DrawsByDrag(int X, int Y) const;
+  // The release at (X, Y) is where the press was: a click, which changes nothing.
+  bool ReleasedWherePressed(int X, int Y) const { return FPressPoint == Point(X, Y); }
   void CompleteDrawnShape();
   void TrackLinkPoint(int X, int Y);
   void ConstrainCreatePoint(const TShiftState& Shift, TMyShape* Shape, TPoint& Pt, const TPoint& Ref) const;
@@ -662,9 +675,9 @@ class TMyCAD {
   void MovingRelease(int X, int Y);
   void MoveSelection(int DX, int DY);
   void InfoMove(int X, int Y);
-  void InfoRelease();
+  void InfoRelease(int X, int Y);
   void ResizingMove(const TShiftState& Shift, int X, int Y);
-  void ResizingRelease(const TShiftState& Shift);
+  void ResizingRelease(const TShiftState& Shift, int X, int Y);
   bool DropsSideHandleChange() const;
   void ConstrainResizePoint(const TShiftState& Shift, TMyShape* Shape, TPoint& Pt) const;
   void ResizeShape(TMyShape* Shape, const TPoint& FromPt, const TPoint& ToPt);
@@ -672,7 +685,7 @@ class TMyCAD {
   void ScaleMembers(TMyShape* Group, const TMyPoint& Anchor, const TMyPoint& Center, double SX, double SY);
   void ResizeSingle(TMyShape* Shape, const TMyPoint& FromPt, const TMyPoint& ToPt);
   void RotatingMove(int X, int Y);
-  void RotatingRelease();
+  void RotatingRelease(int X, int Y);
 
   // The vertex tools of polylines and polygons.
   void RemovePointRelease();
@@ -715,6 +728,8 @@ class TMyCAD {
   bool FMousePressed = false;
   TPoint FDownPoint;
   TPoint FCurPoint;
+  // Where the left button went down, as the mouse gave it (no snapping, no handle offset).
+  TPoint FPressPoint;
   TMyShape* FCurShape = nullptr;
   // Owns the shape a creation tool is drawing until it is complete (FCurShape points to it).
   std::unique_ptr<TMyShape> FDrawnShape;
@@ -777,6 +792,8 @@ class TMyCAD {
   uint32_t FPageHeight = 297;
   TPrinterOrientation FPageOrientation = TPrinterOrientation::poPortrait;
   double FZoom = 1;
+  double FMinZoom = 0.05;
+  double FMaxZoom = 32;
   double FRatio = 1;
   TUnits FTheUNIT = TUnits::mm;
   TXYMode FXYMode = TXYMode::Mode0;

@@ -59,7 +59,6 @@ void TMyCAD::LockSelectionInside() {
 // Only what the move changed is repainted: the selection and its connectors where they were
 // and where they are, and the outlines the drag left on the screen.
 void TMyCAD::MovingRelease(int X, int Y) {
-  FModified = true;
   ApplyDragMode(FDownPoint, FCurPoint);
   TDirtyRegion Dirty;
   for (const TMyShape* S : FSelected) {
@@ -67,6 +66,7 @@ void TMyCAD::MovingRelease(int X, int Y) {
     if (FDragTrace) Dirty.AddShifted(*this, *S, FCurPoint.X - FDownPoint.X, FCurPoint.Y - FDownPoint.Y);
   }
   if (FCurPoint != FDownPoint) {
+    FModified = true;
     if (FSnap || FSnapShape) {
       SnapMovedSelection(X, Y);
       FCurPoint = Point(X, Y);
@@ -100,9 +100,10 @@ void TMyCAD::InfoMove(int X, int Y) {
 }
 
 // The label moves without a history record and without an event.
-void TMyCAD::InfoRelease() {
-  FModified = true;
-  if (FCurShape) {
+void TMyCAD::InfoRelease(int X, int Y) {
+  // A click on the label marker leaves the label where it is.
+  if (FCurShape && !ReleasedWherePressed(X, Y)) {
+    FModified = true;
     // Not a history record, but an edit the user can take back.
     NoteEdit({FCurShape}, "ACT_CHANGE");
     const long double Z = FZoom;
@@ -128,9 +129,10 @@ void TMyCAD::RotatingMove(int X, int Y) {
   Preview();
 }
 
-void TMyCAD::RotatingRelease() {
-  FModified = true;
-  if (FCurShape) {
+void TMyCAD::RotatingRelease(int X, int Y) {
+  // A click on a handle turns nothing.
+  if (FCurShape && !ReleasedWherePressed(X, Y)) {
+    FModified = true;
     RecordHistory({FCurShape}, "ACT_CHANGE");
     const TMyPoint Cl = RootShape(FCurShape)->GetCenter();
     const long double Z = FZoom;

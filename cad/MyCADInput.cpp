@@ -8,7 +8,7 @@ void TMyCAD::MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int
   TEditScope Edit(*this);
   FireEvent(OnMouseDown, this, Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft || FAction == TCADAction::caNone) return;
-  FDownPoint = Point(X, Y);
+  FPressPoint = FDownPoint = Point(X, Y);
   FCurPoint = FDownPoint;
   FMousePressed = true;
   FChildShape = nullptr;
@@ -71,14 +71,14 @@ void TMyCAD::ReleaseStep(TMouseButton Button, const TShiftState& Shift, int X, i
   switch (FAction) {
     case TCADAction::caCreating:
       // Another button's release only ends the tracking of the left press.
-      if (Button == TMouseButton::mbLeft) CreationRelease(Button, Shift);
+      if (Button == TMouseButton::mbLeft) CreationRelease(Button, Shift, X, Y);
       break;
     case TCADAction::caSelecting:
     case TCADAction::caRotateSelecting: RubberBandRelease(); break;
-    case TCADAction::caResizing: ResizingRelease(Shift); break;
+    case TCADAction::caResizing: ResizingRelease(Shift, X, Y); break;
     case TCADAction::caMoving: MovingRelease(X, Y); break;
-    case TCADAction::caMovingInfo: InfoRelease(); break;
-    case TCADAction::caRotating: RotatingRelease(); break;
+    case TCADAction::caMovingInfo: InfoRelease(X, Y); break;
+    case TCADAction::caRotating: RotatingRelease(X, Y); break;
     case TCADAction::caDraggingWhole: DragWholeRelease(); break;
     // Removing a vertex takes the press point, adding one the release point.
     case TCADAction::caRemovingPoint: RemovePointRelease(); break;

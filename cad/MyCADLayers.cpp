@@ -89,6 +89,12 @@ bool TMyCAD::SetLayerVisible(int LayerId, bool Visible) {
   const int Position = LayerIndex(LayerId);
   if (Position < 0) return false;
   FLayers[size_t(Position)].Visible = Visible;
+  // Nothing on a hidden layer can be picked, so nothing there stays selected either.
+  if (!Visible) {
+    const TArrMyShape Shapes = FSelected;
+    for (TMyShape* S : Shapes)
+      if (S->FLayerId == LayerId) UnselectShape(S);
+  }
   FShapeIndex.MarkStale();
   Invalidate();
   return true;

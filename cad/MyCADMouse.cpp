@@ -1,6 +1,9 @@
 // The tool state machine: the ShapeTool property, cursor confinement, the cursor effect and
 // hover events of the selecting tools, drawing new shapes, and the drag-whole tool.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "cad/Line.h"
@@ -45,6 +48,43 @@ void EditNewText(TMyCAD& CAD, TMyText& Text) {
   Text.SetPoint(1, TMyPoint{B.MaxX, B.MinY});
   Text.SetPoint(2, TMyPoint{B.MaxX, B.MaxY});
   Text.SetPoint(3, TMyPoint{B.MinX, B.MaxY});
+}
+
+// A press and a release this many pixels apart or more draw a shape from corner to corner;
+// closer together they are a click, and the shape takes its next point from the next press.
+constexpr int kDragToDraw = 3;
+
+// The tools whose shapes a single drag can draw: two corners or two ends define them.
+bool DrawsByDragTool(TDrawTool Tool) {
+  switch (Tool) {
+    case TDrawTool::SpRectangle:
+    case TDrawTool::SpEllipse:
+    case TDrawTool::SpText:
+    case TDrawTool::SpImage:
+    case TDrawTool::SpLine:
+    case TDrawTool::SpRuleLine:
+    case TDrawTool::SpElliArc: return true;
+    default: return false;
+  }
+}
+
+// What the presses of the click-by-click way would add after the first corner A, for a drag
+// that ends at B: the opposite corner or the other end, and for an arc also a middle point.
+// A new arc is a circle arc drawn clockwise from its first point to its last: it bends
+// towards the corner of the box A-B that lies on that side, through the middle of the
+// quarter ellipse that the box holds.
+void AddDraggedPoints(TMyShape& Shape, const TPoint& A, const TPoint& B) {
+  if (!dynamic_cast<TMyElliArc*>(&Shape)) {
+    Shape.AddCreationPoint(B);
+    return;
+  }
+  const bool Across = int64_t(B.X - A.X) * (B.Y - A.Y) > 0;
+  const TPoint Corner = Across ? Point(B.X, A.Y) : Point(A.X, B.Y);
+  const TPoint Centre = Point(A.X + B.X - Corner.X, A.Y + B.Y - Corner.Y);
+  const double Reach = std::sqrt(0.5);
+  Shape.AddCreationPoint(Point(int(std::lround(Centre.X + (Corner.X - Centre.X) * Reach)),
+                               int(std::lround(Centre.Y + (Corner.Y - Centre.Y) * Reach))));
+  Shape.AddCreationPoint(B);
 }
 
 }  // namespace
@@ -207,13 +247,24 @@ void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
   TLinkRouter(*this).UpdateLinkLines(*Shape);
 }
 
-void TMyCAD::CreationRelease(TMouseButton Button, const TShiftState& Shift) {
+void TMyCAD::CreationRelease(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
   FModified = true;
   if (FShapeTool != TDrawTool::SpLinkLine) SnapPoint(FCurPoint.X, FCurPoint.Y);
   if (!FCurShape) return;
   ConstrainCreatePoint(Shift, FCurShape, FCurPoint, FDownPoint);
+  if (DrawsByDrag(X, Y)) AddDraggedPoints(*FCurShape, FDownPoint, FCurPoint);
   if (!FCurShape->CreationComplete(Button, FCurPoint)) return;
   CompleteDrawnShape();
+}
+
+// FDownPoint is the first corner and FCurPoint the release, both snapped; a drag that snaps
+// back onto its first corner (or, for an arc, onto its row or column) draws nothing and is
+// taken as a click.
+bool TMyCAD::DrawsByDrag(int X, int Y) const {
+  if (!FCurShape || FCurShape->PointCount() != 1 || !DrawsByDragTool(FShapeTool)) return false;
+  if (std::max(std::abs(X - FPressPoint.X), std::abs(Y - FPressPoint.Y)) < kDragToDraw) return false;
+  if (FShapeTool == TDrawTool::SpElliArc) return FCurPoint.X != FDownPoint.X && FCurPoint.Y != FDownPoint.Y;
+  return FCurPoint != FDownPoint;
 }
 
 void TMyCAD::CompleteDrawnShape() {

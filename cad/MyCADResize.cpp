@@ -37,7 +37,13 @@ void TMyCAD::ResizingMove(const TShiftState& Shift, int X, int Y) {
   ShowValue(Text);
 }
 
-void TMyCAD::ResizingRelease(const TShiftState& Shift) {
+void TMyCAD::ResizingRelease(const TShiftState& Shift, int X, int Y) {
+  // A click on a handle only picks it: the handle would otherwise jump to the mouse.
+  if (ReleasedWherePressed(X, Y)) {
+    FAction = FResumeAction;
+    Invalidate();
+    return;
+  }
   FModified = true;
   if (FShapeTool != TDrawTool::SpLinkLine) SnapPoint(FCurPoint.X, FCurPoint.Y);
   if (TMyShape* S = FCurShape) {

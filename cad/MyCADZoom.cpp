@@ -13,11 +13,22 @@ constexpr double kMaxZoom = 32;
 // Room left around a fitted selection, in view pixels on each side.
 constexpr int kFitMargin = 10;
 
-double ClampZoom(double Z) { return std::clamp(Z, kMinZoom, kMaxZoom); }
-
 }  // namespace
 
-double TMyCAD::ZoomStepped(int Steps) const { return ClampZoom(FZoom * std::pow(kZoomStep, Steps)); }
+void TMyCAD::SetZoomRange(double Min, double Max) {
+  if (!(Min > 0) || !(Min <= Max) || !std::isfinite(Max)) return;
+  FMinZoom = std::clamp(Min, kMinZoom, kMaxZoom);
+  FMaxZoom = std::clamp(Max, FMinZoom, kMaxZoom);
+}
+
+double TMyCAD::ClampZoom(double Z) const { return std::clamp(Z, FMinZoom, FMaxZoom); }
+
+// A step never goes the wrong way: from outside the range it stays put rather than jump
+// back across it.
+double TMyCAD::ZoomStepped(int Steps) const {
+  const double Z = ClampZoom(FZoom * std::pow(kZoomStep, Steps));
+  return (Steps > 0 && Z < FZoom) || (Steps < 0 && Z > FZoom) ? FZoom : Z;
+}
 
 void TMyCAD::ZoomIn() { SetZoom(ZoomStepped(1)); }
 

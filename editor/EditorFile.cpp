@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <algorithm>
 #include <exception>
 
 #include "cad/MyCAD.h"
@@ -95,7 +96,10 @@ void TEditorWindow::DrawingReplaced(const QString& FileName) {
   SetFileName(FileName);
   SetModified(false);
   if (!FileName.isEmpty()) AddRecentFile(FileName);
+  TMyCAD& C = CAD();
+  if (C.Zoom() < C.MinZoom() || C.Zoom() > C.MaxZoom()) SetZoom(std::clamp(C.Zoom(), C.MinZoom(), C.MaxZoom()));
   ShowZoom();
+  ShowViewSettings();
   RefreshNow();
 }
 

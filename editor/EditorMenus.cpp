@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -21,16 +22,18 @@ namespace {
 constexpr double kZoomLevels[] = {0.1, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6, 8};
 constexpr double kMinZoom = kZoomLevels[0], kMaxZoom = kZoomLevels[std::size(kZoomLevels) - 1];
 
+// The next level in or out; the zoom itself when there is none that way (it may lie beyond
+// the levels, opened so from a file), so that zooming in never zooms out.
 double NextZoom(double Zoom, bool In) {
   constexpr double Slack = 1e-6;
   if (In) {
     for (double Z : kZoomLevels)
       if (Z > Zoom + Slack) return Z;
-    return kMaxZoom;
+    return Zoom;
   }
   for (auto It = std::rbegin(kZoomLevels); It != std::rend(kZoomLevels); ++It)
     if (*It < Zoom - Slack) return *It;
-  return kMinZoom;
+  return Zoom;
 }
 
 // "ACT_BRINGTOFRONT" -> "Bring To Front": the words a menu shows for a recorded action.
@@ -144,35 +147,50 @@ void TEditorWindow::ShowHistory() {
 
 void TEditorWindow::BuildViewMenu() {
   QMenu* M = menuBar()->addMenu(tr("&View"));
+  // The wheel and the fits keep to the levels' range too.
+  CAD().SetZoomRange(kMinZoom, kMaxZoom);
   AddCommand(M, tr("Zoom &In"), QKeySequence(tr("Ctrl+=")), [this] { SetZoom(NextZoom(CAD().Zoom(), true)); });
   AddCommand(M, tr("Zoom &Out"), QKeySequence(tr("Ctrl+-")), [this] { SetZoom(NextZoom(CAD().Zoom(), false)); });
   AddCommand(M, tr("&Actual Size"), QKeySequence(tr("Ctrl+0")), [this] { SetZoom(1); });
   AddCommand(M, tr("&Fit Page"), {}, [this] { FView->ZoomToFitPage(); });
   AddCommand(M, tr("Fit &Selection"), {}, [this] { FView->ZoomToFitSelection(); });
   M->addSeparator();
-  TMyCAD& C = CAD();
-  AddToggle(M, tr("&Grid"), C.GridOperation().GridShow(), [this](bool On) {
+  FGridAction = AddToggle(M, tr("&Grid"), false, [this](bool On) {
     CAD().GridOperation().SetGridShow(On);
     CAD().Invalidate();
   });
-  AddToggle(M, tr("&Snap to Grid"), C.Snap(), [this](bool On) { CAD().SetSnap(On); });
-  AddToggle(M, tr("Line &Jumps"), C.CrossLine(), [this](bool On) {
+  FSnapAction = AddToggle(M, tr("&Snap to Grid"), false, [this](bool On) { CAD().SetSnap(On); });
+  FJumpsAction = AddToggle(M, tr("Line &Jumps"), false, [this](bool On) {
     CAD().SetCrossLine(On);
     CAD().Invalidate();
   });
   QMenu* Units = M->addMenu(tr("&Units"));
   auto* UnitGroup = new QActionGroup(Units);
   for (int I = 0; I < int(std::size(kUnitNames)); ++I) {
-    QAction* A = AddToggle(Units, tr(kUnitNames[I]), TUnits(I) == C.TheUNIT(), [this, I](bool On) {
+    QAction* A = AddToggle(Units, tr(kUnitNames[I]), false, [this, I](bool On) {
       if (On) CAD().SetTheUNIT(TUnits(I));
     });
     UnitGroup->addAction(A);
+    FUnitActions << A;
   }
+  ShowViewSettings();
 }
 
-// The point of the page in the middle of the view stays there.
+// A drawing brings its own grid, snap, jumps and unit: the checks show what it has.
+void TEditorWindow::ShowViewSettings() {
+  TMyCAD& C = CAD();
+  const auto Show = [](QAction* A, bool On) {
+    const QSignalBlocker Quiet(A);
+    A->setChecked(On);
+  };
+  Show(FGridAction, C.GridOperation().GridShow());
+  Show(FSnapAction, C.Snap());
+  Show(FJumpsAction, C.CrossLine());
+  for (int I = 0; I < FUnitActions.size(); ++I) Show(FUnitActions[I], TUnits(I) == C.TheUNIT());
+}
+
 void TEditorWindow::SetZoom(double Value) {
-  FView->ZoomAbout(std::clamp(Value, kMinZoom, kMaxZoom), FView->viewport()->rect().center());
+  if (Value != CAD().Zoom()) FView->ZoomAbout(Value, FView->viewport()->rect().center());
 }
 
 void TEditorWindow::PageSetup() {

@@ -49,6 +49,7 @@ class TEditorWindow : public QMainWindow {
   void BuildFileMenu();
   void BuildEditMenu();
   void BuildViewMenu();
+  void ShowViewSettings();
   void UpdateTitle();
   void ShowZoom();
   // The panels follow the selection once the control has finished the step under way.
@@ -69,6 +70,7 @@ class TEditorWindow : public QMainWindow {
   void PrintDialog();
 
   void ShowHistory();
+  // The point of the page in the middle of the view stays there.
   void SetZoom(double Value);
   void PageSetup();
 
@@ -87,6 +89,10 @@ class TEditorWindow : public QMainWindow {
   QAction* FRedoAction = nullptr;
   QAction* FPasteAction = nullptr;
   QMenu* FRecentMenu = nullptr;
+  QAction* FGridAction = nullptr;
+  QAction* FSnapAction = nullptr;
+  QAction* FJumpsAction = nullptr;
+  QList<QAction*> FUnitActions;
   std::unique_ptr<TMemoryStream> FBlankDrawing;
   QString FFileName;
   bool FModified = false;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 #include <numbers>
@@ -31,13 +33,24 @@ namespace {
 const char* const kPenStyles[] = {"Solid", "Dash", "Dot", "Dash dot", "Dash dot dot", "None", "Inside frame"};
 const char* const kBrushStyles[] = {"Solid", "None", "Horizontal", "Vertical", "Diagonal /", "Diagonal \\",
                                     "Cross", "Diagonal cross"};
+// The linear and reflected styles are named by the way their colours run: "horizontal"
+// bands change colour from top to bottom.
 const char* const kGradientStyles[] = {
     "Radial, centre", "Radial, top", "Radial, bottom", "Radial, left", "Radial, right", "Radial, top left",
-    "Radial, top right", "Radial, bottom left", "Radial, bottom right", "Linear, horizontal", "Linear, vertical",
-    "Reflected, horizontal", "Reflected, vertical", "Diagonal, left forward", "Diagonal, left back",
-    "Diagonal, right forward", "Diagonal, right back", "Arrow, left", "Arrow, right", "Arrow, up", "Arrow, down",
-    "Diamond", "Butterfly", "None"};
-const char* const kArrowStyles[] = {"None", "At the start", "At the end", "At both ends"};
+    "Radial, top right", "Radial, bottom left", "Radial, bottom right", "Linear, top to bottom",
+    "Linear, left to right", "Reflected, from the middle up and down", "Reflected, from the middle left and right",
+    "Diagonal, left forward", "Diagonal, left back", "Diagonal, right forward", "Diagonal, right back",
+    "Arrow, left", "Arrow, right", "Arrow, up", "Arrow, down", "Diamond", "Butterfly", "None"};
+// The arrow choices in the order shown; ALeft puts the head on the last point, ARight on
+// the first.
+struct TArrowChoice {
+  const char* Name;
+  TArrowStyle Style;
+};
+const TArrowChoice kArrowChoices[] = {{"None", TArrowStyle::ANone},
+                                      {"At the start", TArrowStyle::ARight},
+                                      {"At the end", TArrowStyle::ALeft},
+                                      {"At both ends", TArrowStyle::ADouble}};
 const char* const kConnectorStyles[] = {"Horizontal and vertical", "Free"};
 
 template <size_t N>
@@ -45,6 +58,12 @@ QComboBox* NewCombo(const char* const (&Names)[N]) {
   auto* Box = new QComboBox;
   for (const char* Name : Names) Box->addItem(QObject::tr(Name));
   return Box;
+}
+
+int ArrowChoiceOf(TArrowStyle Style) {
+  for (int I = 0; I < int(std::size(kArrowChoices)); ++I)
+    if (kArrowChoices[I].Style == Style) return I;
+  return 0;
 }
 
 QSpinBox* NewSpin(int Min, int Max) {
@@ -55,12 +74,25 @@ QSpinBox* NewSpin(int Min, int Max) {
   return Spin;
 }
 
+// The font dialog picks the style by name and, without one, the family's first listed
+// style, which may be an oblique one: the plainest style of the same weight and slant is named.
+QString StyleNameOf(const QFont& Q) {
+  QString Best;
+  for (const QString& Style : QFontDatabase::styles(Q.family())) {
+    const QFont F = QFontDatabase::font(Q.family(), Style, Q.pointSize());
+    if (F.bold() == Q.bold() && F.italic() == Q.italic() && (Best.isEmpty() || Style.size() < Best.size()))
+      Best = Style;
+  }
+  return Best;
+}
+
 QFont ToQFont(const TFont& F) {
   QFont Q(QString::fromStdString(F.Name()), F.Size());
   Q.setBold(F.Style().count(TFontStyle::fsBold) != 0);
   Q.setItalic(F.Style().count(TFontStyle::fsItalic) != 0);
   Q.setUnderline(F.Style().count(TFontStyle::fsUnderline) != 0);
   Q.setStrikeOut(F.Style().count(TFontStyle::fsStrikeOut) != 0);
+  Q.setStyleName(StyleNameOf(Q));
   return Q;
 }
 
@@ -135,8 +167,13 @@ void TPropertyPanel::BuildFill(QVBoxLayout* Column) {
   connect(FBrushStyle, &QComboBox::activated, this, [this](int I) {
     Apply(TReach::WithMembers, [I](TMyShape& S) { S.Brush().SetStyle(TBrushStyle(I)); });
   });
+  // A solid or hatched brush is painted over the gradient: choosing one clears the brush.
   connect(FGradientStyle, &QComboBox::activated, this, [this](int I) {
-    Apply(TReach::WithMembers, [I](TMyShape& S) { S.SetGradientStyle(TGradientStyle(I)); });
+    const auto Style = TGradientStyle(I);
+    Apply(TReach::WithMembers, [Style](TMyShape& S) {
+      S.SetGradientStyle(Style);
+      if (Style != TGradientStyle::gsNone) S.Brush().SetStyle(TBrushStyle::bsClear);
+    });
   });
   connect(FColorBegin, &TColorButton::ColorPicked, this,
           [this](TColor C) { Apply(TReach::WithMembers, [C](TMyShape& S) { S.SetColorBegin(C); }); });
@@ -147,7 +184,8 @@ void TPropertyPanel::BuildFill(QVBoxLayout* Column) {
 void TPropertyPanel::BuildArrows(QVBoxLayout* Column) {
   QFormLayout* Form;
   FArrowGroup = AddGroup(Column, tr("Arrows and connector"), Form);
-  Form->addRow(tr("Arrow"), FArrowStyle = NewCombo(kArrowStyles));
+  Form->addRow(tr("Arrow"), FArrowStyle = new QComboBox);
+  for (const TArrowChoice& A : kArrowChoices) FArrowStyle->addItem(tr(A.Name));
   Form->addRow(tr("Length"), FArrowLength = NewSpin(0, 255));
   Form->addRow(tr("Angle"), FArrowAngle = NewSpin(1, 89));
   Form->addRow(tr("Connector"), FConnectorStyle = NewCombo(kConnectorStyles));
@@ -157,7 +195,7 @@ void TPropertyPanel::BuildArrows(QVBoxLayout* Column) {
     });
   };
   connect(FArrowStyle, &QComboBox::activated, this,
-          [OnLines](int I) { OnLines([I](TMyLine& L) { L.SetArrowStyle(TArrowStyle(I)); }); });
+          [OnLines](int I) { OnLines([I](TMyLine& L) { L.SetArrowStyle(kArrowChoices[I].Style); }); });
   connect(FArrowLength, &QSpinBox::valueChanged, this,
           [OnLines](int V) { OnLines([V](TMyLine& L) { L.SetArrowLength(uint8_t(V)); }); });
   connect(FArrowAngle, &QSpinBox::valueChanged, this,
@@ -269,7 +307,7 @@ void TPropertyPanel::ShowShape(TMyShape& S) {
   auto* Line = dynamic_cast<TMyLine*>(&S);
   FArrowGroup->setEnabled(Line != nullptr);
   if (Line) {
-    FArrowStyle->setCurrentIndex(int(Line->ArrowStyle()));
+    FArrowStyle->setCurrentIndex(ArrowChoiceOf(Line->ArrowStyle()));
     FArrowLength->setValue(Line->ArrowLength());
     FArrowAngle->setValue(Line->ArrowAngle());
   }

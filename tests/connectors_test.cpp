@@ -581,6 +581,69 @@ TEST_F(ConnectorTest, ConnectorBetweenSideConnectionPointsFollowsAMovedRectangle
   EXPECT_TRUE(IsOrthogonal(L));
 }
 
+TEST_F(ConnectorTest, ADiamondGetsPointsOnItsCornersAndSidesAndTakesItsConnectorsAlong) {
+  C.SetSideLinkPoints(true);
+  C.SetShapeTool(TDrawTool::SpRectangle);
+  Click(40, 80);
+  Click(100, 140);
+  C.SetShapeTool(TDrawTool::SpPolygon);
+  for (TPoint P : {Point(240, 60), Point(300, 110), Point(240, 160), Point(180, 110), Point(240, 60)}) Click(P.X, P.Y);
+  ASSERT_EQ((std::vector<std::string>{"TMyRectangle", "TMyPolygon"}), Classes());
+  const TMyShape& Diamond = *C.ShapeByIndex(1);
+  const TPoints Expected = {{240, 60},  {270, 85},  {300, 110}, {270, 135},
+                            {240, 160}, {210, 135}, {180, 110}, {210, 85}};
+  TPoints Links;
+  for (int I = 0; I < Diamond.LinkPointCount(); ++I) Links.push_back(Diamond.GetLinkPoint(I));
+  EXPECT_EQ(Expected, Links);
+
+  C.SetShapeTool(TDrawTool::SpLinkLine);
+  Drag({{100, 110}, {140, 110}, {180, 110}});
+  ASSERT_EQ(3, C.ShapeCount());
+  auto& L = static_cast<TMyLinkLine&>(*C.ShapeByIndex(2));
+  EXPECT_EQ(1, L.EndShape());
+  EXPECT_EQ(6, L.EndLink());
+
+  Drag({{240, 110}, {250, 130}, {260, 150}});
+  EXPECT_EQ((TMyPoint{200, 150}), Diamond.GetLinkPoint(6)) << "the points move with the diamond";
+  EXPECT_EQ((TMyPoint{200, 150}), L.GetPoint(L.PointCount() - 1)) << "and the connector with them";
+  EXPECT_TRUE(IsOrthogonal(L));
+
+  C.SelectShape(C.ShapeByIndex(1));
+  Drag({{320, 150}, {330, 150}, {340, 150}});
+  EXPECT_EQ((TMyPoint{340, 150}), Diamond.GetPoint(1));
+  EXPECT_EQ((TMyPoint{340, 150}), Diamond.GetLinkPoint(2)) << "a dragged corner takes its point along";
+  EXPECT_EQ((TMyPoint{300, 125}), Diamond.GetLinkPoint(1));
+}
+
+TEST_F(ConnectorTest, MarkersAndClosedCurvesAreConnectionPointsWithSideLinkPoints) {
+  C.SetSideLinkPoints(true);
+  C.SetShapeTool(TDrawTool::SpLinkPoint);
+  Click(200, 200);
+  ASSERT_EQ(1, C.ShapeByIndex(0)->LinkPointCount());
+  EXPECT_EQ((TMyPoint{200, 200}), C.ShapeByIndex(0)->GetLinkPoint(0));
+  C.SetShapeTool(TDrawTool::SpLinkLine);
+  Drag({{60, 100}, {100, 150}, {201, 199}});
+  auto& L = static_cast<TMyLinkLine&>(*C.ShapeByIndex(1));
+  EXPECT_EQ(0, L.EndShape());
+  EXPECT_EQ((TMyPoint{200, 200}), L.GetPoint(L.PointCount() - 1));
+
+  // A curve that ends where it began: its joints and the middles of its segments.
+  C.SetShapeTool(TDrawTool::SpPolyBezier);
+  for (TPoint P : {Point(50, 50), Point(100, 50), Point(100, 100), Point(50, 100), Point(50, 50), Point(50, 50)})
+    Click(P.X, P.Y);
+  ASSERT_EQ("TMyPolyBezier", C.ShapeByIndex(2)->ClassName());
+  const TMyShape& Curve = *C.ShapeByIndex(2);
+  ASSERT_EQ(Curve.GetPoint(0), Curve.GetPoint(Curve.PointCount() - 1));
+  EXPECT_EQ(4, Curve.LinkPointCount());
+  EXPECT_EQ((TMyPoint{50, 50}), Curve.GetLinkPoint(0));
+  EXPECT_EQ(Curve.GetPoint(3), Curve.GetLinkPoint(2));
+
+  C.SetSideLinkPoints(false);
+  C.SetShapeTool(TDrawTool::SpLinkPoint);
+  Click(300, 200);
+  EXPECT_EQ(0, C.ShapeByIndex(3)->LinkPointCount()) << "a marker alone is only a mark";
+}
+
 TEST_F(ConnectorTest, SideConnectionPointsAreOffByDefaultAndFollowAResize) {
   C.SetShapeTool(TDrawTool::SpRectangle);
   Click(40, 40);

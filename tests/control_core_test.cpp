@@ -238,6 +238,25 @@ TEST(ControlCore, LayersAreRenamedShownAndChosenById) {
   EXPECT_TRUE(CAD.IsLayerVisible(1));
 }
 
+TEST(ControlCore, HidingALayerTakesItsShapesOutOfTheSelection) {
+  TMyCAD CAD;
+  CAD.AddLayer("Top", true);
+  ASSERT_TRUE(CAD.SetCurLayer(0));
+  TTestShape* Below = AddTestShape(CAD);
+  ASSERT_TRUE(CAD.SetCurLayer(1));
+  TTestShape* Above = AddTestShape(CAD);
+  CAD.SelectShape(Below);
+  CAD.SelectShape(Above);
+  int Reports = 0;
+  CAD.OnSelectionChanged = [&](TMyCAD*) { ++Reports; };
+
+  ASSERT_TRUE(CAD.SetLayerVisible(0, false));
+  EXPECT_EQ((TArrMyShape{Above}), CAD.Selected());
+  EXPECT_EQ(1, Reports);
+  ASSERT_TRUE(CAD.SetLayerVisible(0, true));
+  EXPECT_EQ((TArrMyShape{Above}), CAD.Selected()) << "showing it again selects nothing";
+}
+
 TEST(ControlCore, SelectionChangesAreReportedOncePerShape) {
   TMyCAD CAD;
   TTestShape* A = AddTestShape(CAD);

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include "cad/Line.h"
 #include "cad/MyCAD.h"
 #include "cad/qt/MyCADWidget.h"
 #include "cad/shapes/Image.h"
+#include "cad/shapes/LinkLine.h"
+#include "cad/shapes/Text.h"
 #include "editor/EditorWindow.h"
 #include "editor/ImageDrop.h"
+#include "editor/PropertyPanel.h"
 #include "editor/SelectionEdit.h"
 #include "editor/ToolPalette.h"
 #include "mouse_driver.h"
@@ -23,6 +32,38 @@ class EditorTest : public ::testing::Test {
   void Click(int X, int Y) {
     C.MouseDown(TMouseButton::mbLeft, {TShiftStateItem::ssLeft}, X, Y);
     C.MouseUp(TMouseButton::mbLeft, {}, X, Y);
+  }
+  void Drag(TPoint From, TPoint To) {
+    C.MouseDown(TMouseButton::mbLeft, {TShiftStateItem::ssLeft}, From.X, From.Y);
+    C.MouseMove({TShiftStateItem::ssLeft}, (From.X + To.X) / 2, (From.Y + To.Y) / 2);
+    C.MouseMove({TShiftStateItem::ssLeft}, To.X, To.Y);
+    C.MouseUp(TMouseButton::mbLeft, {}, To.X, To.Y);
+  }
+  QAction* Command(const QString& Text) {
+    for (QAction* A : Window.findChildren<QAction*>())
+      if (A->text() == Text) return A;
+    ADD_FAILURE() << "no command " << Text.toStdString();
+    return nullptr;
+  }
+  // The panel's combo box that offers Choice; chosen as a person would, it applies at once.
+  void Choose(const QString& Choice) {
+    for (QComboBox* Box : Window.findChildren<TPropertyPanel*>().front()->findChildren<QComboBox*>()) {
+      const int I = Box->findText(Choice);
+      if (I < 0) continue;
+      Box->setCurrentIndex(I);
+      emit Box->activated(I);
+      return;
+    }
+    ADD_FAILURE() << "no choice " << Choice.toStdString();
+  }
+  QString Shown(const QString& Choice) {
+    for (QComboBox* Box : Window.findChildren<TPropertyPanel*>().front()->findChildren<QComboBox*>())
+      if (Box->findText(Choice) >= 0) return Box->currentText();
+    return {};
+  }
+  TColor PixelAt(int X, int Y) {
+    C.Paint(Rect(0, 0, C.Width(), C.Height()));
+    return TColor(Window.DrawingWidget().ScreenImage().pixel(X, Y) & 0xFFFFFF);
   }
 };
 
@@ -81,6 +122,106 @@ TEST_F(EditorTest, SelectionChangesRecordTheShapesAndReachGroupMembers) {
   int Changed = 0;
   ChangeSelection(C, TReach::Selected, [&](TMyShape&) { ++Changed; });
   EXPECT_EQ(1, Changed) << "the group alone";
+}
+
+TEST_F(EditorTest, ArrowChoicesPutTheHeadWhereTheyNameIt) {
+  C.SetShapeTool(TDrawTool::SpLine);
+  Drag({100, 100}, {300, 100});
+  auto* Line = dynamic_cast<TMyLine*>(C.ShapeByIndex(0));
+  ASSERT_NE(nullptr, Line);
+  ASSERT_EQ((TArrMyShape{Line}), C.Selected());
+  // ALeft draws the head on the last point, ARight on the first.
+  Choose("At the start");
+  EXPECT_EQ(TArrowStyle::ARight, Line->ArrowStyle());
+  Choose("At the end");
+  EXPECT_EQ(TArrowStyle::ALeft, Line->ArrowStyle());
+  Line->SetArrowStyle(TArrowStyle::ARight);
+  Window.findChildren<TPropertyPanel*>().front()->Refresh();
+  EXPECT_EQ("At the start", Shown("At the end"));
+}
+
+TEST_F(EditorTest, AChosenGradientShowsAndRunsAsItsNameSays) {
+  C.GridOperation().SetGridShow(false);
+  C.SetShapeTool(TDrawTool::SpRectangle);
+  Drag({100, 100}, {300, 300});
+  TMyShape* Box = C.ShapeByIndex(0);
+  ASSERT_EQ(TBrushStyle::bsSolid, Box->Brush().Style());
+  const auto Grey = [](TColor C) { return int(C & 0xFF); };
+  Choose("Linear, top to bottom");
+  EXPECT_EQ(TBrushStyle::bsClear, Box->Brush().Style()) << "a solid brush would cover it";
+  EXPECT_GT(Grey(PixelAt(200, 110)) - Grey(PixelAt(200, 290)), 180) << "white at the top, black at the bottom";
+  EXPECT_NEAR(Grey(PixelAt(110, 200)), Grey(PixelAt(290, 200)), 2);
+  Choose("Linear, left to right");
+  EXPECT_GT(Grey(PixelAt(110, 200)) - Grey(PixelAt(290, 200)), 180);
+  EXPECT_NEAR(Grey(PixelAt(200, 110)), Grey(PixelAt(200, 290)), 2);
+}
+
+TEST_F(EditorTest, TheFontDialogStartsFromTheShapesOwnStyle) {
+  C.SelectShape(AddBox<TMyText>(C, 100, 100, 300, 160));
+  Window.findChildren<TPropertyPanel*>().front()->Refresh();
+  QFont Offered;
+  QTimer Watch;
+  QObject::connect(&Watch, &QTimer::timeout, [&] {
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (auto* Dialog = qobject_cast<QFontDialog*>(W); Dialog && Dialog->isVisible()) {
+        Offered = Dialog->currentFont();
+        Dialog->reject();
+      }
+  });
+  Watch.start(10);
+  for (QPushButton* B : Window.findChildren<QPushButton*>())
+    if (B->text().endsWith(" pt")) B->click();
+  EXPECT_EQ("DejaVu Sans", Offered.family());
+  EXPECT_FALSE(Offered.italic()) << Offered.styleName().toStdString();
+  EXPECT_FALSE(Offered.bold());
+}
+
+TEST_F(EditorTest, TheViewMenuShowsTheOpenedDrawingsSettings) {
+  QTemporaryDir Dir;
+  const QString File = Dir.filePath("grid.mycad");
+  ASSERT_TRUE(C.GridOperation().GridShow());
+  ASSERT_TRUE(Window.SaveTo(File));
+  Command("&Grid")->trigger();
+  Command("Inches")->trigger();
+  ASSERT_FALSE(C.GridOperation().GridShow());
+  ASSERT_TRUE(Window.OpenFile(File));
+  EXPECT_TRUE(C.GridOperation().GridShow());
+  EXPECT_TRUE(Command("&Grid")->isChecked()) << "the grid shows";
+  EXPECT_EQ(TUnits(1), C.TheUNIT());
+  EXPECT_TRUE(Command("Millimetres")->isChecked());
+  EXPECT_FALSE(Command("Inches")->isChecked());
+}
+
+TEST_F(EditorTest, EveryZoomKeepsToTheMenusRange) {
+  C.SetShapeTool(TDrawTool::SpRectangle);
+  Drag({100, 100}, {104, 104});
+  ASSERT_EQ(1, C.SelectedCount());
+  Command("Fit &Selection")->trigger();
+  EXPECT_EQ(8, C.Zoom()) << "a small shape fits at the largest zoom the menu has";
+  EXPECT_EQ(8, C.ZoomStepped(1)) << "nor does the wheel go further";
+  Command("Zoom &In")->trigger();
+  EXPECT_EQ(8, C.Zoom());
+  C.SetZoom(14.9);  // as a drawing saved elsewhere may open
+  Command("Zoom &In")->trigger();
+  EXPECT_EQ(14.9, C.Zoom()) << "zooming in never zooms out";
+  EXPECT_EQ(14.9, C.ZoomStepped(1));
+  Command("Zoom &Out")->trigger();
+  EXPECT_EQ(8, C.Zoom());
+  Command("Zoom &Out")->trigger();
+  EXPECT_EQ(6, C.Zoom());
+}
+
+TEST_F(EditorTest, ConnectorsAttachToPointsMadeWithTheConnectionPointTool) {
+  Palette().ActionOf(TDrawTool::SpLinkPoint)->trigger();
+  Click(300, 300);
+  ASSERT_EQ(1, C.ShapeCount());
+  Palette().ActionOf(TDrawTool::SpLinkLine)->trigger();
+  Drag({100, 100}, {301, 299});
+  ASSERT_EQ(2, C.ShapeCount());
+  auto* L = dynamic_cast<TMyLinkLine*>(C.ShapeByIndex(1));
+  ASSERT_NE(nullptr, L);
+  EXPECT_EQ(0, L->EndShape());
+  EXPECT_EQ((TMyPoint{300, 300}), L->GetPoint(L->PointCount() - 1));
 }
 
 TEST_F(EditorTest, ADroppedPictureBecomesASelectedImageWhereItLands) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cad/platform/Controls.h"
+#include "cad/shapes/ElliArc.h"
 #include "mouse_driver.h"
 #include "test_shapes.h"
 
@@ -48,6 +49,79 @@ INSTANTIATE_TEST_SUITE_P(
                       TCornerCase{"ShiftOnTheFirstColumnGivesAOnePixelSquare", {10, 40}, ShiftKey, {11, 11}},
                       TCornerCase{"ShiftUpAndLeft", {-30, -50}, ShiftKey, {-30, -30}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TDragDrawCase {
+  const char* Name;
+  TDrawTool Tool;
+  const char* Class;
+  std::vector<TPoint> Points;  // for a press at (40, 40) and a release at (140, 100)
+};
+
+class DragToDraw : public MouseTest, public ::testing::WithParamInterface<TDragDrawCase> {};
+
+TEST_P(DragToDraw, FromCornerToCornerInOneDrag) {
+  const TDragDrawCase& K = GetParam();
+  C.SetShapeTool(K.Tool);
+  Drag({{40, 40}, {90, 70}, {140, 100}});
+  ASSERT_EQ(1, C.ShapeCount());
+  const TMyShape& S = *C.ShapeByIndex(0);
+  EXPECT_EQ(K.Class, S.ClassName());
+  EXPECT_EQ(K.Points, Corners(S));
+  EXPECT_EQ((TArrMyShape{C.ShapeByIndex(0)}), C.Selected());
+  ASSERT_EQ(1u, C.History().size());
+  EXPECT_EQ("ACT_ADD", C.History()[0].Action);
+  EXPECT_EQ(TDrawTool::SpSelecting, C.ShapeTool());
+  if (K.Tool == TDrawTool::SpElliArc) {
+    // The arc runs from the press to the release through the middle point, not round the
+    // rest of its circle.
+    const std::vector<TPoint> V = CircleArcVertices({K.Points[0], K.Points[1], K.Points[2]}, TArcStyle::asArc);
+    ASSERT_FALSE(V.empty());
+    for (const TPoint& P : V) EXPECT_TRUE(P.X >= 38 && P.X <= 142 && P.Y >= 38 && P.Y <= 102) << P.X << "," << P.Y;
+  }
+}
+
+TEST_P(DragToDraw, AShortDragIsAClickAndTheNextClickEndsTheShape) {
+  const TDragDrawCase& K = GetParam();
+  C.SetShapeTool(K.Tool);
+  Drag({{40, 40}, {41, 41}, {42, 42}});
+  EXPECT_EQ(0, C.ShapeCount()) << "two pixels are a click";
+  if (K.Tool == TDrawTool::SpElliArc) Click(int(K.Points[1].X), int(K.Points[1].Y));
+  Click(140, 100);
+  ASSERT_EQ(1, C.ShapeCount());
+  EXPECT_EQ(K.Points, Corners(*C.ShapeByIndex(0))) << "the press placed the first point";
+}
+
+const std::vector<TPoint> kBox = {{40, 40}, {140, 40}, {140, 100}, {40, 100}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, DragToDraw,
+    ::testing::Values(TDragDrawCase{"Rectangle", TDrawTool::SpRectangle, "TMyRectangle", kBox},
+                      TDragDrawCase{"Ellipse", TDrawTool::SpEllipse, "TMyEllipse", kBox},
+                      TDragDrawCase{"Text", TDrawTool::SpText, "TMyText", kBox},
+                      TDragDrawCase{"Image", TDrawTool::SpImage, "TMyImage", kBox},
+                      TDragDrawCase{"Line", TDrawTool::SpLine, "TMyLine", {{40, 40}, {140, 100}}},
+                      TDragDrawCase{"RuleLine", TDrawTool::SpRuleLine, "TMyRuleLine", {{40, 40}, {140, 100}}},
+                      // The quarter circle's middle: (40, 100) + 0.7071 * (100, -60).
+                      TDragDrawCase{"Arc", TDrawTool::SpElliArc, "TMyElliArc", {{40, 40}, {111, 58}, {140, 100}}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(MouseToolsTest, DragToDrawAnArcUpAndLeftBendsClockwiseAndSnapsLikeClicks) {
+  C.SetShapeTool(TDrawTool::SpElliArc);
+  Drag({{140, 100}, {40, 40}});
+  ASSERT_EQ(1, C.ShapeCount());
+  EXPECT_EQ((std::vector<TPoint>{{140, 100}, {69, 82}, {40, 40}}), Corners(*C.ShapeByIndex(0)));
+
+  C.SetSnap(true);
+  C.SetShapeTool(TDrawTool::SpRectangle);
+  Drag({{41, 43}, {79, 58}});
+  ASSERT_EQ(2, C.ShapeCount());
+  EXPECT_EQ((std::vector<TPoint>{{40, 40}, {80, 40}, {80, 60}, {40, 60}}), Corners(*C.ShapeByIndex(1)));
+  C.SetShapeTool(TDrawTool::SpRectangle);
+  Drag({{41, 43}, {38, 41}});
+  EXPECT_EQ(2, C.ShapeCount()) << "a drag that snaps back onto its start is a click";
+  Click(120, 120);
+  EXPECT_EQ(3, C.ShapeCount());
+}
 
 TEST_F(MouseToolsTest, CompletedShapesAreNumberedNamedSelectedAndRecorded) {
   DrawBox(10, 10, 50, 40);

@@ -76,10 +76,35 @@ TEST_F(PrintTest, BorderLiesAtItsDistancesFromTheEdges) {
   }
   EXPECT_EQ(clWhite, P.Pixel(Border.Left - 1, 100));
   EXPECT_EQ(clWhite, P.Pixel(Border.Left + 1, 100));
-  EXPECT_EQ(clRed, P.Pixel(150, 110)) << "the drawing at its page position";
 
   C.SetPrintABorder(false);
   EXPECT_EQ(clWhite, Layout().Pixel(Border.Left, 100));
+  EXPECT_EQ(clRed, Page.Pixel(150, 110)) << "without a border the drawing keeps its page position";
+}
+
+// The red pixels of the sheet, the smallest box around them.
+TRect RedInk(const TBitmap& Page) {
+  TRect Box = Rect(314, 208, 0, 0);
+  for (int Y = 0; Y < 208; ++Y)
+    for (int X = 0; X < 314; ++X)
+      if (Page.Pixel(X, Y) == clRed) Box = Rect(std::min(Box.Left, X), std::min(Box.Top, Y),
+                                                std::max(Box.Right, X + 1), std::max(Box.Bottom, Y + 1));
+  return Box;
+}
+
+TEST_F(PrintTest, TheWholePageIsScaledIntoTheBorderAndCentredThere) {
+  C.Pen().SetStyle(TPenStyle::psClear);
+  C.DeleteShape(C.ShapeByIndex(0)->ShapeId(), false);
+  AddBox(C, 0, 0, 314, 208);
+  const TRect Border = Rect(Px(10), Px(14), 314 - Px(12), 208 - Px(16));
+  const TRect Ink = RedInk(Layout());
+  EXPECT_EQ(clBlack, Page.Pixel(Border.Left, 100)) << "the frame is drawn over nothing";
+  // The page is 314 x 208, the room inside the frame's line 229 x 93: the height decides.
+  const double Scale = 93.0 / 208;
+  EXPECT_NEAR(314 * Scale, Ink.Width(), 1.5);
+  EXPECT_NEAR(93, Ink.Height(), 1);
+  EXPECT_NEAR(Border.Top + 1, Ink.Top, 1);
+  EXPECT_NEAR((Border.Left + Border.Right) / 2.0, (Ink.Left + Ink.Right) / 2.0, 1);
 }
 
 TEST_F(PrintTest, HeadAndFootFollowTheirAlignmentDistancesAndFonts) {

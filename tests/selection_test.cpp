@@ -395,6 +395,43 @@ TEST_F(SelectionTest, InfoLabelFollowsTheMouseWithoutHistory) {
   EXPECT_EQ((TMyPoint{180, 200}), A->InfoPos()) << "a locked shape's label stays";
 }
 
+struct THandleClickCase {
+  const char* Name;
+  TDrawTool Tool;
+  TPoint At;  // a pixel off the handle's centre, where a drag would take it
+  TCADAction Started;
+};
+
+class HandleClick : public MouseTest, public ::testing::WithParamInterface<THandleClickCase> {};
+
+TEST_P(HandleClick, WithoutMovementIsNoStepAndNoChange) {
+  const THandleClickCase& K = GetParam();
+  TMyShape* A = AddBox(C, 100, 100, 200, 160);
+  A->SetInfo("abc");
+  C.SetShapeTool(K.Tool);
+  Click(150, 130);
+  ASSERT_EQ((TArrMyShape{A}), C.Selected());
+  ASSERT_FALSE(C.Modified()) << "picking a shape changes nothing";
+  Watch();
+  Press(K.At.X, K.At.Y);
+  ASSERT_EQ(K.Started, C.Action());
+  Release(K.At.X, K.At.Y);
+  EXPECT_EQ((std::vector<TPoint>{{100, 100}, {200, 100}, {200, 160}, {100, 160}}), Corners(*A));
+  EXPECT_EQ(0, A->Angle());
+  EXPECT_EQ((TMyPoint{150, 170}), A->InfoPos());
+  EXPECT_TRUE(C.History().empty());
+  EXPECT_FALSE(C.Modified());
+  EXPECT_EQ((std::vector<std::string>{"down", "up"}), Log) << "no resized or rotated event";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandleClick,
+                         ::testing::Values(
+                             THandleClickCase{"Corner", TDrawTool::SpSelecting, {201, 161}, TCADAction::caResizing},
+                             THandleClickCase{"Side", TDrawTool::SpSelecting, {201, 131}, TCADAction::caResizing},
+                             THandleClickCase{"Turn", TDrawTool::SpRotateSelecting, {201, 161}, TCADAction::caRotating},
+                             THandleClickCase{"Label", TDrawTool::SpSelecting, {151, 171}, TCADAction::caMovingInfo}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 struct TTraceCase {
   const char* Name;
   TDrawTool Tool;

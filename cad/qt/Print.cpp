@@ -2,6 +2,7 @@
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <algorithm>
 #include <string>
 
 #include "cad/MyCAD.h"
@@ -36,16 +37,25 @@ void PrintBorder(TCanvas& C, const TRect& Border) {
 }  // namespace
 
 void PaintPrintPage(TMyCAD& CAD, TCanvas& Canvas) {
-  TPageRender What;
-  What.Zoom = 1;
-  What.Area = CAD.PageRect(1);
-  What.Background = CAD.PrintBackground();
-  CAD.RenderPage(Canvas, What);
-
-  const TRect& Sheet = What.Area;
+  const TRect Sheet = CAD.PageRect(1);
   const TRect Border = Rect(Millimetres(CAD, CAD.PrintABordertoLeft()), Millimetres(CAD, CAD.PrintABordertoTop()),
                             Sheet.Right - Millimetres(CAD, CAD.PrintABordertoRight()),
                             Sheet.Bottom - Millimetres(CAD, CAD.PrintABordertoBottom()));
+  // Within a border the whole page is scaled down to the room inside the frame's line and
+  // centred there; without one it fills the sheet at its true size.
+  TRect Room = CAD.PrintABorder() ? InflatedRect(Border, -1) : Sheet;
+  if (IsRectEmpty(Room)) Room = Sheet;
+  TPageRender What;
+  What.Zoom = std::min(1.0, std::min(double(Room.Width()) / Sheet.Width(), double(Room.Height()) / Sheet.Height()));
+  What.Area = CAD.PageRect(What.Zoom);
+  What.Background = CAD.PrintBackground();
+  // The origin is the drawing point that lands on the canvas's (0, 0).
+  const TPoint Base = Canvas.Origin();
+  Canvas.SetOrigin(Point(Base.X - Room.Left - (Room.Width() - What.Area.Width()) / 2,
+                         Base.Y - Room.Top - (Room.Height() - What.Area.Height()) / 2));
+  CAD.RenderPage(Canvas, What);
+  Canvas.SetOrigin(Base);
+
   if (CAD.PrintABorder()) PrintBorder(Canvas, Border);
   if (!CAD.PageHead().empty())
     PrintLine(Canvas, CAD.PageHead(), CAD.PageHeadFont(), CAD.PageHeadAlignment(), Border.Left, Border.Right,

@@ -24,6 +24,8 @@ void TMyLinkPoint::AddCreationPoint(const TPoint& Pt) {
   AddScreenPoint(TMyPoint{float(X + H), float(Y - H)});
   AddScreenPoint(TMyPoint{float(X + H), float(Y + H)});
   AddScreenPoint(TMyPoint{float(X - H), float(Y + H)});
+  // Where boxes get connection points on their sides, a marker is one to attach to.
+  if (FCAD->SideLinkPoints() && FLinkPoints.empty()) FLinkPoints = {GetCenter()};
 }
 
 void TMyLinkPoint::DrawCreatePreview(TCanvas& Canvas, const TPoint& StartPt, const TPoint&) {

@@ -19,6 +19,7 @@ class TMyLinkPoint : public TMyRectangle {
   // No handles: the marker cannot be resized.
   int HotPointAt(const TPoint& Pt) override;
   // The whole square, centred on the click, at the first press; later presses add nothing.
+  // With the control's SideLinkPoints the centre becomes a connection point.
   void AddCreationPoint(const TPoint& Pt) override;
   void Paint(TCanvas& Canvas) override;
   // The base record, then Size (byte).

@@ -78,7 +78,24 @@ bool TMyPolyBezier::CreationComplete(TMouseButton, const TPoint& Pt) {
   const int Spare = (C - 1) % 3;
   if (Spare != 0)
     for (int K = 0; K < 3 - Spare; ++K) AddScreenPoint(PointToMyPoint(Pt));
+  if (FCAD->SideLinkPoints() && FLinkPoints.empty() && FPoints.front() == FPoints.back())
+    FLinkPoints = OutlineLinkPoints();
   return true;
+}
+
+// Each segment's start, then the curve's point halfway along its parameter, where the
+// Bernstein weights are 1/8, 3/8, 3/8 and 1/8.
+TArrMyPoint TMyPolyBezier::OutlineLinkPoints() const {
+  TArrMyPoint R;
+  for (size_t I = 0; I + 3 < FPoints.size(); I += 3) {
+    const TMyPoint* P = &FPoints[I];
+    const auto Mid = [](long double A, long double B, long double C, long double D) {
+      return float((A + 3 * B + 3 * C + D) / 8);
+    };
+    R.push_back(P[0]);
+    R.push_back(TMyPoint{Mid(P[0].X, P[1].X, P[2].X, P[3].X), Mid(P[0].Y, P[1].Y, P[2].Y, P[3].Y)});
+  }
+  return R;
 }
 
 // Padded to 4 points for the first click and to whole segments after that, so the band

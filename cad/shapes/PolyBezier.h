@@ -25,7 +25,8 @@ class TMyPolyBezier : public TMyShape {
   void DrawCreatePreview(TCanvas& Canvas, const TPoint& StartPt, const TPoint& CurrentPt) override;
   int HotPointAt(const TPoint& Pt) override;
   // A double click (two equal points in a row) ends the curve, padded with the click point
-  // to whole segments.
+  // to whole segments. A curve that ends on its start is closed: under the control's
+  // SideLinkPoints it gets OutlineLinkPoints.
   bool CreationComplete(TMouseButton Button, const TPoint& Pt) override;
   void DrawRotatePreview(TCanvas& Canvas, const TMyPoint& Center, long double Angle) override;
   void DragHotPoint(const TMyPoint& FromPt, const TMyPoint& ToPt) override;
@@ -35,6 +36,9 @@ class TMyPolyBezier : public TMyShape {
   void Paint(TCanvas& Canvas) override;
   // Within 10 pixels of a vertex of the flattened curve.
   bool ContainsPoint(TCanvas& Canvas, const TPoint& Pt) override;
+
+  // The joints and the middle of every segment, in curve order.
+  TArrMyPoint OutlineLinkPoints() const;
 
  private:
   TArrMyPoint ZoomedPoints() const;

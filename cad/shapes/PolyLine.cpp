@@ -82,17 +82,32 @@ bool TMyPolygon::CreationComplete(TMouseButton, const TPoint& Pt) {
   const int Reach = FCAD->HotSize();
   if (!Near(GetScreenPoint(0), Pt, Reach) && !Near(GetScreenPoint(N - 2), Pt, Reach)) return false;
   FPoints.back() = FPoints.front();
+  if (FCAD->SideLinkPoints() && FLinkPoints.empty()) FLinkPoints = OutlineLinkPoints();
   return true;
 }
+
+TArrMyPoint TMyPolygon::OutlineLinkPoints() const {
+  TArrMyPoint R;
+  for (int I = 0; I + 1 < PointCount(); ++I) {
+    const TMyPoint A = FPoints[size_t(I)], B = FPoints[size_t(I + 1)];
+    R.push_back(A);
+    R.push_back(TMyPoint{float(A.X + ((long double)B.X - A.X) / 2), float(A.Y + ((long double)B.Y - A.Y) / 2)});
+  }
+  return R;
+}
+
+bool TMyPolygon::HasOutlineLinks() const { return !FLinkPoints.empty() && FLinkPoints == OutlineLinkPoints(); }
 
 // The centre stays where it was: the polygon's pivot does not follow a single corner.
 void TMyPolygon::DragHotPoint(const TMyPoint& FromPt, const TMyPoint& ToPt) {
   const int N = PointCount();
   if (FHotIndex < 0 || FHotIndex >= N) return;
   const double DX = double(ToPt.X) - FromPt.X, DY = double(ToPt.Y) - FromPt.Y;
+  const bool Follow = HasOutlineLinks();
   OffsetPoint(FHotIndex, DX, DY);
   if (FHotIndex == 0) OffsetPoint(N - 1, DX, DY);
   if (FHotIndex == N - 1) OffsetPoint(0, DX, DY);
+  if (Follow) FLinkPoints = OutlineLinkPoints();
 }
 
 void TMyPolygon::DrawResizePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) {

@@ -50,7 +50,13 @@ class TMyPolygon : public TMyPolyLine {
   int RemovalCode(int Index) const override;
   void RemoveVertex(int Index) override;
 
+  // Every corner and the middle of every side, in outline order from the first corner:
+  // the connection points a polygon gets under the control's SideLinkPoints.
+  TArrMyPoint OutlineLinkPoints() const;
+
  private:
+  // The connection points are those of OutlineLinkPoints, so they follow a dragged corner.
+  bool HasOutlineLinks() const;
   // The device vertices: the outline Paint fills and draws.
   void ScreenOutline(std::vector<TPoint>& Points) const;
 };
