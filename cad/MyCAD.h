@@ -559,6 +559,7 @@ class TMyCAD {
   void CommitEdit();
   bool StepChangesNothing(const TUndoStep& Step);
   void ApplyLayers(const TLayerList& To);
+  void TakeCurrentLayer();
   void SyncMirror();
   // Painting tidied the route of Line outside the recorded edits (or inside one).
   void RouteTidied(const TMyShape& Line);

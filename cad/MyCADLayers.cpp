@@ -71,6 +71,7 @@ bool TMyCAD::DeleteLayer(int LayerId) {
 bool TMyCAD::SetCurLayer(int LayerId) {
   if (LayerIndex(LayerId) < 0) return false;
   FCurLayer = LayerId;
+  TakeCurrentLayer();
   return true;
 }
 

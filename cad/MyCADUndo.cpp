@@ -360,8 +360,8 @@ bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUnd
   return true;
 }
 
-// Layers present on both sides keep the visibility they have now, and the current layer stays
-// while it exists: showing, hiding and choosing a layer are no steps.
+// Layers present on both sides keep the visibility they have now: showing and hiding are no
+// steps. The current layer is the one To had (see TakeCurrentLayer).
 void TMyCAD::ApplyLayers(const TLayerList& To) {
   std::vector<LayerRec> Next = To.Layers;
   for (LayerRec& L : Next)
@@ -374,10 +374,17 @@ void TMyCAD::ApplyLayers(const TLayerList& To) {
     if (!Holds(FLayers, L.LayerId)) FireEvent(OnDeleteLayer, L.LayerId, L.LayerName, L.Visible);
   for (const LayerRec& L : FLayers)
     if (!Holds(Old, L.LayerId)) FireEvent(OnNewLayer, L.LayerId, L.LayerName, L.Visible);
-  if (LayerIndex(FCurLayer) < 0)
-    FCurLayer = LayerIndex(To.CurLayer) >= 0 ? To.CurLayer : FLayers.empty() ? -1 : FLayers.front().LayerId;
+  if (LayerIndex(To.CurLayer) >= 0) FCurLayer = To.CurLayer;
+  else if (LayerIndex(FCurLayer) < 0) FCurLayer = FLayers.empty() ? -1 : FLayers.front().LayerId;
   FNextLayerId = To.NextLayerId;
   FShapeIndex.MarkStale();
+}
+
+// Choosing the current layer is no step, but the steps that hold layers must not take the
+// choice back: they take it in, as they take in a tidied route.
+void TMyCAD::TakeCurrentLayer() {
+  if (FUndoRedoSize == 0 || FEditLayers) return;
+  for (TLayerList* Layers : FUndo.CurrentLayerLists()) Layers->CurLayer = FCurLayer;
 }
 
 bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {

@@ -54,3 +54,18 @@ std::vector<TMyShape*> TUndoStack::CurrentCopies(uint32_t Id) {
     }
   return Copies;
 }
+
+std::vector<TLayerList*> TUndoStack::CurrentLayerLists() {
+  std::vector<TLayerList*> Lists;
+  for (size_t I = FDone; I-- > 0;)
+    if (FSteps[I]->After.Layers) {
+      Lists.push_back(&*FSteps[I]->After.Layers);
+      break;
+    }
+  for (size_t I = FDone; I < FSteps.size(); ++I)
+    if (FSteps[I]->Before.Layers) {
+      Lists.push_back(&*FSteps[I]->Before.Layers);
+      break;
+    }
+  return Lists;
+}

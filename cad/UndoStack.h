@@ -56,6 +56,8 @@ class TUndoStack {
   // The copies of shape Id that stand for it as the drawing is now: the After side of the
   // newest applied step holding it and the Before side of the oldest undone one.
   std::vector<TMyShape*> CurrentCopies(uint32_t Id);
+  // The layer lists that stand for the layers as they are now, in the same way.
+  std::vector<TLayerList*> CurrentLayerLists();
 
  private:
   std::vector<std::unique_ptr<TUndoStep>> FSteps;
