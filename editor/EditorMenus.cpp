@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -178,6 +179,9 @@ void TEditorWindow::SetZoom(double Value) {
 void TEditorWindow::PageSetup() {
   TPageSetupDialog Dialog(CAD(), this);
   if (Dialog.exec() != QDialog::Accepted) return;
-  Dialog.ApplyTo(CAD());
+  if (!Dialog.ApplyTo(CAD())) {
+    QMessageBox::warning(this, tr("Page Setup"), PageRefusal(Dialog.ChosenPage(), CAD().Zoom()));
+    return;
+  }
   DrawingChanged();
 }
