@@ -503,10 +503,16 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
     P->fillPath(Outline, Fill);
     return;
   }
-  // Rows with the same run are merged into one rectangle, so a box is a single fill.
+  // Rows with the same run are merged into one rectangle, so a box is a single fill. Only
+  // the device's rows are scanned, and runs are cut to its columns.
   thread_local std::vector<QRect> Runs;
   Runs.clear();
-  TPolygonSpans(R.Polygon.data(), int(R.Polygon.size()), R.Mode).ForEachSpan([](int Y, int Left, int Right) {
+  const QRect Device = DeviceBounds();
+  const int DeviceLeft = Device.left(), DeviceRight = Device.left() + Device.width();
+  TPolygonSpans(R.Polygon.data(), int(R.Polygon.size()), R.Mode).ForEachSpan([&](int Y, int Left, int Right) {
+    Left = std::max(Left, DeviceLeft);
+    Right = std::min(Right, DeviceRight);
+    if (Left >= Right) return;
     if (!Runs.empty()) {
       QRect& Last = Runs.back();
       if (Last.bottom() + 1 == Y && Last.left() == Left && Last.right() + 1 == Right) {
@@ -515,7 +521,7 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
       }
     }
     Runs.emplace_back(Left, Y, Right - Left, 1);
-  });
+  }, Device.top(), Device.top() + Device.height());
   P->setPen(Qt::NoPen);
   P->setBrush(Fill);
   P->drawRects(Runs.data(), int(Runs.size()));
@@ -580,6 +586,12 @@ void TCanvas::StretchDraw(const TRect& R, const TBitmap& Bitmap) {
   if (QPainter* P = PlainPainter()) P->drawImage(QRectF(qtbridge::ToQRect(R)), Image);
 }
 
+void TCanvas::StretchDrawPart(const TRect& R, const TBitmap& Bitmap, double SX, double SY, double SW, double SH) {
+  if (Bitmap.Empty() || IsRectEmpty(R) || !(SW > 0) || !(SH > 0)) return;
+  const QImage Image = Bitmap.Transparent() ? WithTransparency(Bitmap) : Bitmap.Image();
+  if (QPainter* P = PlainPainter()) P->drawImage(QRectF(qtbridge::ToQRect(R)), Image, QRectF(SX, SY, SW, SH));
+}
+
 TColor TCanvas::Pixel(int X, int Y) const {
   const QImage* Image = qtbridge::DeviceImage(FDevice);
   if (FPainter && FPainter->isActive()) FPainter->end();
@@ -597,6 +609,10 @@ void TCanvas::SetPixel(int X, int Y, TColor C) {
   if (Image && Image->valid(X, Y)) Image->setPixelColor(X, Y, ToQColor(C));
 }
 
+QRect TCanvas::DeviceBounds() const {
+  return FDevice ? QRect(FOrigin.X, FOrigin.Y, FDevice->width(), FDevice->height()) : QRect();
+}
+
 TRect TCanvas::ClipRect() const {
   const QRect Device =
       FDevice ? QRect(FOrigin.X, FOrigin.Y, FDevice->width(), FDevice->height()) : QRect();
@@ -608,6 +624,12 @@ void TCanvas::SetClipRect(const TRect& R) {
   ApplyClip();
 }
 
+TRect TCanvas::ShownRect() const {
+  QRect R = qtbridge::ToQRect(ClipRect());
+  if (FState->Needed) R &= FState->Needed->boundingRect();
+  return R.isEmpty() ? TRect{} : qtbridge::FromQRect(R);
+}
+
 void TCanvas::SetNeededArea(const std::vector<TRect>* Areas) {
   if (Areas)
     FState->Needed = TRegion::FromRects(*Areas).impl().Region();
@@ -616,9 +638,10 @@ void TCanvas::SetNeededArea(const std::vector<TRect>* Areas) {
   FState->DeviceClip.reset();
 }
 
+// Only the part on the device can clip anything.
 void TCanvas::SelectClipRgn(const TRegion* Region) {
   if (Region)
-    FState->Clip = Region->impl().Region();
+    FState->Clip = Region->impl().Within(DeviceBounds());
   else
     FState->Clip.reset();
   ApplyClip();

@@ -17,6 +17,7 @@ class QImage;
 class QPaintDevice;
 class QPainter;
 class QPainterPath;
+class QRect;
 class QString;
 class TCanvas;
 class TBitmap;
@@ -379,6 +380,10 @@ class TCanvas {
   void CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SourceRect);
   void Draw(int X, int Y, const TBitmap& Bitmap);  // honours Bitmap.Transparent()
   void StretchDraw(const TRect& R, const TBitmap& Bitmap);
+  // The part of Bitmap at (SX, SY), SW x SH pixels (fractions allowed), stretched to R: the
+  // pixels a StretchDraw of all of Bitmap to a larger rectangle puts in R, without a
+  // rectangle so large the engine gives up.
+  void StretchDrawPart(const TRect& R, const TBitmap& Bitmap, double SX, double SY, double SW, double SH);
   TColor Pixel(int X, int Y) const;
   void SetPixel(int X, int Y, TColor C);
 
@@ -399,6 +404,10 @@ class TCanvas {
   // Unlike a clip it leaves figures as they are: what a figure paints inside the area is the
   // same with or without it, the canvas may only skip work outside it.
   void SetNeededArea(const std::vector<TRect>* Areas);
+  // The bounding box, in drawing coordinates, of the pixels that a figure drawn now can
+  // change and that count: the device, the clip and the needed area. What a figure would
+  // put outside it may be left out.
+  TRect ShownRect() const;
   void FillRgn(const TRegion& Region, const TBrush& Brush);
   // Fills the polygon as FillRgn fills TRegion::FromPolygon of it, without making the region
   // where the canvas writes the pixels itself.
@@ -448,6 +457,8 @@ class TCanvas {
   // The painter set up for text and pixel copies, which the pen mode does not affect.
   QPainter* PlainPainter();
   void ApplyClip();
+  // The device's pixels in drawing coordinates.
+  QRect DeviceBounds() const;
   // The painter's transform for drawing coordinates, with an extra shift in device pixels.
   void PlaceAt(QPainter& P, double Shift = 0) const;
   TPenHandle CurrentPen() const;

@@ -115,12 +115,13 @@ void TMyImage::PaintBitmap(TCanvas& Canvas, const std::vector<TPoint>& D) const 
   BrightenBitmap(B, FBrightness);
   FlipBitmap(B, FIsFlipHorz, FIsFlipVert);
   const long double Z = FCAD->Zoom();
-  const std::unique_ptr<TBitmap> Turned =
-      RotateBitmap(B, RoundToInt(Z * UnrotatedWidth()), RoundToInt(Z * UnrotatedHeight()), -FAngle, 0, 0);
+  const TPoint At = MyPointToPoint(ToScreen(GetTopLeft()));
+  const TShownPicture Turned =
+      RotateBitmapShown(Canvas, D, At, B, RoundToInt(Z * UnrotatedWidth()), RoundToInt(Z * UnrotatedHeight()), -FAngle);
+  if (!Turned.Bitmap) return;
   const TRegion Box = TRegion::FromPolygon(D, TPolyFillMode::WINDING);
   Canvas.SelectClipRgn(&Box);
-  const TPoint At = MyPointToPoint(ToScreen(GetTopLeft()));
-  Canvas.Draw(At.X, At.Y, *Turned);
+  Canvas.Draw(Turned.Left, Turned.Top, *Turned.Bitmap);
   Canvas.SelectClipRgn(nullptr);
 }
 
