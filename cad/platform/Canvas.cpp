@@ -124,9 +124,18 @@ QPainterPath PolygonPath(const TPoint* Points, int Count) {
 
 // The outline box of Rectangle and Ellipse: the right and bottom edges are inside the
 // figure's last pixel column and row.
+// Worked out in 64 bits as QRect(QPoint, QPoint).normalized() would, which overflows for
+// corners a saturated coordinate puts at the ends of int.
 QRectF OutlineBox(int X1, int Y1, int X2, int Y2) {
-  const QRect R = QRect(QPoint(X1, Y1), QPoint(X2, Y2)).normalized();
-  return QRectF(R.left(), R.top(), R.width() - 2, R.height() - 2);
+  const auto Side = [](int64_t A, int64_t B, int64_t& Start, int64_t& Length) {
+    const bool Turned = B < A - 1;
+    Start = Turned ? B : A;
+    Length = Turned ? A - B + 1 : B - A + 1;
+  };
+  int64_t Left, Width, Top, Height;
+  Side(X1, X2, Left, Width);
+  Side(Y1, Y2, Top, Height);
+  return QRectF(double(Left), double(Top), double(Width - 2), double(Height - 2));
 }
 
 // An opaque colour on a 32-bit image: the engine sets the pixels it fills to it.
@@ -377,6 +386,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     PlaceAt(*P);
     P->drawRect(Thin ? Box.adjusted(1, 1, 0, 0) : Box);
   }
+  // The box lies between two ints, so its edges convert back.
   const int Left = int(Box.left()), Top = int(Box.top()), Right = int(Box.right()), Bottom = int(Box.bottom());
   const std::array<TPoint, 4> Corners = {Point(Left, Top), Point(Right, Top), Point(Right, Bottom), Point(Left, Bottom)};
   if (Box.width() >= 0 && Box.height() >= 0 && ThinOutline(Corners.data(), Corners.size())) return;
