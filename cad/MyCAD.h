@@ -214,7 +214,8 @@ class TMyCAD {
   void SetColorOfBackGround(TColor Value);
   TBitmap& BkBitmap() { return FBkBitmap; }
   // Converts Value to 24 bits per pixel (the caller's bitmap changes), then copies it;
-  // nullptr empties the background bitmap.
+  // nullptr empties the background bitmap. A picture beyond TBitmap::FitsPictureLimit is
+  // ignored: no document holding it could be read.
   void SetBkBitmap(TBitmap* Value);
   TBkBitmapMode BkBitmapMode() const { return FBkBitmapMode; }
   void SetBkBitmapMode(TBkBitmapMode Value);
@@ -411,6 +412,7 @@ class TMyCAD {
   bool CanPaste() const;
   // Adds Picture as an image shape, one device pixel per pixel with its top-left at Pt
   // (control pixels), recorded as an "ACT_ADD" step and selected: a pasted or dropped picture.
+  // A picture beyond TBitmap::FitsPictureLimit is refused through the site's message box.
   bool AddPicture(TBitmap& Picture, const TPoint& Pt);
 
   // Events; each fires only when assigned.

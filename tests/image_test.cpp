@@ -67,6 +67,30 @@ TEST_F(ImageTest, AHugeTurnedPictureOrGradientPaintsOnlyWhatShows) {
   }
 }
 
+// A picture that no reader could decode again (from a document or for an undo copy) is
+// refused when it is set, and a pasted or dropped one says why.
+TEST_F(ImageTest, APictureBeyondThePixelLimitIsRefusedWhenSet) {
+  TBitmap Huge;
+  Huge.SetPixelFormat(TPixelFormat::pf8bit);
+  Huge.SetSize(8193, 4096);  // just over 2^25 pixels
+  ASSERT_FALSE(Huge.FitsPictureLimit());
+  TMyImage* I = Image(20, 20, 60, 60);
+  TBitmap Small;
+  FillPicture(Small, 10, 10);
+  ASSERT_TRUE(I->SetBitmap(&Small));
+  EXPECT_FALSE(I->SetBitmap(&Huge));
+  EXPECT_EQ(I->Bitmap().Width(), 10);
+  EXPECT_EQ(Huge.PixelFormat(), TPixelFormat::pf8bit) << "left as it was";
+
+  EXPECT_FALSE(C.AddPicture(Huge, Point(0, 0)));
+  EXPECT_EQ(C.ShapeCount(), 1);
+  const auto& Messages = static_cast<THeadlessSite&>(C.Site()).Messages;
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_NE(Messages[0].find("8193 x 4096 pixels, more than the 33554432"), std::string::npos) << Messages[0];
+  C.SetBkBitmap(&Huge);
+  EXPECT_TRUE(C.BkBitmap().Empty());
+}
+
 TEST_F(ImageTest, WithoutABitmapItShowsAGreyBoxWithItsDiagonals) {
   C.Brush().SetColor(clRed);
   TMyImage* I = Image(20, 20, 120, 120);

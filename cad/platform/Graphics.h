@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/platform/Interned.h"
+#include "cad/platform/Limits.h"
 #include "cad/platform/Types.h"
 
 class QBrush;
@@ -238,13 +239,15 @@ class TBitmap {
 
   // Copies size, format, pixels and transparency settings (a deep copy).
   void Assign(const TBitmap& Source);
+  // At most kMaxPicturePixels (cad/platform/Limits.h): a picture that can be read again.
+  bool FitsPictureLimit() const { return int64_t(FWidth) * FHeight <= kMaxPicturePixels; }
 
   // BMP file format. An empty bitmap writes nothing; pf8bit writes an 8-bit grey file and
   // every other format a 24-bit file. LoadFromStream reads one file from the position (the
   // length its header gives) and takes the file's depth: a grey palette file becomes
   // pf8bit, a 32-bit file pf32bit, anything else pf24bit, so no colour is lost. It reads
   // 1-, 4-, 8-, 16-, 24- and 32-bit files, run-length coded ones, rows stored either way up
-  // and every header version. It raises EInvalidGraphic (an EReadError) for bytes that are
+  // and every header version; neither loader takes a picture beyond FitsPictureLimit. It raises EInvalidGraphic (an EReadError) for bytes that are
   // no bitmap, or whose pixels are not all there (the stream position is then undefined),
   // and EReadError when the stream ends early; nothing left to read gives an empty bitmap.
   void SaveToStream(class TStream& Stream) const;

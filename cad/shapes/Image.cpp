@@ -48,11 +48,12 @@ std::unique_ptr<TBitmap> ReadBitmapBlock(TStream& Stream, int64_t Size) {
 
 }  // namespace
 
-void TMyImage::SetBitmap(TBitmap* Value) {
+bool TMyImage::SetBitmap(TBitmap* Value) {
   if (!Value) {
     FBitmap.Assign(TBitmap());
-    return;
+    return true;
   }
+  if (!Value->FitsPictureLimit()) return false;
   Value->SetPixelFormat(TPixelFormat::pf24bit);
   FBitmap.Assign(*Value);
   // The box is laid out along its own axes from P0, so a turned image stays turned.
@@ -65,6 +66,7 @@ void TMyImage::SetBitmap(TBitmap* Value) {
   };
   FPoints = {P0, At(W, 0), At(W, H), At(0, H)};
   FCenter = GetBoundPoint(4);
+  return true;
 }
 
 void TMyImage::SetTransparent(bool Value) {
