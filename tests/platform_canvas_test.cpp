@@ -189,7 +189,9 @@ TEST(PlatformCanvas, BoxesFromTheEndsOfIntDrawWithoutOverflow) {
         C.Rectangle(X1, Y1, X2, Y2);
     }
     C.Flush();
-    if (!Round) EXPECT_EQ(B.Pixel(10, 10), clRed);
+    if (!Round) {
+      EXPECT_EQ(B.Pixel(10, 10), clRed);
+    }
   }
 }
 
