@@ -70,6 +70,7 @@ void TMyCAD::SetColorOfBackGround(TColor Value) {
 }
 
 void TMyCAD::SetBkBitmap(TBitmap* Value) {
+  if (Value && !Value->FitsPictureLimit()) return;
   if (Value) {
     Value->SetPixelFormat(TPixelFormat::pf24bit);
     FBkBitmap.Assign(*Value);

@@ -21,6 +21,7 @@
 #include "cad/UserData.h"
 #include "cad/platform/Controls.h"
 #include "cad/platform/Graphics.h"
+#include "cad/platform/Limits.h"
 
 class TMyLinkLine;
 
@@ -35,6 +36,18 @@ struct TPageRender {
   bool Grid = false;
   // Only the selected shapes (with their members) instead of every visible shape.
   bool SelectionOnly = false;
+};
+
+// The page and zoom as Page Setup or a document gives them, set in one step: a page setter
+// alone may pass through a state that cannot be shown on the way to one that can.
+struct TPageSetup {
+  TPageStyle Style = TPageStyle::A4;
+  // Millimetres as PageWidth and PageHeight give them (already turned for landscape); taken
+  // for CustomerPage only: A0..B5 bring their own size.
+  uint32_t Width = 210;
+  uint32_t Height = 297;
+  TPrinterOrientation Orientation = TPrinterOrientation::poPortrait;
+  double Zoom = 1;
 };
 
 class TMyCAD {
@@ -224,7 +237,8 @@ class TMyCAD {
   void SetColorOfBackGround(TColor Value);
   TBitmap& BkBitmap() { return FBkBitmap; }
   // Converts Value to 24 bits per pixel (the caller's bitmap changes), then copies it;
-  // nullptr empties the background bitmap.
+  // nullptr empties the background bitmap. A picture beyond TBitmap::FitsPictureLimit is
+  // ignored: no document holding it could be read.
   void SetBkBitmap(TBitmap* Value);
   TBkBitmapMode BkBitmapMode() const { return FBkBitmapMode; }
   void SetBkBitmapMode(TBkBitmapMode Value);
@@ -260,6 +274,17 @@ class TMyCAD {
   void SetSideLinkPoints(bool Value) { FSideLinkPoints = Value; }
 
   // Page, units and zoom.
+  // Whether the control can show a page of Width x Height millimetres at Zoom: a positive
+  // finite zoom, both sides 1 .. kMaxPageMillimetres and no more than kMaxBufferPixels
+  // pixels at Zoom (cad/platform/Limits.h). Every page and zoom setter, SetSize and the
+  // zoom commands ignore a value that would leave the control in another state: it stays as
+  // it was. A host asks first (CanSetZoom, CanSetPageSetup) to tell its user why.
+  bool CanShowPage(uint32_t Width, uint32_t Height, double Zoom) const;
+  bool CanSetZoom(double Value) const { return CanShowPage(FPageWidth, FPageHeight, Value); }
+  TPageSetup PageSetup() const;
+  bool CanSetPageSetup(const TPageSetup& Value) const;
+  // False, changing nothing, when CanSetPageSetup says no; the control is sized once.
+  bool SetPageSetup(const TPageSetup& Value);
   TPageStyle PageStyle() const { return FPageStyle; }
   // The page setters size the control from the page and the zoom.
   void SetPageStyle(TPageStyle Value);
@@ -270,7 +295,8 @@ class TMyCAD {
   TPrinterOrientation PageOrientation() const { return FPageOrientation; }
   void SetPageOrientation(TPrinterOrientation Value);
   double Zoom() const { return FZoom; }
-  // Zoom must be positive and finite; other values are ignored.
+  // Zoom must be positive and finite, with the page fitting at it (CanSetZoom); other
+  // values are ignored.
   void SetZoom(double Value);
   // Zoom steps of 1.25 within the zoom range. The fits take the size of the view that shows
   // the control (a scroll area's viewport) and keep within the range too; fitting the
@@ -285,6 +311,9 @@ class TMyCAD {
   double MaxZoom() const { return FMaxZoom; }
   void SetZoomRange(double Min, double Max);
   void ZoomToFitPage(int ViewWidth, int ViewHeight);
+  // The zoom ZoomToFitSelection sets, within the limits of the steps; 0 without a selection
+  // or a view too small to hold one.
+  double FitSelectionZoom(int ViewWidth, int ViewHeight) const;
   bool ZoomToFitSelection(int ViewWidth, int ViewHeight);
   double Ratio() const { return FRatio; }
   void SetRatio(double Value);
@@ -412,6 +441,7 @@ class TMyCAD {
   bool CanPaste() const;
   // Adds Picture as an image shape, one device pixel per pixel with its top-left at Pt
   // (control pixels), recorded as an "ACT_ADD" step and selected: a pasted or dropped picture.
+  // A picture beyond TBitmap::FitsPictureLimit is refused through the site's message box.
   bool AddPicture(TBitmap& Picture, const TPoint& Pt);
 
   // Events; each fires only when assigned.
@@ -589,6 +619,11 @@ class TMyCAD {
 
   // Painting and sizing steps.
   void SetControlSize(int Width, int Height);
+  // The page size a style gives in an orientation: the table size of A0..B5, or Width x
+  // Height for CustomerPage, exchanged in landscape.
+  static void StyledPageSize(TPageStyle Style, TPrinterOrientation Orientation, uint32_t& Width, uint32_t& Height);
+  // Stores a page, orientation and zoom that CanShowPage accepted and sizes the control once.
+  void StorePage(TPageStyle Style, uint32_t Width, uint32_t Height, TPrinterOrientation Orientation, double Zoom);
   int PageToPixels(uint32_t Millimetres, double Zoom) const;
   double ClampZoom(double Z) const;
   uint32_t PixelsToPage(int Pixels) const;

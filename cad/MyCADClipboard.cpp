@@ -146,6 +146,12 @@ bool TMyCAD::DuplicateSelection() {
 
 bool TMyCAD::AddPicture(TBitmap& Picture, const TPoint& Pt) {
   if (Picture.Empty() || LayerCount() == 0) return false;
+  if (!Picture.FitsPictureLimit()) {
+    FSite->MessageBox("Cannot add the picture: " + std::to_string(Picture.Width()) + " x " +
+                      std::to_string(Picture.Height()) + " pixels, more than the " + std::to_string(kMaxPicturePixels) +
+                      " an image can hold");
+    return false;
+  }
   TEditScope Edit(*this);
   auto Owned = std::make_unique<TMyImage>(this);
   TMyImage* Image = Owned.get();

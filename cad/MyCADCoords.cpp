@@ -52,28 +52,68 @@ uint32_t TMyCAD::PixelsToPage(int Pixels) const {
   return uint32_t(std::max(0, RoundToInt(Pixels * kMmPerInch / (PixelsPerInch() * (long double)FZoom))));
 }
 
-void TMyCAD::SetZoom(double Value) {
-  if (!(Value > 0) || !std::isfinite(Value) || Value == FZoom) return;
+bool TMyCAD::CanShowPage(uint32_t Width, uint32_t Height, double Zoom) const {
+  if (!(Zoom > 0) || !std::isfinite(Zoom)) return false;
+  if (Width == 0 || Height == 0 || Width > kMaxPageMillimetres || Height > kMaxPageMillimetres) return false;
+  // PageToPixels saturates, so an overflowing side shows as a product far beyond the limit.
+  return int64_t(PageToPixels(Width, Zoom)) * PageToPixels(Height, Zoom) <= kMaxBufferPixels;
+}
+
+void TMyCAD::StyledPageSize(TPageStyle Style, TPrinterOrientation Orientation, uint32_t& Width, uint32_t& Height) {
+  for (const TPageSize& P : kPages)
+    if (P.Style == Style) {
+      Width = P.Width;
+      Height = P.Height;
+    }
+  if (Orientation == TPrinterOrientation::poLandscape) std::swap(Width, Height);
+}
+
+TPageSetup TMyCAD::PageSetup() const { return {FPageStyle, FPageWidth, FPageHeight, FPageOrientation, FZoom}; }
+
+bool TMyCAD::CanSetPageSetup(const TPageSetup& Value) const {
+  uint32_t W = Value.Width, H = Value.Height;
+  // Only a standard style is turned: the setup gives a custom page as it lies.
+  if (Value.Style != TPageStyle::CustomerPage) StyledPageSize(Value.Style, Value.Orientation, W, H);
+  return CanShowPage(W, H, Value.Zoom);
+}
+
+bool TMyCAD::SetPageSetup(const TPageSetup& Value) {
+  if (!CanSetPageSetup(Value)) return false;
+  uint32_t W = Value.Width, H = Value.Height;
+  if (Value.Style != TPageStyle::CustomerPage) StyledPageSize(Value.Style, Value.Orientation, W, H);
+  StorePage(Value.Style, W, H, Value.Orientation, Value.Zoom);
+  return true;
+}
+
+void TMyCAD::StorePage(TPageStyle Style, uint32_t Width, uint32_t Height, TPrinterOrientation Orientation,
+                       double Zoom) {
   TBusyGuard Guard(FBusy);
-  FLastZoom = FZoom;
-  FZoom = Value;
-  FShapeIndex.MarkStale();
+  if (Zoom != FZoom) {
+    FLastZoom = FZoom;
+    FZoom = Zoom;
+    FShapeIndex.MarkStale();
+  }
+  FPageStyle = Style;
+  FPageWidth = Width;
+  FPageHeight = Height;
+  FPageOrientation = Orientation;
   SetControlSize(PageToPixels(FPageWidth, FZoom), PageToPixels(FPageHeight, FZoom));
+}
+
+void TMyCAD::SetZoom(double Value) {
+  if (Value == FZoom || !CanSetZoom(Value)) return;
+  StorePage(FPageStyle, FPageWidth, FPageHeight, FPageOrientation, Value);
 }
 
 void TMyCAD::SetPageStyle(TPageStyle Value) {
-  TBusyGuard Guard(FBusy);
-  FPageStyle = Value;
-  for (const TPageSize& P : kPages)
-    if (P.Style == Value) {
-      FPageWidth = P.Width;
-      FPageHeight = P.Height;
-    }
-  if (FPageOrientation == TPrinterOrientation::poLandscape) std::swap(FPageWidth, FPageHeight);
-  SetControlSize(PageToPixels(FPageWidth, FZoom), PageToPixels(FPageHeight, FZoom));
+  uint32_t W = FPageWidth, H = FPageHeight;
+  StyledPageSize(Value, FPageOrientation, W, H);
+  if (CanShowPage(W, H, FZoom)) StorePage(Value, W, H, FPageOrientation, FZoom);
 }
 
+// The other side keeps its pixels: before the host first sizes the control it has none.
 void TMyCAD::SetPageWidth(uint32_t Value) {
+  if (!CanShowPage(Value, FPageHeight, FZoom)) return;
   TBusyGuard Guard(FBusy);
   FPageWidth = Value;
   SetControlSize(PageToPixels(Value, FZoom), FHeight);
@@ -81,16 +121,19 @@ void TMyCAD::SetPageWidth(uint32_t Value) {
 }
 
 void TMyCAD::SetPageHeight(uint32_t Value) {
+  if (!CanShowPage(FPageWidth, Value, FZoom)) return;
   TBusyGuard Guard(FBusy);
   FPageHeight = Value;
   SetControlSize(FWidth, PageToPixels(Value, FZoom));
   FPageStyle = PageStyleOf(FPageWidth, FPageHeight);
 }
 
+// The current style again in the new orientation.
 void TMyCAD::SetPageOrientation(TPrinterOrientation Value) {
   if (Value == FPageOrientation) return;
-  FPageOrientation = Value;
-  SetPageStyle(FPageStyle);
+  uint32_t W = FPageWidth, H = FPageHeight;
+  StyledPageSize(FPageStyle, Value, W, H);
+  if (CanShowPage(W, H, FZoom)) StorePage(FPageStyle, W, H, Value, FZoom);
 }
 
 TPageStyle TMyCAD::PageStyleOf(uint32_t W, uint32_t H) const {
@@ -100,7 +143,13 @@ TPageStyle TMyCAD::PageStyleOf(uint32_t W, uint32_t H) const {
   return TPageStyle::CustomerPage;
 }
 
-void TMyCAD::SetSize(int Width, int Height) { SetControlSize(std::max(0, Width), std::max(0, Height)); }
+// The size must give a page the control can show, in the whole millimetres Resize takes.
+void TMyCAD::SetSize(int Width, int Height) {
+  Width = std::max(0, Width);
+  Height = std::max(0, Height);
+  if (!CanShowPage(PixelsToPage(Width), PixelsToPage(Height), FZoom)) return;
+  SetControlSize(Width, Height);
+}
 
 // Every size change reaches Resize, as the toolkit would report it; the size setters above
 // hold the busy flag so that their own changes do not come back here.
@@ -113,12 +162,13 @@ void TMyCAD::SetControlSize(int Width, int Height) {
   Resize();
 }
 
-// A host that sizes the control gets the nearest size in whole millimetres of page.
+// A host that sizes the control gets the nearest size in whole millimetres of page. Both
+// sides change in one step: one at a time, a page turned from wide to tall would pass
+// through a square one too large to show.
 void TMyCAD::Resize() {
   if (FBusy) return;
-  SetPageHeight(PixelsToPage(FHeight));
-  SetPageWidth(PixelsToPage(FWidth));
-  FPageStyle = PageStyleOf(FPageWidth, FPageHeight);
+  const uint32_t W = PixelsToPage(FWidth), H = PixelsToPage(FHeight);
+  if (CanShowPage(W, H, FZoom)) StorePage(PageStyleOf(W, H), W, H, FPageOrientation, FZoom);
 }
 
 TPoint TMyCAD::ToUserXY(const TPoint& P) const {

@@ -40,11 +40,17 @@ void TMyCAD::ZoomToFitPage(int ViewWidth, int ViewHeight) {
   SetZoom(ClampZoom(std::min(ViewWidth / PageW, ViewHeight / PageH)));
 }
 
-bool TMyCAD::ZoomToFitSelection(int ViewWidth, int ViewHeight) {
-  if (FSelected.empty() || ViewWidth <= 2 * kFitMargin || ViewHeight <= 2 * kFitMargin) return false;
+double TMyCAD::FitSelectionZoom(int ViewWidth, int ViewHeight) const {
+  if (FSelected.empty() || ViewWidth <= 2 * kFitMargin || ViewHeight <= 2 * kFitMargin) return 0;
   const TMyShapeRect B = ShapesBounds(FSelected, SelectedCount() - 1);
   // A flat selection (a horizontal line) is fitted by its other side only.
   const double W = std::max<double>(B.MaxX - B.MinX, 1), H = std::max<double>(B.MaxY - B.MinY, 1);
-  SetZoom(ClampZoom(std::min((ViewWidth - 2 * kFitMargin) / W, (ViewHeight - 2 * kFitMargin) / H)));
+  return ClampZoom(std::min((ViewWidth - 2 * kFitMargin) / W, (ViewHeight - 2 * kFitMargin) / H));
+}
+
+bool TMyCAD::ZoomToFitSelection(int ViewWidth, int ViewHeight) {
+  const double Zoom = FitSelectionZoom(ViewWidth, ViewHeight);
+  if (Zoom == 0) return false;
+  SetZoom(Zoom);
   return true;
 }

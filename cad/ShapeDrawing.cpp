@@ -37,11 +37,11 @@ void FillPolygon(const TMyShape& S, TCanvas& Canvas, const std::vector<TPoint>& 
   }
   const TRegion Region = TRegion::FromPolygon(Points, TPolyFillMode::WINDING);
   const long double Z = S.CAD()->Zoom();
-  const std::unique_ptr<TBitmap> Turned = RotateBitmap(
-      S.GradientBitmap(), RoundToInt(Z * S.UnrotatedWidth()), RoundToInt(Z * S.UnrotatedHeight()), -S.Angle(), 0, 0);
-  Canvas.SelectClipRgn(&Region);
   const TPoint At = MyPointToPoint(S.ToScreen(S.GetTopLeft()));
-  Canvas.Draw(At.X, At.Y, *Turned);
+  const TShownPicture Turned = RotateBitmapShown(Canvas, Points, At, S.GradientBitmap(), RoundToInt(Z * S.UnrotatedWidth()),
+                                                 RoundToInt(Z * S.UnrotatedHeight()), -S.Angle());
+  Canvas.SelectClipRgn(&Region);
+  if (Turned.Bitmap) Canvas.Draw(Turned.Left, Turned.Top, *Turned.Bitmap);
   Canvas.FillRgn(Region, S.Brush());
   Canvas.SelectClipRgn(nullptr);
 }

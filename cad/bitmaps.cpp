@@ -1,6 +1,7 @@
 #include "cad/bitmaps.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -79,30 +80,77 @@ void ContrastBitmap(TBitmap& Bmp, int Amount) {
 
 namespace {
 
-// Fills R with T turned by Angle about its centre shifted by (DX, DY). Each target pixel is
-// mapped back to one source pixel; coordinates are doubled so that pixel centres are odd
-// integers and the centre of an even-sized bitmap falls on a pixel corner. W and H come
-// from the caller because a bitmap with one side 0 holds no pixels and reports 0 x 0.
-void TurnInto(const TBitmap& T, int W, int H, double Angle, int DX, int DY, TBitmap& R) {
-  const int64_t CX = W / 2 + int64_t(DX);
-  const int64_t CY = H / 2 + int64_t(DY);
-  const long double C = std::cos((long double)Angle);
-  const long double S = std::sin((long double)Angle);
-  const int NW = RoundToInt(std::fabs(W * C) + std::fabs(H * S));
-  const int NH = RoundToInt(std::fabs(W * S) + std::fabs(H * C));
+// RotateBitmap works in two steps: Src stretched to W x H (T), then T turned by Angle about
+// its centre shifted by (DX, DY) into the bounds of the turned box (R). Each pixel of R is
+// mapped back to one pixel of T; coordinates are doubled so that pixel centres are odd
+// integers and the centre of an even-sized bitmap falls on a pixel corner. Only the part of
+// R asked for is made, and only the part of T that it maps back to: a shape zoomed far in
+// would otherwise need bitmaps of its whole zoomed size.
+struct TTurn {
+  int W, H;
+  long double C, S;
+  int64_t CX, CY, OX, OY;
+  TSize Size;  // of R
+
+  TTurn(int W_, int H_, double Angle, int DX, int DY) : W(W_), H(H_) {
+    C = Angle == 0 ? 1 : std::cos((long double)Angle);
+    S = Angle == 0 ? 0 : std::sin((long double)Angle);
+    CX = W / 2 + int64_t(DX);
+    CY = H / 2 + int64_t(DY);
+    Size = Angle == 0 ? TSize{W, H}
+                      : TSize{RoundToInt(std::fabs(W * C) + std::fabs(H * S)), RoundToInt(std::fabs(W * S) + std::fabs(H * C))};
+    OX = (int64_t(Size.cx) - W) / 2 + CX;
+    OY = (int64_t(Size.cy) - H) / 2 + CY;
+  }
+  // The pixel of T that pixel (X, Y) of R shows.
+  void Source(int64_t X, int64_t Y, int64_t& SX, int64_t& SY) const {
+    const int64_t TX = 2 * (X - OX) + 1, TY = 2 * (Y - OY) + 1;
+    SX = (RoundToInt64(TX * C - TY * S) - 1) / 2 + CX;
+    SY = (RoundToInt64(TX * S + TY * C) - 1) / 2 + CY;
+  }
+  // The part of T that Part of R maps back to: the mapping is affine before rounding, so the
+  // corners bound it, and one pixel more either way covers the rounding.
+  TRect SourceOf(const TRect& Part) const {
+    if (IsRectEmpty(Part)) return Rect(0, 0, 0, 0);
+    if (S == 0 && C == 1) return Part;
+    int64_t L = INT64_MAX, T = INT64_MAX, Rt = INT64_MIN, B = INT64_MIN;
+    for (const int64_t X : {int64_t(Part.Left), int64_t(Part.Right) - 1})
+      for (const int64_t Y : {int64_t(Part.Top), int64_t(Part.Bottom) - 1}) {
+        int64_t SX, SY;
+        Source(X, Y, SX, SY);
+        L = std::min(L, SX), Rt = std::max(Rt, SX), T = std::min(T, SY), B = std::max(B, SY);
+      }
+    return Rect(int(std::clamp<int64_t>(L - 1, 0, W)), int(std::clamp<int64_t>(T - 1, 0, H)),
+                int(std::clamp<int64_t>(Rt + 2, 0, W)), int(std::clamp<int64_t>(B + 2, 0, H)));
+  }
+};
+
+// Window of Src stretched to W x H: the same pixels as that part of the whole stretch. Only
+// the part of Src under the window is handed to the engine, which draws nothing into a
+// target rectangle millions of pixels wide.
+void StretchPart(const TBitmap& Src, int W, int H, const TRect& Window, TBitmap& T) {
+  T.SetPixelFormat(TPixelFormat::pf24bit);
+  T.SetSize(Window.Width(), Window.Height());
+  if (T.Empty()) return;
+  T.Canvas().Brush().SetColor(clWhite);
+  T.Canvas().FillRect(Rect(0, 0, Window.Width(), Window.Height()));
+  const double KX = double(Src.Width()) / W, KY = double(Src.Height()) / H;
+  T.Canvas().StretchDrawPart(Rect(0, 0, Window.Width(), Window.Height()), Src, Window.Left * KX, Window.Top * KY,
+                             Window.Width() * KX, Window.Height() * KY);
+  T.Canvas().Flush();
+}
+
+// Fills R (Part of the turned picture) from Window of T; uncovered pixels are white.
+void TurnInto(const TTurn& Turn, const TBitmap& T, const TRect& Window, const TRect& Part, TBitmap& R) {
   R.SetPixelFormat(TPixelFormat::pf24bit);
-  R.SetSize(NW, NH);
-  const int64_t OX = (int64_t(R.Width()) - W) / 2 + CX;
-  const int64_t OY = (int64_t(R.Height()) - H) / 2 + CY;
+  R.SetSize(Part.Width(), Part.Height());
   for (int Y = 0; Y < R.Height(); ++Y) {
     uint8_t* Target = R.ScanLine(Y);
-    const int64_t TY = 2 * (Y - OY) + 1;
     for (int X = 0; X < R.Width(); ++X, Target += 3) {
-      const int64_t TX = 2 * (X - OX) + 1;
-      const int64_t SX = (RoundToInt64(TX * C - TY * S) - 1) / 2 + CX;
-      const int64_t SY = (RoundToInt64(TX * S + TY * C) - 1) / 2 + CY;
-      if (SX >= 0 && SX < W && SY >= 0 && SY < H) {
-        std::copy_n(T.ScanLine(int(SY)) + 3 * SX, 3, Target);
+      int64_t SX, SY;
+      Turn.Source(int64_t(Part.Left) + X, int64_t(Part.Top) + Y, SX, SY);
+      if (SX >= Window.Left && SX < Window.Right && SY >= Window.Top && SY < Window.Bottom) {
+        std::copy_n(T.ScanLine(int(SY - Window.Top)) + 3 * (SX - Window.Left), 3, Target);
       } else {
         std::fill_n(Target, 3, uint8_t(255));
       }
@@ -112,24 +160,26 @@ void TurnInto(const TBitmap& T, int W, int H, double Angle, int DX, int DY, TBit
 
 }  // namespace
 
-std::unique_ptr<TBitmap> RotateBitmap(const TBitmap& Src, int W, int H, double Angle, int DX, int DY) {
-  W = std::max(W, 0);
-  H = std::max(H, 0);
-  TBitmap T;
-  T.SetPixelFormat(TPixelFormat::pf24bit);
-  T.SetSize(W, H);
-  if (!T.Empty()) {
-    T.Canvas().Brush().SetColor(clWhite);
-    T.Canvas().FillRect(Rect(0, 0, W, H));
-    T.Canvas().StretchDraw(Rect(0, 0, W, H), Src);
-    T.Canvas().Flush();
-  }
+TSize TurnedSize(int W, int H, double Angle) { return TTurn(std::max(W, 0), std::max(H, 0), Angle, 0, 0).Size; }
 
+std::unique_ptr<TBitmap> RotateBitmap(const TBitmap& Src, int W, int H, double Angle, int DX, int DY) {
+  const TSize Size = TurnedSize(W, H, Angle);
+  return RotateBitmapPart(Src, W, H, Angle, DX, DY, Rect(0, 0, Size.cx, Size.cy));
+}
+
+std::unique_ptr<TBitmap> RotateBitmapPart(const TBitmap& Src, int W, int H, double Angle, int DX, int DY,
+                                          const TRect& Part) {
+  const TTurn Turn(std::max(W, 0), std::max(H, 0), Angle, DX, DY);
+  TRect Shown;
+  if (!IntersectRect(Shown, Part, Rect(0, 0, Turn.Size.cx, Turn.Size.cy))) Shown = Rect(0, 0, 0, 0);
+  const TRect Window = Turn.SourceOf(Shown);
+  TBitmap T;
+  if (!IsRectEmpty(Window)) StretchPart(Src, Turn.W, Turn.H, Window, T);
   auto R = std::make_unique<TBitmap>();
   if (Angle == 0) {
     R->Assign(T);
   } else {
-    TurnInto(T, W, H, Angle, DX, DY, *R);
+    TurnInto(Turn, T, Window, Shown, *R);
   }
   // StretchDraw has already painted Src's see-through pixels white, like the uncovered
   // corners; a fixed colour must therefore become white, or nothing would be left out.
@@ -137,4 +187,24 @@ std::unique_ptr<TBitmap> RotateBitmap(const TBitmap& Src, int W, int H, double A
   R->SetTransparent(Src.Transparent());
   R->SetTransparentMode(Src.TransparentMode());
   return R;
+}
+
+TShownPicture RotateBitmapShown(const TCanvas& Canvas, const std::vector<TPoint>& Outline, const TPoint& At,
+                                const TBitmap& Src, int W, int H, double Angle) {
+  if (Outline.empty()) return {};
+  TRect Box = Rect(Outline[0].X, Outline[0].Y, Outline[0].X, Outline[0].Y);
+  for (const TPoint& P : Outline)
+    Box = Rect(std::min(Box.Left, P.X), std::min(Box.Top, P.Y), std::max(Box.Right, P.X), std::max(Box.Bottom, P.Y));
+  // The outline's last column and row are pixels of it too.
+  Box.Right = int(std::min<int64_t>(int64_t(Box.Right) + 1, INT_MAX));
+  Box.Bottom = int(std::min<int64_t>(int64_t(Box.Bottom) + 1, INT_MAX));
+  TRect Visible;
+  if (!IntersectRect(Visible, Box, Canvas.ShownRect())) return {};
+  // In the picture's coordinates, cut to its size: the values then fit an int again.
+  const TSize Size = TurnedSize(W, H, Angle);
+  const auto Cut = [](int64_t V, int Size) { return int(std::clamp<int64_t>(V, 0, Size)); };
+  const TRect Part = Rect(Cut(int64_t(Visible.Left) - At.X, Size.cx), Cut(int64_t(Visible.Top) - At.Y, Size.cy),
+                          Cut(int64_t(Visible.Right) - At.X, Size.cx), Cut(int64_t(Visible.Bottom) - At.Y, Size.cy));
+  if (IsRectEmpty(Part)) return {};
+  return {int(int64_t(At.X) + Part.Left), int(int64_t(At.Y) + Part.Top), RotateBitmapPart(Src, W, H, Angle, 0, 0, Part)};
 }

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <iterator>
@@ -196,6 +197,9 @@ void TEditorWindow::SetZoom(double Value) {
 void TEditorWindow::PageSetup() {
   TPageSetupDialog Dialog(CAD(), this);
   if (Dialog.exec() != QDialog::Accepted) return;
-  Dialog.ApplyTo(CAD());
+  if (!Dialog.ApplyTo(CAD())) {
+    QMessageBox::warning(this, tr("Page Setup"), PageRefusal(Dialog.ChosenPage(), CAD().Zoom()));
+    return;
+  }
   DrawingChanged();
 }

@@ -81,6 +81,7 @@ QWidget* TEditorWindow::BuildView() {
   FView->setBackgroundRole(QPalette::Dark);
   FView->setAlignment(Qt::AlignCenter);
   connect(FView, &TMyCADView::ZoomChanged, this, &TEditorWindow::ShowZoom);
+  connect(FView, &TMyCADView::ZoomRefused, this, &TEditorWindow::ShowZoomRefused);
   return FView;
 }
 
@@ -161,6 +162,19 @@ void TEditorWindow::RefreshNow() {
 }
 
 void TEditorWindow::ShowZoom() { FZoomText->setText(tr("%1%").arg(qRound(CAD().Zoom() * 100))); }
+
+// The wheel may ask many times over, so the status bar says it rather than a dialog.
+void TEditorWindow::ShowZoomRefused(double Zoom) {
+  const TMyCAD& C = CAD();
+  statusBar()->showMessage(PageRefusal(tr("%1 x %2 mm").arg(C.PageWidth()).arg(C.PageHeight()), Zoom), kRefusalShownMs);
+}
+
+QString TEditorWindow::PageRefusal(const QString& Page, double Zoom) {
+  return tr("The %1 page cannot be shown at %2%: it would take more than %3 million pixels. Nothing was changed.")
+      .arg(Page)
+      .arg(qRound(Zoom * 100))
+      .arg(kMaxBufferPixels / 1000000);
+}
 
 void TEditorWindow::DrawingChanged() { SetModified(true); }
 

@@ -22,6 +22,10 @@ class TEditorWindow : public QMainWindow {
 
  public:
   explicit TEditorWindow(QWidget* Parent = nullptr);
+  // How long the status bar shows why a zoom was refused.
+  static constexpr int kRefusalShownMs = 8000;
+  // The message for a page ("A3", "210 x 297 mm") the control cannot show at Zoom.
+  static QString PageRefusal(const QString& Page, double Zoom);
   ~TEditorWindow() override;
 
   TMyCAD& CAD();
@@ -52,6 +56,8 @@ class TEditorWindow : public QMainWindow {
   void ShowViewSettings();
   void UpdateTitle();
   void ShowZoom();
+  // Why the control refused a zoom: the page would not fit its buffers at it.
+  void ShowZoomRefused(double Zoom);
   // The panels follow the selection once the control has finished the step under way.
   void ScheduleRefresh();
   void RefreshNow();

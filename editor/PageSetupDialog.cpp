@@ -14,7 +14,7 @@ const char* const kPageNames[] = {"A0", "A1", "A2", "A3", "A4", "A5", "B3", "B4"
 
 QSpinBox* MillimetreSpin(uint32_t Value) {
   auto* Spin = new QSpinBox;
-  Spin->setRange(10, 5000);
+  Spin->setRange(TPageSetupDialog::kMinMillimetres, TPageSetupDialog::kMaxMillimetres);
   Spin->setSuffix(QStringLiteral(" mm"));
   Spin->setValue(int(Value));
   return Spin;
@@ -53,14 +53,18 @@ void TPageSetupDialog::StyleChosen() {
   FHeight->setEnabled(Custom);
 }
 
-void TPageSetupDialog::ApplyTo(TMyCAD& CAD) const {
-  const auto Style = TPageStyle(FStyle->currentIndex());
-  CAD.SetPageOrientation(TPrinterOrientation(FOrientation->currentIndex()));
-  if (Style == TPageStyle::CustomerPage) {
-    CAD.SetPageWidth(uint32_t(FWidth->value()));
-    CAD.SetPageHeight(uint32_t(FHeight->value()));
-  } else {
-    CAD.SetPageStyle(Style);
-  }
+bool TPageSetupDialog::ApplyTo(TMyCAD& CAD) const {
+  TPageSetup Page = CAD.PageSetup();
+  Page.Style = TPageStyle(FStyle->currentIndex());
+  Page.Orientation = TPrinterOrientation(FOrientation->currentIndex());
+  Page.Width = uint32_t(FWidth->value());
+  Page.Height = uint32_t(FHeight->value());
+  if (!CAD.SetPageSetup(Page)) return false;
   CAD.Invalidate();
+  return true;
+}
+
+QString TPageSetupDialog::ChosenPage() const {
+  if (TPageStyle(FStyle->currentIndex()) != TPageStyle::CustomerPage) return FStyle->currentText();
+  return tr("%1 x %2 mm").arg(FWidth->value()).arg(FHeight->value());
 }

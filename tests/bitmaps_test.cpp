@@ -193,6 +193,54 @@ TEST(BitmapRotate, ShiftedCentreMovesThePicture) {
   EXPECT_EQ(clRed, R->Pixel(25, 10));
 }
 
+// Every pixel its own colour, so that a pixel taken from the wrong place shows.
+void FillDistinct(TBitmap& Bmp, int W, int H) {
+  Bmp.SetPixelFormat(TPixelFormat::pf24bit);
+  Bmp.SetSize(W, H);
+  for (int Y = 0; Y < H; ++Y)
+    for (int X = 0; X < W; ++X) Bmp.SetPixel(X, Y, RGB(X * 30 % 256, Y * 40 % 256, (X + Y) * 7 % 256));
+}
+
+TEST(BitmapRotate, APartIsThatPartOfTheWholeTurnPixelForPixel) {
+  struct TCase {
+    int W, H;
+    double Angle;
+    int DX;
+    TRect Part;
+  } Cases[] = {
+      {40, 20, 0, 0, Rect(5, 3, 30, 17)},          {40, 20, 0.3, 0, Rect(0, 0, 12, 9)},
+      {33, 17, kPi / 4 + 0.1, 0, Rect(10, 8, 31, 30)}, {100, 50, kPi / 2, 0, Rect(20, 40, 50, 100)},
+      {21, 13, -2.0, 3, Rect(-5, -5, 10, 40)},     {64, 64, 1.0, 0, Rect(70, 70, 200, 200)},
+      {57, 31, 2.7, -4, Rect(1, 1, 2, 2)},
+  };
+  TBitmap Src;
+  FillDistinct(Src, 7, 5);
+  for (const TCase& K : Cases) {
+    SCOPED_TRACE(std::to_string(K.W) + " x " + std::to_string(K.H) + " at " + std::to_string(K.Angle));
+    const std::unique_ptr<TBitmap> Whole = RotateBitmap(Src, K.W, K.H, K.Angle, K.DX, 0);
+    const std::unique_ptr<TBitmap> Part = RotateBitmapPart(Src, K.W, K.H, K.Angle, K.DX, 0, K.Part);
+    TRect Cut;
+    if (!IntersectRect(Cut, K.Part, Rect(0, 0, Whole->Width(), Whole->Height()))) Cut = Rect(0, 0, 0, 0);
+    ASSERT_EQ(Part->Width(), Cut.Width());
+    ASSERT_EQ(Part->Height(), Cut.Height());
+    for (int Y = 0; Y < Part->Height(); ++Y)
+      for (int X = 0; X < Part->Width(); ++X)
+        ASSERT_EQ(Part->Pixel(X, Y), Whole->Pixel(Cut.Left + X, Cut.Top + Y)) << X << ", " << Y;
+  }
+}
+
+// A picture stretched to two billion pixels a side, turned: only the part asked for is made.
+TEST(BitmapRotate, APartOfAHugeTurnCostsOnlyThePart) {
+  TBitmap Src;
+  Fill(Src, {{clRed}});
+  const TSize Size = TurnedSize(2'000'000'000, 2'000'000'000, 0.5);
+  EXPECT_EQ(Size.cx, INT_MAX) << "the turned bounds saturate";
+  const std::unique_ptr<TBitmap> R =
+      RotateBitmapPart(Src, 2'000'000'000, 2'000'000'000, 0.5, 0, 0, Rect(1'000'000'000, 1'000'000'000, 1'000'000'010, 1'000'000'010));
+  ASSERT_EQ(10, R->Width());
+  EXPECT_EQ(clRed, R->Pixel(5, 5));
+}
+
 TEST(BitmapRotate, DegenerateInputsGiveEmptyOrWhiteResults) {
   TBitmap Src;
   Fill(Src, {{clRed}});

@@ -64,6 +64,59 @@ TEST(Coords, PageSizeRecognisesStandardPagesInEitherOrientation) {
   EXPECT_EQ(C.PageStyleOf(420, 297), TPageStyle::A3);
 }
 
+// Pages and zooms whose buffers could not be had leave the control as it was, whichever
+// setter asks for them; nothing throws.
+TEST(Coords, APageThatCannotBeShownIsRefusedBySetters) {
+  struct TCase {
+    const char* Name;
+    void (*Ask)(TMyCAD&);
+  } Cases[] = {
+      {"A4 at zoom 9", [](TMyCAD& C) { C.SetZoom(9); }},
+      {"A4 at zoom 32 by stepping in", [](TMyCAD& C) { for (int I = 0; I < 30; ++I) C.ZoomIn(); }},
+      {"a page 100000 mm wide", [](TMyCAD& C) { C.SetPageWidth(100000); }},
+      {"a page 100000 mm high", [](TMyCAD& C) { C.SetPageHeight(100000); }},
+      {"a page wider than any", [](TMyCAD& C) { C.SetPageWidth(kMaxPageMillimetres + 1); }},
+      {"a page of no width", [](TMyCAD& C) { C.SetPageWidth(0); }},
+      {"A0 at zoom 8", [](TMyCAD& C) { C.SetPageStyle(TPageStyle::A0); }},
+      {"a host size of 100000 x 100000 pixels", [](TMyCAD& C) { C.SetSize(100000, 100000); }},
+      {"A0 at zoom 16 in one step",
+       [](TMyCAD& C) { EXPECT_FALSE(C.SetPageSetup({TPageStyle::A0, 0, 0, TPrinterOrientation::poPortrait, 16})); }},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TMyCAD C;
+    C.SetPageStyle(TPageStyle::A4);
+    C.SetZoom(8);
+    ASSERT_EQ(C.Zoom(), 8);
+    const TPageSetup Before = C.PageSetup();
+    const int Width = C.Width(), Height = C.Height();
+    ASSERT_NO_THROW(Case.Ask(C));
+    EXPECT_EQ(C.PageStyle(), Before.Style);
+    EXPECT_EQ(C.PageWidth(), Before.Width);
+    EXPECT_EQ(C.PageHeight(), Before.Height);
+    EXPECT_EQ(C.Zoom(), 8);
+    EXPECT_EQ(C.Width(), Width);
+    EXPECT_EQ(C.Height(), Height);
+  }
+}
+
+// A wide page turned to a tall one passes through a square one, far too large, when its
+// sides are set one by one; the page setup and the host's size take both at once.
+TEST(Coords, BothSidesChangeInOneStep) {
+  TMyCAD C;
+  ASSERT_TRUE(C.SetPageSetup({TPageStyle::CustomerPage, 5000, 10, TPrinterOrientation::poPortrait, 1}));
+  EXPECT_EQ(C.Width(), 18898);
+  EXPECT_EQ(C.Height(), 38);
+  C.SetPageWidth(10);
+  C.SetPageHeight(5000);
+  C.SetPageWidth(5000);
+  EXPECT_EQ(C.PageWidth(), 10u) << "5000 x 5000 mm is refused";
+  ASSERT_TRUE(C.SetPageSetup({TPageStyle::CustomerPage, 5000, 10, TPrinterOrientation::poPortrait, 1}));
+  C.SetSize(38, 18898);
+  EXPECT_EQ(C.PageWidth(), 10u);
+  EXPECT_EQ(C.PageHeight(), 5000u);
+}
+
 TEST(Coords, CustomPageTurnsToLandscapeButNotBack) {
   TMyCAD C;
   C.SetPageStyle(TPageStyle::CustomerPage);
@@ -86,9 +139,10 @@ TEST(Coords, HostSizeIsRoundedToWholeMillimetresOfPage) {
   EXPECT_EQ(C.Width(), 299);
   EXPECT_EQ(C.Height(), 200);
   EXPECT_EQ(C.PageStyle(), TPageStyle::CustomerPage);
+  // A page of no millimetres could be saved but not opened again.
   C.SetSize(-5, 0);
-  EXPECT_EQ(C.Width(), 0);
-  EXPECT_EQ(C.PageWidth(), 0u);
+  EXPECT_EQ(C.Width(), 299);
+  EXPECT_EQ(C.PageWidth(), 79u);
 }
 
 TEST(Coords, UserCoordinatesFollowXYModeInTheLabel) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -183,6 +184,9 @@ TEST_F(DamagedDocument, BadCountsIndicesAndNumbersAreRefused) {
       {"record length past the end", Ellipse.RecordLength, 0xFFFFFFF0u, "shape record beyond the end"},
       {"point is NaN", EllipseFirstX, 0x7FC00000u, "not a finite number"},
       {"point is infinite", EllipseFirstX, 0x7F800000u, "not a finite number"},
+      {"point is -2e38", EllipseFirstX, std::bit_cast<uint32_t>(-2e38f), "outside the coordinate range"},
+      {"point is just beyond the range", EllipseFirstX, std::bit_cast<uint32_t>(std::nextafter(kMaxCoordinate, 2e6f)),
+       "outside the coordinate range"},
       {"format version from the future", 8, 2, "format version 2 is not supported"},
       {"not a document", 0, 0x4B03'0405u, "not a MyCAD document"},
   };
@@ -270,6 +274,20 @@ TEST(DocumentSave, AFailureHalfwayLeavesTheOldFileAndNoTemporaryFile) {
   CAD.DeleteShape(CAD.ShapeByIndex(CAD.ShapeCount() - 1)->ShapeId(), false);
   EXPECT_THROW(CAD.SaveToStream(Full), EWriteError);
   EXPECT_TRUE(CAD.Modified());
+}
+
+// The reader would refuse it, so the writer says so instead of writing it.
+TEST(DocumentSave, AShapeBeyondTheCoordinateRangeIsNotWritten) {
+  TMyCAD C;
+  TMyShape* R = docsample::AddBox(C, "TMyRectangle", 10, 10);
+  C.MoveShape(R, 2 * kMaxCoordinate, 0);
+  try {
+    docbytes::Save(C);
+    ADD_FAILURE() << "saved a drawing no reader takes";
+  } catch (const EWriteError& E) {
+    EXPECT_NE(std::string(E.what()).find("shape 0: point 0 lies outside the coordinate range"), std::string::npos)
+        << E.what();
+  }
 }
 
 TEST(DocumentSave, AMissingFolderIsAnOpenError) {

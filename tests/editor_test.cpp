@@ -5,21 +5,27 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "cad/Line.h"
 #include "cad/MyCAD.h"
+#include "cad/qt/MyCADView.h"
 #include "cad/qt/MyCADWidget.h"
 #include "cad/shapes/Image.h"
 #include "cad/shapes/LinkLine.h"
 #include "cad/shapes/Text.h"
 #include "editor/EditorWindow.h"
+#include "editor/PageSetupDialog.h"
 #include "editor/ImageDrop.h"
 #include "editor/PropertyPanel.h"
 #include "editor/SelectionEdit.h"
 #include "editor/ToolPalette.h"
 #include "mouse_driver.h"
+#include "tests/document_bytes.h"
 
 namespace {
 
@@ -66,6 +72,119 @@ class EditorTest : public ::testing::Test {
     return TColor(Window.DrawingWidget().ScreenImage().pixel(X, Y) & 0xFFFFFF);
   }
 };
+
+// The zooms the editor reaches lie in the range of the control's steps (its menu's levels,
+// the wheel and the fits are clamped to it): every step from 1 to either end, and the
+// menu's levels between them.
+std::vector<double> ReachableZooms() {
+  TMyCAD C;
+  C.SetPageSetup({TPageStyle::CustomerPage, 1, 1, TPrinterOrientation::poPortrait, 1});
+  std::vector<double> Zooms = {0.1, 0.25, 0.5, 0.75, 1.5, 2, 3, 4, 6, 8};
+  for (int Steps = -30; Steps <= 30; ++Steps) Zooms.push_back(C.ZoomStepped(Steps));
+  std::sort(Zooms.begin(), Zooms.end());
+  Zooms.erase(std::unique(Zooms.begin(), Zooms.end()), Zooms.end());
+  return Zooms;
+}
+
+// Every paper of Page Setup in both orientations, and custom pages at the corners of the
+// sizes its fields take.
+std::vector<TPageSetup> ReachablePages() {
+  std::vector<TPageSetup> Pages;
+  for (auto O : {TPrinterOrientation::poPortrait, TPrinterOrientation::poLandscape})
+    for (int S = 0; S < int(TPageStyle::CustomerPage); ++S) Pages.push_back({TPageStyle(S), 0, 0, O, 1});
+  const uint32_t Min = TPageSetupDialog::kMinMillimetres, Max = TPageSetupDialog::kMaxMillimetres;
+  for (const auto& [W, H] : {std::pair{Min, Min}, {Max, Min}, {Min, Max}, {Max, Max}, {Max / 2, Max / 3}})
+    Pages.push_back({TPageStyle::CustomerPage, W, H, TPrinterOrientation::poPortrait, 1});
+  return Pages;
+}
+
+// Whether a state opens again does not depend on the screen image, which would only make
+// the table slow.
+class TNoScreenSite : public THeadlessSite {
+ public:
+  void Resized(int, int) override {}
+};
+
+// None is accepted and then refused by the reader: either the control takes it, and the
+// file opens to the same page, or the setters refuse it and the control stays as it was.
+TEST(DocumentPage, EveryPageAndZoomTheEditorReachesSavesAndOpensOrIsRefused) {
+  int Accepted = 0, Refused = 0;
+  for (TPageSetup Page : ReachablePages())
+    for (double Zoom : ReachableZooms()) {
+      Page.Zoom = Zoom;
+      SCOPED_TRACE("style " + std::to_string(int(Page.Style)) + " " + std::to_string(Page.Width) + " x " +
+                   std::to_string(Page.Height) + " orientation " + std::to_string(int(Page.Orientation)) +
+                   " zoom " + std::to_string(Zoom));
+      TNoScreenSite Site, OpenedSite;
+      TMyCAD C;
+      C.SetSite(&Site);
+      const docbytes::TBytes Before = docbytes::Save(C);
+      if (!C.SetPageSetup(Page)) {
+        ++Refused;
+        EXPECT_EQ(docbytes::Save(C), Before);
+        // The zoom setter alone refuses it as well, from the page at a zoom it can show.
+        Page.Zoom = 0.01;
+        ASSERT_TRUE(C.SetPageSetup(Page));
+        C.SetZoom(Zoom);
+        EXPECT_EQ(C.Zoom(), 0.01);
+        continue;
+      }
+      ++Accepted;
+      TMyCAD Opened;
+      Opened.SetSite(&OpenedSite);
+      ASSERT_NO_THROW(docbytes::Load(Opened, docbytes::Save(C)));
+      EXPECT_EQ(Opened.Zoom(), Zoom);
+      EXPECT_EQ(Opened.PageWidth(), C.PageWidth());
+      EXPECT_EQ(Opened.PageHeight(), C.PageHeight());
+      EXPECT_EQ(Opened.Width(), C.Width());
+      EXPECT_EQ(Opened.Height(), C.Height());
+    }
+  EXPECT_GT(Accepted, 0);
+  EXPECT_GT(Refused, 0);
+}
+
+// Zoom menu, Ctrl+wheel, Fit Selection and Page Setup: a page the control cannot show at
+// the zoom asked for leaves the view where it was, and the editor says why. Within the
+// menu's range that is an A3 page above 600%.
+TEST_F(EditorTest, AZoomOrPageTheControlCannotShowIsRefusedWithAMessage) {
+  auto* View = Window.findChild<TMyCADView*>();
+  ASSERT_NE(View, nullptr);
+  C.SetPageStyle(TPageStyle::A3);
+  View->ZoomAbout(6, QPoint(10, 10));
+  ASSERT_EQ(C.Zoom(), 6);
+  const int Width = C.Width();
+  const auto ExpectRefused = [&](const char* Shown) {
+    EXPECT_EQ(C.Zoom(), 6);
+    EXPECT_EQ(C.PageStyle(), TPageStyle::A3);
+    EXPECT_EQ(C.Width(), Width);
+    const QString Message = Window.statusBar()->currentMessage();
+    EXPECT_TRUE(Message.contains(Shown)) << Message.toStdString();
+    Window.statusBar()->clearMessage();
+  };
+
+  View->ZoomAbout(8, QPoint(10, 10));
+  ExpectRefused("cannot be shown at 800%");
+
+  QWheelEvent Wheel(QPointF(20, 20), View->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(View->viewport(), &Wheel);
+  ExpectRefused("cannot be shown at");
+
+  Click(40, 40);  // a small box: fitting it would zoom to the menu's largest
+  C.SetShapeTool(TDrawTool::SpRectangle);
+  Click(40, 40);
+  Click(50, 50);
+  C.SelectAll();
+  ASSERT_EQ(C.SelectedCount(), 1);
+  EXPECT_FALSE(View->ZoomToFitSelection());
+  ExpectRefused("cannot be shown at 800%");
+
+  TPageSetupDialog Dialog(C);
+  Dialog.findChildren<QComboBox*>().at(0)->setCurrentIndex(int(TPageStyle::A0));
+  EXPECT_FALSE(Dialog.ApplyTo(C));
+  EXPECT_EQ(Dialog.ChosenPage(), "A0");
+  ExpectRefused("");
+}
 
 TEST_F(EditorTest, PaletteFollowsTheControlBackToSelecting) {
   Palette().ActionOf(TDrawTool::SpRectangle)->trigger();
@@ -201,7 +320,8 @@ TEST_F(EditorTest, EveryZoomKeepsToTheMenusRange) {
   EXPECT_EQ(8, C.ZoomStepped(1)) << "nor does the wheel go further";
   Command("Zoom &In")->trigger();
   EXPECT_EQ(8, C.Zoom());
-  C.SetZoom(14.9);  // as a drawing saved elsewhere may open
+  // As a drawing saved elsewhere may open: a page small enough to show at 1490%.
+  ASSERT_TRUE(C.SetPageSetup({TPageStyle::CustomerPage, 100, 100, TPrinterOrientation::poPortrait, 14.9}));
   Command("Zoom &In")->trigger();
   EXPECT_EQ(14.9, C.Zoom()) << "zooming in never zooms out";
   EXPECT_EQ(14.9, C.ZoomStepped(1));

@@ -44,6 +44,53 @@ class ImageTest : public ::testing::Test {
   TBitmap Screen;
 };
 
+// A picture and a gradient a million pixels a side, turned, at zoom 32: a paint makes only
+// what lands on the canvas, not bitmaps of the shapes' zoomed size.
+TEST_F(ImageTest, AHugeTurnedPictureOrGradientPaintsOnlyWhatShows) {
+  // One picture pixel per device pixel at zoom 2e-5 makes a box of 10^6 logical pixels.
+  C.SetPageSetup({TPageStyle::CustomerPage, 10, 10, TPrinterOrientation::poPortrait, 2e-5});
+  TMyImage* I = Image(-10, -10, 10, 10);
+  TBitmap B;
+  FillPicture(B, 20, 20);
+  I->SetBitmap(&B);
+  ASSERT_TRUE(C.SetPageSetup({TPageStyle::CustomerPage, 10, 10, TPrinterOrientation::poPortrait, 32}));
+  TMyShape* G = AddBox<TMyRectangle>(C, -500000, -500000, 500000, 500000);
+  G->SetGradientStyle(TGradientStyle::gsLinearV);
+  G->Brush().SetStyle(TBrushStyle::bsClear);
+  for (TMyShape* S : {static_cast<TMyShape*>(I), G}) {
+    SCOPED_TRACE(S->ClassName());
+    for (TMyShape* Other : {static_cast<TMyShape*>(I), G}) Other->SetVisible(Other == S);
+    S->SetAngle(0.3f);
+    ASSERT_NO_THROW(C.Repaint());
+    auto& Site = static_cast<THeadlessSite&>(C.Site());
+    EXPECT_NE(clWhite, Site.ScreenImage().Pixel(C.Width() / 2, C.Height() / 2)) << "the middle of the shape shows";
+  }
+}
+
+// A picture that no reader could decode again (from a document or for an undo copy) is
+// refused when it is set, and a pasted or dropped one says why.
+TEST_F(ImageTest, APictureBeyondThePixelLimitIsRefusedWhenSet) {
+  TBitmap Huge;
+  Huge.SetPixelFormat(TPixelFormat::pf8bit);
+  Huge.SetSize(8193, 4096);  // just over 2^25 pixels
+  ASSERT_FALSE(Huge.FitsPictureLimit());
+  TMyImage* I = Image(20, 20, 60, 60);
+  TBitmap Small;
+  FillPicture(Small, 10, 10);
+  ASSERT_TRUE(I->SetBitmap(&Small));
+  EXPECT_FALSE(I->SetBitmap(&Huge));
+  EXPECT_EQ(I->Bitmap().Width(), 10);
+  EXPECT_EQ(Huge.PixelFormat(), TPixelFormat::pf8bit) << "left as it was";
+
+  EXPECT_FALSE(C.AddPicture(Huge, Point(0, 0)));
+  EXPECT_EQ(C.ShapeCount(), 1);
+  const auto& Messages = static_cast<THeadlessSite&>(C.Site()).Messages;
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_NE(Messages[0].find("8193 x 4096 pixels, more than the 33554432"), std::string::npos) << Messages[0];
+  C.SetBkBitmap(&Huge);
+  EXPECT_TRUE(C.BkBitmap().Empty());
+}
+
 TEST_F(ImageTest, WithoutABitmapItShowsAGreyBoxWithItsDiagonals) {
   C.Brush().SetColor(clRed);
   TMyImage* I = Image(20, 20, 120, 120);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include <array>
+
 #include <QImage>
 #include <functional>
 #include <random>
@@ -165,6 +169,30 @@ TEST(PlatformCanvas, RectangleWithoutPenFillsOnePixelLess) {
   B.Canvas().Brush().SetColor(clRed);
   B.Canvas().Rectangle(2, 3, 12, 10);
   EXPECT_EQ(InkBounds(B), Rect(2, 3, 11, 9));
+}
+
+// Saturated coordinates reach the ends of int; the boxes are worked out without overflow
+// (the sanitizer build checks) and still cover the whole bitmap.
+TEST(PlatformCanvas, BoxesFromTheEndsOfIntDrawWithoutOverflow) {
+  for (const bool Round : {false, true}) {
+    SCOPED_TRACE(Round ? "Ellipse" : "Rectangle");
+    TBitmap B;
+    WhiteBitmap(B, 20, 20);
+    TCanvas& C = B.Canvas();
+    C.Pen().SetStyle(TPenStyle::psClear);
+    C.Brush().SetColor(clRed);
+    for (const auto& [X1, Y1, X2, Y2] : {std::array{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                                         std::array{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, std::array{INT_MIN, 5, 10, 15}}) {
+      if (Round)
+        C.Ellipse(X1, Y1, X2, Y2);
+      else
+        C.Rectangle(X1, Y1, X2, Y2);
+    }
+    C.Flush();
+    if (!Round) {
+      EXPECT_EQ(B.Pixel(10, 10), clRed);
+    }
+  }
 }
 
 TEST(PlatformCanvas, EllipseStaysInsideItsBox) {

@@ -33,7 +33,7 @@ TLoadedDocument ReadDocument(TDocReader& R, TMyCAD& CAD) {
     if (Chunk.Tag == kEndChunk) break;
     if (Chunk.Tag == kSettingsChunk) {
       Once(HaveSettings);
-      Doc.Settings = ReadSettings(Chunk.Payload);
+      Doc.Settings = ReadSettings(Chunk.Payload, CAD);
     } else if (Chunk.Tag == kLayersChunk) {
       Once(HaveLayers);
       Doc.Layers = ReadLayers(Chunk.Payload);
@@ -59,6 +59,8 @@ void WriteDocument(TMyCAD& CAD, TStream& Stream) {
   int Culprit = -1;
   if (const std::string Problem = ShapeListProblem(List, Culprit); !Problem.empty())
     throw EWriteError("Cannot save the drawing: shape " + std::to_string(Culprit) + ": " + Problem);
+  // The setters keep the control inside its limits; a reader would refuse anything else.
+  if (!CAD.CanSetPageSetup(CAD.PageSetup())) throw EWriteError("Cannot save the drawing: the page is too large at its zoom");
 
   WriteHeader(Stream, kDocumentMagic);
   TMemoryStream Payload;

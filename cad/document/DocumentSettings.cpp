@@ -4,11 +4,6 @@
 
 namespace {
 
-// The control's screen image is allocated at the page's pixel size, so a page that
-// would need more than this many pixels is refused rather than allocated.
-constexpr double kMaxPagePixels = double(1 << 26);
-constexpr uint32_t kMaxPageMillimetres = 100000;
-
 constexpr std::array<TFontStyle, 4> kStyleBits = {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline,
                                                   TFontStyle::fsStrikeOut};
 
@@ -78,14 +73,16 @@ std::shared_ptr<TBitmap> ReadBitmap(TDocReader& R, const char* What) {
   return Bitmap;
 }
 
-void CheckPage(const TDocumentSettings& S, int64_t At) {
+TPageSetup PageSetupOf(const TDocumentSettings& S) {
+  return {S.PageStyle, S.PageWidth, S.PageHeight, S.PageOrientation, S.Zoom};
+}
+
+// The control's own limits: what it lets a host set is what it reads back.
+void CheckPage(const TDocumentSettings& S, int64_t At, const TMyCAD& CAD) {
   if (S.PageWidth == 0 || S.PageHeight == 0 || S.PageWidth > kMaxPageMillimetres || S.PageHeight > kMaxPageMillimetres)
     DamagedDocument("page size out of range", At);
   if (!(S.Zoom > 0) || !(S.Ratio > 0)) DamagedDocument("zoom or ratio out of range", At);
-  // 96 pixels per inch is the screen's usual resolution; a denser screen gets a proportionally smaller limit.
-  const double PixelsPerMm = S.Zoom * 96 / 25.4;
-  if (double(S.PageWidth) * PixelsPerMm * double(S.PageHeight) * PixelsPerMm > kMaxPagePixels)
-    DamagedDocument("page too large at its zoom", At);
+  if (!CAD.CanSetPageSetup(PageSetupOf(S))) DamagedDocument("page too large at its zoom", At);
   if (!(S.Grid.GridWidth() > 0) || !(S.Grid.GridHeight() > 0)) DamagedDocument("grid spacing out of range", At);
 }
 
@@ -197,7 +194,7 @@ void WriteSettings(TStream& Stream, const TDocumentSettings& S) {
   Stream.WriteUInt32(S.NextShapeId);
 }
 
-TDocumentSettings ReadSettings(TDocReader& R) {
+TDocumentSettings ReadSettings(TDocReader& R, const TMyCAD& CAD) {
   TDocumentSettings S;
   const int64_t PageAt = R.Offset();
   S.PageStyle = R.Enum(TPageStyle::CustomerPage, "page style");
@@ -214,7 +211,7 @@ TDocumentSettings ReadSettings(TDocReader& R) {
   S.Grid.SetGridPenSize(R.Byte("grid pen size"));
   S.Grid.SetGridShow(R.Boolean("grid shown"));
   S.Grid.SetGridType(R.Enum(TGridType::gNone, "grid type"));
-  CheckPage(S, PageAt);
+  CheckPage(S, PageAt, CAD);
   S.ColorOfBackGround = R.Int32("background colour");
   S.BkBitmap = ReadBitmap(R, "background bitmap");
   S.BkBitmapMode = R.Enum(TBkBitmapMode::LeftTop, "background bitmap mode");
@@ -257,13 +254,7 @@ TDocumentSettings ReadSettings(TDocReader& R) {
 }
 
 void ApplySettings(TMyCAD& CAD, const TDocumentSettings& S) {
-  CAD.SetPageOrientation(S.PageOrientation);
-  CAD.SetZoom(S.Zoom);
-  CAD.SetPageStyle(S.PageStyle);
-  if (S.PageStyle == TPageStyle::CustomerPage || CAD.PageWidth() != S.PageWidth || CAD.PageHeight() != S.PageHeight) {
-    CAD.SetPageWidth(S.PageWidth);
-    CAD.SetPageHeight(S.PageHeight);
-  }
+  CAD.SetPageSetup(PageSetupOf(S));
   CAD.SetRatio(S.Ratio);
   CAD.SetTheUNIT(S.TheUNIT);
   CAD.SetXYMode(S.XYMode);

@@ -64,9 +64,11 @@ struct TDocumentSettings {
 
 TDocumentSettings CaptureSettings(TMyCAD& CAD);
 void WriteSettings(TStream& Stream, const TDocumentSettings& S);
-// Fields a newer writer appended after the ones known here are left unread.
-TDocumentSettings ReadSettings(TDocReader& Reader);
-// Through the control's setters, page and zoom first so that the control is sized once.
+// Fields a newer writer appended after the ones known here are left unread. The page and
+// zoom must be ones CAD can show (TMyCAD::CanSetPageSetup).
+TDocumentSettings ReadSettings(TDocReader& Reader, const TMyCAD& CAD);
+// Through the control's setters, page and zoom first and in one step, so that the control
+// is sized once.
 void ApplySettings(TMyCAD& CAD, const TDocumentSettings& S);
 
 // The layer list with the current layer and the next layer id.

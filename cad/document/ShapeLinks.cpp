@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "cad/platform/Limits.h"
+
 namespace {
 
 TMyShapeNo RenumberList(const TMyShapeNo& List, const TPositionMap& Map, const char* What) {
@@ -16,14 +18,22 @@ TMyShapeNo RenumberList(const TMyShapeNo& List, const TPositionMap& Map, const c
 
 int RenumberOne(int Written, const TPositionMap& Map, const char* What) { return Written == -1 ? -1 : Map(Written, What); }
 
-bool Finite(const TMyPoint& P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
+// NaN fails both comparisons.
+bool InRange(float V) { return V >= -kMaxCoordinate && V <= kMaxCoordinate; }
+
+std::string PointProblem(const TMyPoint& P, const std::string& What) {
+  if (!std::isfinite(P.X) || !std::isfinite(P.Y)) return What + " is not a finite number";
+  if (!InRange(P.X) || !InRange(P.Y)) return What + " lies outside the coordinate range";
+  return {};
+}
 
 std::string CoordinateProblem(const TMyShape& S) {
   for (int I = 0; I < S.PointCount(); ++I)
-    if (!Finite(S.GetPoint(I))) return "point " + std::to_string(I) + " is not a finite number";
+    if (std::string P = PointProblem(S.GetPoint(I), "point " + std::to_string(I)); !P.empty()) return P;
   for (int I = 0; I < S.LinkPointCount(); ++I)
-    if (!Finite(S.GetLinkPoint(I))) return "connection point " + std::to_string(I) + " is not a finite number";
-  if (!Finite(S.InfoPos())) return "label position is not a finite number";
+    if (std::string P = PointProblem(S.GetLinkPoint(I), "connection point " + std::to_string(I)); !P.empty())
+      return P;
+  if (std::string P = PointProblem(S.InfoPos(), "label position"); !P.empty()) return P;
   if (!std::isfinite(S.Angle())) return "angle is not a finite number";
   return {};
 }

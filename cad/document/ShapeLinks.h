@@ -23,5 +23,6 @@ void RenumberLinks(TMyShape& Shape, const TPositionMap& Map);
 // The first thing wrong with the links of Shapes (their list, in order), or an empty string;
 // Culprit is then the position of the shape at fault. Checked: every reference names another
 // shape of the list, a member's group lists it and it names its group, no group contains
-// itself however deep, every coordinate is finite.
+// itself however deep, every coordinate is finite and within ±kMaxCoordinate
+// (cad/platform/Limits.h), the angle finite.
 std::string ShapeListProblem(const std::vector<TMyShape*>& Shapes, int& Culprit);

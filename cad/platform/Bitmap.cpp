@@ -202,6 +202,8 @@ void TBitmap::LoadFromFile(const std::string& FileName) {
   QImage Loaded;
   const QByteArrayView Data(reinterpret_cast<const char*>(Bytes.Memory()), qsizetype(Bytes.Size()));
   if (!Loaded.loadFromData(Data)) throw EInvalidGraphic("Unknown picture file format");
+  if (int64_t(Loaded.width()) * Loaded.height() > kMaxPicturePixels)
+    throw EInvalidGraphic("Picture of more than 33554432 pixels");
   Replace(Loaded, FormatOfLoaded(Loaded, Loaded.depth()));
 }
 

@@ -1,5 +1,7 @@
 #include "cad/platform/BmpHeader.h"
 
+#include "cad/platform/Limits.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -116,6 +118,7 @@ TBmpHeader CheckBmpFile(const uint8_t* Data, int64_t Size) {
   if (PixelStart >= Size) Invalid("no pixel data");
 
   const int64_t Pixels = int64_t(H.Width) * H.Height;
+  if (Pixels > kMaxPicturePixels) Invalid("more than 33554432 pixels");
   if (H.Compression == BiRle8 || H.Compression == BiRle4) {
     if (Pixels > MaxCompressedBmpPixels) Invalid("too many pixels for a compressed bitmap");
   } else {

@@ -124,9 +124,18 @@ QPainterPath PolygonPath(const TPoint* Points, int Count) {
 
 // The outline box of Rectangle and Ellipse: the right and bottom edges are inside the
 // figure's last pixel column and row.
+// Worked out in 64 bits as QRect(QPoint, QPoint).normalized() would, which overflows for
+// corners a saturated coordinate puts at the ends of int.
 QRectF OutlineBox(int X1, int Y1, int X2, int Y2) {
-  const QRect R = QRect(QPoint(X1, Y1), QPoint(X2, Y2)).normalized();
-  return QRectF(R.left(), R.top(), R.width() - 2, R.height() - 2);
+  const auto Side = [](int64_t A, int64_t B, int64_t& Start, int64_t& Length) {
+    const bool Turned = B < A - 1;
+    Start = Turned ? B : A;
+    Length = Turned ? A - B + 1 : B - A + 1;
+  };
+  int64_t Left, Width, Top, Height;
+  Side(X1, X2, Left, Width);
+  Side(Y1, Y2, Top, Height);
+  return QRectF(double(Left), double(Top), double(Width - 2), double(Height - 2));
 }
 
 // An opaque colour on a 32-bit image: the engine sets the pixels it fills to it.
@@ -377,6 +386,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     PlaceAt(*P);
     P->drawRect(Thin ? Box.adjusted(1, 1, 0, 0) : Box);
   }
+  // The box lies between two ints, so its edges convert back.
   const int Left = int(Box.left()), Top = int(Box.top()), Right = int(Box.right()), Bottom = int(Box.bottom());
   const std::array<TPoint, 4> Corners = {Point(Left, Top), Point(Right, Top), Point(Right, Bottom), Point(Left, Bottom)};
   if (Box.width() >= 0 && Box.height() >= 0 && ThinOutline(Corners.data(), Corners.size())) return;
@@ -503,10 +513,16 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
     P->fillPath(Outline, Fill);
     return;
   }
-  // Rows with the same run are merged into one rectangle, so a box is a single fill.
+  // Rows with the same run are merged into one rectangle, so a box is a single fill. Only
+  // the device's rows are scanned, and runs are cut to its columns.
   thread_local std::vector<QRect> Runs;
   Runs.clear();
-  TPolygonSpans(R.Polygon.data(), int(R.Polygon.size()), R.Mode).ForEachSpan([](int Y, int Left, int Right) {
+  const QRect Device = DeviceBounds();
+  const int DeviceLeft = Device.left(), DeviceRight = Device.left() + Device.width();
+  TPolygonSpans(R.Polygon.data(), int(R.Polygon.size()), R.Mode).ForEachSpan([&](int Y, int Left, int Right) {
+    Left = std::max(Left, DeviceLeft);
+    Right = std::min(Right, DeviceRight);
+    if (Left >= Right) return;
     if (!Runs.empty()) {
       QRect& Last = Runs.back();
       if (Last.bottom() + 1 == Y && Last.left() == Left && Last.right() + 1 == Right) {
@@ -515,7 +531,7 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
       }
     }
     Runs.emplace_back(Left, Y, Right - Left, 1);
-  });
+  }, Device.top(), Device.top() + Device.height());
   P->setPen(Qt::NoPen);
   P->setBrush(Fill);
   P->drawRects(Runs.data(), int(Runs.size()));
@@ -580,6 +596,12 @@ void TCanvas::StretchDraw(const TRect& R, const TBitmap& Bitmap) {
   if (QPainter* P = PlainPainter()) P->drawImage(QRectF(qtbridge::ToQRect(R)), Image);
 }
 
+void TCanvas::StretchDrawPart(const TRect& R, const TBitmap& Bitmap, double SX, double SY, double SW, double SH) {
+  if (Bitmap.Empty() || IsRectEmpty(R) || !(SW > 0) || !(SH > 0)) return;
+  const QImage Image = Bitmap.Transparent() ? WithTransparency(Bitmap) : Bitmap.Image();
+  if (QPainter* P = PlainPainter()) P->drawImage(QRectF(qtbridge::ToQRect(R)), Image, QRectF(SX, SY, SW, SH));
+}
+
 TColor TCanvas::Pixel(int X, int Y) const {
   const QImage* Image = qtbridge::DeviceImage(FDevice);
   if (FPainter && FPainter->isActive()) FPainter->end();
@@ -597,6 +619,10 @@ void TCanvas::SetPixel(int X, int Y, TColor C) {
   if (Image && Image->valid(X, Y)) Image->setPixelColor(X, Y, ToQColor(C));
 }
 
+QRect TCanvas::DeviceBounds() const {
+  return FDevice ? QRect(FOrigin.X, FOrigin.Y, FDevice->width(), FDevice->height()) : QRect();
+}
+
 TRect TCanvas::ClipRect() const {
   const QRect Device =
       FDevice ? QRect(FOrigin.X, FOrigin.Y, FDevice->width(), FDevice->height()) : QRect();
@@ -608,6 +634,12 @@ void TCanvas::SetClipRect(const TRect& R) {
   ApplyClip();
 }
 
+TRect TCanvas::ShownRect() const {
+  QRect R = qtbridge::ToQRect(ClipRect());
+  if (FState->Needed) R &= FState->Needed->boundingRect();
+  return R.isEmpty() ? TRect{} : qtbridge::FromQRect(R);
+}
+
 void TCanvas::SetNeededArea(const std::vector<TRect>* Areas) {
   if (Areas)
     FState->Needed = TRegion::FromRects(*Areas).impl().Region();
@@ -616,9 +648,10 @@ void TCanvas::SetNeededArea(const std::vector<TRect>* Areas) {
   FState->DeviceClip.reset();
 }
 
+// Only the part on the device can clip anything.
 void TCanvas::SelectClipRgn(const TRegion* Region) {
   if (Region)
-    FState->Clip = Region->impl().Region();
+    FState->Clip = Region->impl().Within(DeviceBounds());
   else
     FState->Clip.reset();
   ApplyClip();

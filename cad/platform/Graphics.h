@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/platform/Interned.h"
+#include "cad/platform/Limits.h"
 #include "cad/platform/Types.h"
 
 class QBrush;
@@ -17,6 +18,7 @@ class QImage;
 class QPaintDevice;
 class QPainter;
 class QPainterPath;
+class QRect;
 class QString;
 class TCanvas;
 class TBitmap;
@@ -237,13 +239,15 @@ class TBitmap {
 
   // Copies size, format, pixels and transparency settings (a deep copy).
   void Assign(const TBitmap& Source);
+  // At most kMaxPicturePixels (cad/platform/Limits.h): a picture that can be read again.
+  bool FitsPictureLimit() const { return int64_t(FWidth) * FHeight <= kMaxPicturePixels; }
 
   // BMP file format. An empty bitmap writes nothing; pf8bit writes an 8-bit grey file and
   // every other format a 24-bit file. LoadFromStream reads one file from the position (the
   // length its header gives) and takes the file's depth: a grey palette file becomes
   // pf8bit, a 32-bit file pf32bit, anything else pf24bit, so no colour is lost. It reads
   // 1-, 4-, 8-, 16-, 24- and 32-bit files, run-length coded ones, rows stored either way up
-  // and every header version. It raises EInvalidGraphic (an EReadError) for bytes that are
+  // and every header version; neither loader takes a picture beyond FitsPictureLimit. It raises EInvalidGraphic (an EReadError) for bytes that are
   // no bitmap, or whose pixels are not all there (the stream position is then undefined),
   // and EReadError when the stream ends early; nothing left to read gives an empty bitmap.
   void SaveToStream(class TStream& Stream) const;
@@ -379,6 +383,10 @@ class TCanvas {
   void CopyRect(const TRect& DestRect, TCanvas& Source, const TRect& SourceRect);
   void Draw(int X, int Y, const TBitmap& Bitmap);  // honours Bitmap.Transparent()
   void StretchDraw(const TRect& R, const TBitmap& Bitmap);
+  // The part of Bitmap at (SX, SY), SW x SH pixels (fractions allowed), stretched to R: the
+  // pixels a StretchDraw of all of Bitmap to a larger rectangle puts in R, without a
+  // rectangle so large the engine gives up.
+  void StretchDrawPart(const TRect& R, const TBitmap& Bitmap, double SX, double SY, double SW, double SH);
   TColor Pixel(int X, int Y) const;
   void SetPixel(int X, int Y, TColor C);
 
@@ -399,6 +407,10 @@ class TCanvas {
   // Unlike a clip it leaves figures as they are: what a figure paints inside the area is the
   // same with or without it, the canvas may only skip work outside it.
   void SetNeededArea(const std::vector<TRect>* Areas);
+  // The bounding box, in drawing coordinates, of the pixels that a figure drawn now can
+  // change and that count: the device, the clip and the needed area. What a figure would
+  // put outside it may be left out.
+  TRect ShownRect() const;
   void FillRgn(const TRegion& Region, const TBrush& Brush);
   // Fills the polygon as FillRgn fills TRegion::FromPolygon of it, without making the region
   // where the canvas writes the pixels itself.
@@ -448,6 +460,8 @@ class TCanvas {
   // The painter set up for text and pixel copies, which the pen mode does not affect.
   QPainter* PlainPainter();
   void ApplyClip();
+  // The device's pixels in drawing coordinates.
+  QRect DeviceBounds() const;
   // The painter's transform for drawing coordinates, with an extra shift in device pixels.
   void PlaceAt(QPainter& P, double Shift = 0) const;
   TPenHandle CurrentPen() const;

@@ -25,6 +25,10 @@ struct TRegion::Impl {
 
   bool IsPolygon() const { return !Polygon.empty(); }
   const QRegion& Region() const;
+  // The part of the region inside Bounds, pixel for pixel. A polygon reaching beyond Bounds
+  // is scanned in Bounds' rows only, so its cost follows Bounds, not the polygon.
+  QRegion Within(const QRect& Bounds) const;
+  QPolygon ToQPolygon() const;
 };
 
 namespace qtbridge {

@@ -1,4 +1,6 @@
 #include <QPolygon>
+#include <algorithm>
+#include <vector>
 
 #include "cad/platform/Graphics.h"
 #include "cad/platform/PolygonSpans.h"
@@ -12,14 +14,36 @@ TRegion& TRegion::operator=(TRegion&&) noexcept = default;
 // Qt builds polygon regions by the same scan rule as the system, which TPolygonSpans
 // computes directly.
 const QRegion& TRegion::Impl::Region() const {
-  if (!Built) {
-    QPolygon Points;
-    Points.reserve(int(Polygon.size()));
-    for (const TPoint& P : Polygon) Points.append(QPoint(P.X, P.Y));
-    Built = IsPolygon() ? QRegion(Points, Mode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill)
+  if (!Built)
+    Built = IsPolygon() ? QRegion(ToQPolygon(), Mode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill)
                         : QRegion();
-  }
   return *Built;
+}
+
+QPolygon TRegion::Impl::ToQPolygon() const {
+  QPolygon Points;
+  Points.reserve(int(Polygon.size()));
+  for (const TPoint& P : Polygon) Points.append(QPoint(P.X, P.Y));
+  return Points;
+}
+
+QRegion TRegion::Impl::Within(const QRect& Bounds) const {
+  if (!IsPolygon() || Built) return Region() & Bounds;
+  const QRect Box = QPolygon(ToQPolygon()).boundingRect();
+  if (Bounds.contains(Box)) return Region();
+  std::vector<QRect> Runs;
+  const int Left = Bounds.left(), Right = Bounds.left() + Bounds.width();
+  TPolygonSpans(Polygon.data(), int(Polygon.size()), Mode)
+      .ForEachSpan(
+          [&](int Y, int L, int R) {
+            L = std::max(L, Left);
+            R = std::min(R, Right);
+            if (L < R) Runs.emplace_back(L, Y, R - L, 1);
+          },
+          Bounds.top(), Bounds.top() + Bounds.height());
+  QRegion Result;
+  if (!Runs.empty()) Result.setRects(Runs.data(), int(Runs.size()));
+  return Result;
 }
 
 TRegion TRegion::FromPolygon(const TPoint* Points, int Count, TPolyFillMode Mode) {

@@ -23,7 +23,13 @@ void TMyCADView::ZoomToFitPage() {
 
 bool TMyCADView::ZoomToFitSelection() {
   TMyCAD& C = CAD();
-  if (!C.ZoomToFitSelection(viewport()->width(), viewport()->height())) return false;
+  const double Zoom = C.FitSelectionZoom(viewport()->width(), viewport()->height());
+  if (Zoom == 0) return false;
+  if (!C.CanSetZoom(Zoom)) {
+    emit ZoomRefused(Zoom);
+    return false;
+  }
+  C.SetZoom(Zoom);
   const TMyShapeRect B = C.ShapesScreenBounds(C.Selected(), C.SelectedCount() - 1);
   ScrollTo(QPointF((B.MinX + B.MaxX) / 2.0, (B.MinY + B.MaxY) / 2.0), ViewCentre());
   emit ZoomChanged();
@@ -32,6 +38,10 @@ bool TMyCADView::ZoomToFitSelection() {
 
 void TMyCADView::ZoomAbout(double Zoom, const QPoint& ViewportPos) {
   TMyCAD& C = CAD();
+  if (Zoom != C.Zoom() && !C.CanSetZoom(Zoom)) {
+    emit ZoomRefused(Zoom);
+    return;
+  }
   const QPointF Logical = QPointF(FWidget->mapFrom(viewport(), ViewportPos)) / C.Zoom();
   C.SetZoom(Zoom);
   ScrollTo(Logical * C.Zoom(), ViewportPos);

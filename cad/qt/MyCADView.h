@@ -20,7 +20,8 @@ class TMyCADView : public QScrollArea {
   void ZoomIn();
   void ZoomOut();
   void ZoomToFitPage();
-  // Zooms the selection to fill the view and scrolls it into the middle; False without one.
+  // Zooms the selection to fill the view and scrolls it into the middle; False without one
+  // or when the page cannot be shown at that zoom.
   bool ZoomToFitSelection();
   // Sets the zoom so that the page point under ViewportPos stays under it.
   void ZoomAbout(double Zoom, const QPoint& ViewportPos);
@@ -28,6 +29,9 @@ class TMyCADView : public QScrollArea {
  signals:
   // After every zoom the view makes (wheel or call).
   void ZoomChanged();
+  // A zoom the control refused (TMyCAD::CanSetZoom): the page would not fit its buffers.
+  // Nothing changed.
+  void ZoomRefused(double Zoom);
 
  protected:
   void wheelEvent(QWheelEvent* Event) override;

@@ -48,11 +48,12 @@ std::unique_ptr<TBitmap> ReadBitmapBlock(TStream& Stream, int64_t Size) {
 
 }  // namespace
 
-void TMyImage::SetBitmap(TBitmap* Value) {
+bool TMyImage::SetBitmap(TBitmap* Value) {
+  if (Value && !Value->FitsPictureLimit()) return false;
   NoteChange();
   if (!Value) {
     FBitmap.Assign(TBitmap());
-    return;
+    return true;
   }
   Value->SetPixelFormat(TPixelFormat::pf24bit);
   FBitmap.Assign(*Value);
@@ -66,6 +67,7 @@ void TMyImage::SetBitmap(TBitmap* Value) {
   };
   FPoints = {P0, At(W, 0), At(W, H), At(0, H)};
   FCenter = GetBoundPoint(4);
+  return true;
 }
 
 void TMyImage::SetTransparent(bool Value) {
@@ -121,12 +123,13 @@ void TMyImage::PaintBitmap(TCanvas& Canvas, const std::vector<TPoint>& D) const 
   BrightenBitmap(B, FBrightness);
   FlipBitmap(B, FIsFlipHorz, FIsFlipVert);
   const long double Z = FCAD->Zoom();
-  const std::unique_ptr<TBitmap> Turned =
-      RotateBitmap(B, RoundToInt(Z * UnrotatedWidth()), RoundToInt(Z * UnrotatedHeight()), -FAngle, 0, 0);
+  const TPoint At = MyPointToPoint(ToScreen(GetTopLeft()));
+  const TShownPicture Turned =
+      RotateBitmapShown(Canvas, D, At, B, RoundToInt(Z * UnrotatedWidth()), RoundToInt(Z * UnrotatedHeight()), -FAngle);
+  if (!Turned.Bitmap) return;
   const TRegion Box = TRegion::FromPolygon(D, TPolyFillMode::WINDING);
   Canvas.SelectClipRgn(&Box);
-  const TPoint At = MyPointToPoint(ToScreen(GetTopLeft()));
-  Canvas.Draw(At.X, At.Y, *Turned);
+  Canvas.Draw(Turned.Left, Turned.Top, *Turned.Bitmap);
   Canvas.SelectClipRgn(nullptr);
 }
 

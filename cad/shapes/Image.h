@@ -29,8 +29,10 @@ class TMyImage : public TMyRectangle {
   const TBitmap& Bitmap() const { return FBitmap; }
   // Converts Value to 24 bits per pixel (the caller's bitmap changes) and copies it; the
   // box then shows it one device pixel per pixel at the current zoom, keeping P0 and the
-  // box's angle. nullptr empties the bitmap and leaves the box.
-  void SetBitmap(TBitmap* Value);
+  // box's angle. nullptr empties the bitmap and leaves the box. A picture beyond
+  // TBitmap::FitsPictureLimit could not be read back (from a document, or for an undo
+  // copy): it is refused, False, and the image stays as it was.
+  bool SetBitmap(TBitmap* Value);
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
   bool Border() const { return FBorder; }
