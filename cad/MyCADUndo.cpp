@@ -155,15 +155,16 @@ std::unique_ptr<TMyShape> TMyCAD::CloneShape(TMyShape& Source) {
   return Copy;
 }
 
-// Assign carries what the record does not (the pivot, the shared gradient picture); the
-// record then carries every stored field exactly, each list replacing what was there.
+// The record carries every stored field, each list replacing what was there, but strings
+// only as far as a record holds them; Assign then carries the strings whole and what the
+// record does not (the pivot, the shared gradient picture).
 void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
   const TQuietChanges Quiet(*this);
-  Target.Assign(Source);
   TMemoryStream Record;
   Source.SaveToStream(Record);
   Record.SetPosition(0);
   Target.LoadFromStream(Record);
+  Target.Assign(Source);
   Target.FName = Source.FName;
   Target.FIndex = Source.FIndex;
   Target.FParentIndex = Source.FParentIndex;

@@ -19,7 +19,8 @@ namespace richdrawing {
 
 // Fills every field the base class and the shape's own class store.
 inline void Fill(TMyShape& S, int N) {
-  const std::string Tag = std::to_string(N);
+  // Every third shape carries strings longer than a record holds (documents keep them beside it).
+  const std::string Tag = std::to_string(N) + (N % 3 == 2 ? std::string(300, 'x') + "\xC3\xA4" : "");
   S.SetCaption("Caption " + Tag + " \xC3\xA4\xE2\x82\xAC");
   S.SetInfo("Info " + Tag);
   TStrings Lines;
