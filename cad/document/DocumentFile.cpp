@@ -76,6 +76,8 @@ void WriteDocument(TMyCAD& CAD, TStream& Stream) {
 }  // namespace
 
 void TMyCAD::SaveToStream(TStream& Stream) {
+  // Saved from a deletion's event handler: the document holds what is left so far.
+  FlushRemovals();
   WriteDocument(*this, Stream);
   FModified = false;
 }
@@ -106,6 +108,7 @@ void TMyCAD::LoadFromFile(const std::string& FileName) {
 
 void TMyCAD::ReplaceDrawing(std::vector<std::unique_ptr<TMyShape>> Shapes, std::vector<LayerRec> Layers, int CurLayer,
                             int NextLayerId, uint32_t NextShapeId) {
+  FlushRemovals();
   ClearSelection();
   DropDrawnShape();
   FCurShape = FChildShape = FUnderShape = FHoverShape = nullptr;
