@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/MyCAD.h"
+#include "cad/platform/Clipboard.h"
 #include "cad/platform/Streams.h"
 #include "document_drawing.h"
 
@@ -123,6 +124,8 @@ TEST(Deletion, ManyAtOnceLeaveTheDocumentOneAtATimeLeaves) {
   ASSERT_TRUE(Deleted.DeleteSelected());
   Select(Cut, Ids);
   ASSERT_TRUE(Cut.CutSelection());
+  // The fragment holds the connector whose shapes do not list it; later pastes must not see it.
+  SetClipboardContent({});
   const std::vector<uint8_t> Expected = DocumentBytes(Reference);
   EXPECT_LT(Reference.ShapeCount(), 50);
   EXPECT_TRUE(Expected == DocumentBytes(Deleted)) << "delete";
