@@ -78,4 +78,5 @@ void TMyCAD::RecordShape(TMyShape& Shape, int Step, const std::string& Action) {
   Snapshot->Assign(Shape);
   Snapshot->FLinkedLines.clear();
   FHistory.push_back(TSavedShape{Step, Shape.Name().substr(0, MaxShapeName), std::move(Snapshot), Action});
+  ++FHistoryRecords;
 }

@@ -21,6 +21,8 @@ void TMyCAD::ReleaseAll() noexcept {
   OnHistoryChanged = nullptr;
   try {
     FSelected.clear();
+    FSelectedSet.clear();
+    FRemovals.reset();
     FShapes.clear();
     ClearHistory();
     FUndoRedoSize = 0;

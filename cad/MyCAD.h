@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cad/CADTypes.h"
@@ -15,6 +16,7 @@
 #include "cad/GridObject.h"
 #include "cad/History.h"
 #include "cad/LineJumps.h"
+#include "cad/Removals.h"
 #include "cad/Shape.h"
 #include "cad/ShapeIndex.h"
 #include "cad/UndoStack.h"
@@ -95,6 +97,9 @@ class TMyCAD {
   // the caller, when Shape is empty or there is no layer.
   bool AddShape(std::unique_ptr<TMyShape>& Shape, bool KeepLayer = false, bool KeepCounter = false);
   // Deletes the shape with its unlocked members; False for an unknown id or a locked shape.
+  // During the deletion events (OnShapeDeleted, OnSelectionChanged) of a deletion of several
+  // shapes, those it deleted before are still in the list, marked, until the deletion ends
+  // (or the handler starts an edit of its own, which ends the marking first).
   bool DeleteShape(uint32_t ShapeId, bool Record);
   uint32_t NextShapeId() const { return FNextShapeId; }
 
@@ -540,17 +545,31 @@ class TMyCAD {
   void ReleaseAll() noexcept;
   void Notification(TLabel* Label);
   void WatchLabel(TLabel*& Field, TLabel* Value);
-  // Deletion steps.
+  // Deletion steps. DeleteShapes deletes each of Ids in turn exactly as DeleteShape would
+  // (events, records, renumbering), but the shapes leave the list together at the end: until
+  // then they are marked in FRemovals and every reference keeps its old numbering. It returns
+  // what DeleteShape of the last id would have.
+  bool DeleteShapes(const std::vector<uint32_t>& Ids, bool Record);
+  // S is there and unlocked.
+  void DeleteOneOf(TMyShape& S, bool Record);
   void CollectForDeletion(TMyShape& Shape, std::vector<uint32_t>& Ids);
   void DetachConnectors(int k);
   void RemoveShapeById(uint32_t Id);
-  void RenumberAfterRemoval(TMyShape& Shape, int Removed) const;
-  static void ShiftIndicesAbove(TMyShapeNo& List, int Removed);
-  static void ShiftConnectorEndsAbove(TMyShape& Shape, int Removed);
+  TRemovals& Removals();
+  // Shape and its members let go of the shapes removed so far, as they would have when those
+  // left the list.
+  void DropRemovedReferences(TMyShape& Shape);
+  static void DropReferences(TMyShape& Shape, const TRemovals& R);
+  // The records just made hold positions of the list as it would be without the marked shapes.
+  void RenumberNewRecords(size_t Count);
+  // Closes the gaps of the marked shapes and renumbers every live reference and every record's
+  // connector references once; a no-op when nothing is marked.
+  void FlushRemovals();
   // Every list position Shape holds, mapped through NewPosition; a position that leaves the
   // list (-1) lets go of the reference.
   static void RemapReferences(TMyShape& Shape, const std::vector<int>& NewPosition);
   void ForgetShape(const TMyShape* Shape);
+  void UnselectAt(size_t Position);
   TMyShape* GroupSelectedInto(std::unique_ptr<TMyShape> Owned);
   // History steps.
   void DropOldestStep();
@@ -739,11 +758,15 @@ class TMyCAD {
 
   std::vector<std::unique_ptr<TMyShape>> FShapes;
   TArrMyShape FSelected;
+  std::unordered_set<const TMyShape*> FSelectedSet;  // the same shapes, to find them at once
   std::vector<LayerRec> FLayers;
   int FCurLayer = -1;
   int FNextLayerId = 0;
   uint32_t FNextShapeId = 0;
   std::vector<TSavedShape> FHistory;
+  size_t FHistoryRecords = 0;  // records ever made, to tell which ones a call just made
+  std::unique_ptr<TRemovals> FRemovals;  // while a deletion runs
+  int FDeletionDepth = 0;
   uint8_t FUndoRedoSize = 0;
   TUndoStack FUndo;
   std::vector<std::unique_ptr<TMyShape>> FMirror;

@@ -120,7 +120,7 @@ bool TMyCAD::CutSelection() {
       Ids.push_back(S->ShapeId());
     }
   RecordHistory(Unlocked, "ACT_DELETE");
-  for (uint32_t Id : Ids) DeleteShape(Id, false);
+  DeleteShapes(Ids, false);
   if (!Ids.empty()) {
     SetModified(true);
     Invalidate();

@@ -69,7 +69,7 @@ bool TMyCAD::DeleteSelected() {
     if (!S->FLocked) Ids.push_back(S->FShapeId);
   if (Ids.empty()) return false;
   TEditScope Edit(*this);
-  for (uint32_t Id : Ids) DeleteShape(Id, true);
+  DeleteShapes(Ids, true);
   Invalidate();
   return true;
 }

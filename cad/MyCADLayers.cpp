@@ -53,8 +53,7 @@ bool TMyCAD::DeleteLayer(int LayerId) {
     if (S->FLayerId == LayerId && !S->HasParent()) Ids.push_back(S->FShapeId);
   TEditScope Edit(*this);
   // Only the last deletion decides whether the layer goes.
-  bool Outcome = true;
-  for (uint32_t Id : Ids) Outcome = DeleteShape(Id, true);
+  const bool Outcome = Ids.empty() || DeleteShapes(Ids, true);
   if (!Outcome) {
     Invalidate();
     return false;

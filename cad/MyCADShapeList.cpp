@@ -1,4 +1,4 @@
-// The shape list with its numbering, the selection, and deleting shapes.
+// The shape list with its numbering and the selection (deleting shapes: MyCADDeletion.cpp).
 
 #include <algorithm>
 
@@ -31,6 +31,7 @@ bool TMyCAD::AddShape(std::unique_ptr<TMyShape>& Shape, bool KeepLayer, bool Kee
     FSite->Terminate();
     return false;
   }
+  FlushRemovals();
   Shape->FIndex = ShapeCount();
   FShapeIndex.MarkStale();
   if (!KeepLayer) Shape->FLayerId = FCurLayer;
@@ -42,6 +43,7 @@ bool TMyCAD::AddShape(std::unique_ptr<TMyShape>& Shape, bool KeepLayer, bool Kee
 }
 
 int TMyCAD::IndexOfSelected(const TMyShape* Shape) const {
+  if (!FSelectedSet.contains(Shape)) return -1;
   for (int I = SelectedCount() - 1; I >= 0; --I)
     if (FSelected[size_t(I)] == Shape) return I;
   return -1;
@@ -49,119 +51,40 @@ int TMyCAD::IndexOfSelected(const TMyShape* Shape) const {
 
 void TMyCAD::SelectShape(TMyShape* Shape) {
   Shape = RootShape(Shape);
-  if (!Shape || IndexOfSelected(Shape) >= 0) return;
+  if (!Shape || !FSelectedSet.insert(Shape).second) return;
   FSelected.push_back(Shape);
   FireEvent(OnSelectionChanged, this);
 }
 
 void TMyCAD::UnselectShape(TMyShape* Shape) {
   const int I = IndexOfSelected(Shape);
-  if (I < 0) return;
+  if (I >= 0) UnselectAt(size_t(I));
+}
+
+void TMyCAD::UnselectAt(size_t Position) {
+  TMyShape* Shape = FSelected[Position];
   if (Shape == FCurShape) FCurShape = nullptr;
   if (Shape == FChildShape) FChildShape = nullptr;
-  FSelected.erase(FSelected.begin() + I);
+  FSelected.erase(FSelected.begin() + ptrdiff_t(Position));
+  FSelectedSet.erase(Shape);
   FireEvent(OnSelectionChanged, this);
 }
 
+// The shapes leave from the front, one event each; a handler sees the rest still selected.
+// Without a handler nobody sees the steps between, and they all leave at once.
 void TMyCAD::ClearSelection() {
-  while (!FSelected.empty()) UnselectShape(FSelected.front());
-}
-
-bool TMyCAD::DeleteShape(uint32_t ShapeId, bool Record) {
-  TMyShape* S = ShapeByIndex(IndexOfShapeId(ShapeId));
-  if (!S || S->FLocked) return false;
-  TEditScope Edit(*this);
-  FireEvent(OnShapeDeleted, S);
-  // Recorded or not, a deletion is undoable.
-  ShapeChanged(*S);
-  if (Record) RecordHistory({S}, "ACT_DELETE");
-  std::vector<uint32_t> Ids;
-  CollectForDeletion(*S, Ids);
-  for (uint32_t Id : Ids) RemoveShapeById(Id);
-  ClearSelection();
-  FCurShape = nullptr;
-  FChildShape = nullptr;
-  return true;
-}
-
-// Members go first, depth first; locked members stay in the drawing.
-void TMyCAD::CollectForDeletion(TMyShape& Shape, std::vector<uint32_t>& Ids) {
-  for (int I : Shape.FChildren)
-    if (TMyShape* Member = ShapeByIndex(I)) CollectForDeletion(*Member, Ids);
-  if (Shape.FLocked) return;
-  DetachConnectors(Shape.FIndex);
-  Ids.push_back(Shape.FShapeId);
-}
-
-// Connectors attached to the shape at k stay, with the attached end freed; a connector that
-// goes away is taken off the shapes its ends were attached to.
-void TMyCAD::DetachConnectors(int k) {
-  TMyShape& Shape = *FShapes[size_t(k)];
-  for (int L : Shape.FLinkedLines) {
-    TMyShape* Line = ShapeByIndex(L);
-    if (!Line || !Line->IsConnector()) continue;
-    int StartShape, StartLink, EndShape, EndLink;
-    Line->GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-    if (StartShape == k) StartShape = StartLink = -1;
-    if (EndShape == k) EndShape = EndLink = -1;
-    Line->SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+  // Clearing a hash set costs its bucket count even when empty; deletions clear often.
+  if (FSelected.empty()) return;
+  if (!OnSelectionChanged) {
+    for (const TMyShape* S : FSelected) {
+      if (S == FCurShape) FCurShape = nullptr;
+      if (S == FChildShape) FChildShape = nullptr;
+    }
+    FSelected.clear();
+    FSelectedSet = {};
+    return;
   }
-  if (!Shape.IsConnector()) return;
-  int StartShape, StartLink, EndShape, EndLink;
-  Shape.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-  if (TMyShape* Start = ShapeByIndex(StartShape)) Start->RemoveLinkedLine(k);
-  if (TMyShape* End = ShapeByIndex(EndShape)) End->RemoveLinkedLine(k);
-}
-
-void TMyCAD::RemoveShapeById(uint32_t Id) {
-  const int B = IndexOfShapeId(Id);
-  if (B < 0) return;
-  for (auto& Shape : FShapes) RenumberAfterRemoval(*Shape, B);
-  // Snapshots keep their group positions (a deletion's own records must still describe the
-  // group that was deleted); their connector lists and connector ends follow, as live shapes'
-  // do, so that a connector's snapshot still names the shapes it joined.
-  for (auto& Saved : FHistory) {
-    ShiftIndicesAbove(Saved.Snapshot->FLinkedLines, B);
-    ShiftConnectorEndsAbove(*Saved.Snapshot, B);
-  }
-  ForgetShape(FShapes[size_t(B)].get());
-  FShapeIndex.MarkStale();
-  FShapes.erase(FShapes.begin() + B);
-  ShapeListChanged();
-  for (int I = B; I < ShapeCount(); ++I) FShapes[size_t(I)]->FIndex = I;
-}
-
-void TMyCAD::ShiftIndicesAbove(TMyShapeNo& List, int Removed) {
-  for (auto& I : List)
-    if (I > Removed) --I;
-}
-
-void TMyCAD::ShiftConnectorEndsAbove(TMyShape& Shape, int Removed) {
-  if (!Shape.IsConnector()) return;
-  int StartShape, StartLink, EndShape, EndLink;
-  Shape.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-  if (StartShape > Removed) --StartShape;
-  if (EndShape > Removed) --EndShape;
-  Shape.SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-}
-
-// Every list position above the removed one moves down by one. The shape also lets go of
-// the removed shape itself, so that no index is left naming whichever shape moved into its
-// place.
-void TMyCAD::RenumberAfterRemoval(TMyShape& Shape, int Removed) const {
-  if (Shape.FParentIndex == Removed) Shape.FParentIndex = -1;
-  if (Shape.FParentIndex > Removed) --Shape.FParentIndex;
-  for (TMyShapeNo* List : {&Shape.FChildren, &Shape.FLinkedLines}) {
-    std::erase(*List, Removed);
-    ShiftIndicesAbove(*List, Removed);
-  }
-  if (!Shape.IsConnector()) return;
-  int StartShape, StartLink, EndShape, EndLink;
-  Shape.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-  if (StartShape == Removed) StartShape = StartLink = -1;
-  if (EndShape == Removed) EndShape = EndLink = -1;
-  Shape.SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-  ShiftConnectorEndsAbove(Shape, Removed);
+  while (!FSelected.empty()) UnselectAt(0);
 }
 
 void TMyCAD::RemapReferences(TMyShape& Shape, const std::vector<int>& NewPosition) {
@@ -183,7 +106,7 @@ void TMyCAD::RemapReferences(TMyShape& Shape, const std::vector<int>& NewPositio
 
 // No state of the control may keep pointing at a shape that is about to be freed.
 void TMyCAD::ForgetShape(const TMyShape* Shape) {
-  std::erase(FSelected, Shape);
+  if (FSelectedSet.erase(Shape)) std::erase(FSelected, Shape);
   for (TMyShape** P : {&FCurShape, &FChildShape, &FUnderShape, &FHoverShape})
     if (*P == Shape) *P = nullptr;
   if (FHotLinkShape == Shape) {

@@ -72,6 +72,8 @@ void TMyCAD::ClearUndo() {
 }
 
 void TMyCAD::BeginEdit() {
+  // An edit a deletion's event handler makes sees the list without the shapes deleted so far.
+  FlushRemovals();
   if (FEditDepth++ > 0) return;
   // A recording made outside any scope becomes its own step before anything else happens.
   CommitEdit();

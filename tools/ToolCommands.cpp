@@ -1,5 +1,6 @@
 #include "tools/ToolCommands.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -118,31 +119,48 @@ void InfoText(TMyCAD& CAD, std::ostream& Out) {
 
 }  // namespace
 
-int RunInfo(const TToolArgs& Args, std::ostream& Out, std::ostream& Err) {
-  const bool Json = Args.size() == 2 && Args[1] == "--json";
-  if (Args.empty() || Args.size() > 2 || (Args.size() == 2 && !Json)) {
-    Err << "usage: mycad info IN.mycad [--json]\n";
-    return 2;
-  }
+const std::vector<TToolCommand>& ToolCommands() {
+  static const std::vector<TToolCommand> Commands = {
+      {"info", "Shows a document's page, zoom, layers, shapes by class and bounds.",
+       {{"IN.mycad", "The document."}},
+       {{"json", nullptr, "Writes the same as JSON."}},
+       RunInfo},
+      {"check", "Checks that a document loads; the first problem goes to the error output.",
+       {{"IN.mycad", "The document."}},
+       {},
+       RunCheck},
+      {"render", "Renders a document's page, as the control shows it without editing marks.",
+       {{"IN.mycad", "The document."}, {"OUT.{png,svg,pdf}", "The picture, in the format of its extension."}},
+       {{"zoom", "Z", "The zoom, a positive number (1 unless told)."},
+        {"dpi", "D", "The resolution, a positive whole number of dots per inch, instead of a zoom."}},
+       RunRender},
+  };
+  return Commands;
+}
+
+namespace {
+
+std::string Argument(const QCommandLineParser& Line, int I) { return Line.positionalArguments().at(I).toStdString(); }
+
+}  // namespace
+
+int RunInfo(const QCommandLineParser& Line, std::ostream& Out, std::ostream& Err) {
   TMyCAD CAD;
-  if (!LoadDocument(CAD, Args[0], Err)) return 1;
-  if (Json)
+  if (!LoadDocument(CAD, Argument(Line, 0), Err)) return kExitFileProblem;
+  if (Line.isSet("json"))
     Out << QJsonDocument(InfoJson(CAD)).toJson(QJsonDocument::Indented).toStdString();
   else
     InfoText(CAD, Out);
-  return 0;
+  return kExitDone;
 }
 
-int RunCheck(const TToolArgs& Args, std::ostream& Out, std::ostream& Err) {
-  if (Args.size() != 1) {
-    Err << "usage: mycad check IN.mycad\n";
-    return 2;
-  }
+int RunCheck(const QCommandLineParser& Line, std::ostream& Out, std::ostream& Err) {
+  const std::string Path = Argument(Line, 0);
   TMyCAD CAD;
-  if (!LoadDocument(CAD, Args[0], Err)) return 1;
-  for (const std::string& W : CAD.LoadWarnings()) Err << Args[0] << ": warning: " << W << "\n";
-  Out << Args[0] << ": ok, " << CAD.ShapeCount() << " shapes\n";
-  return 0;
+  if (!LoadDocument(CAD, Path, Err)) return kExitFileProblem;
+  for (const std::string& W : CAD.LoadWarnings()) Err << Path << ": warning: " << W << "\n";
+  Out << Path << ": ok, " << CAD.ShapeCount() << " shapes\n";
+  return kExitDone;
 }
 
 namespace {
@@ -159,43 +177,41 @@ std::optional<T> PositiveNumber(const std::string& Text) {
 
 }  // namespace
 
-int RunRender(const TToolArgs& Args, std::ostream& Out, std::ostream& Err) {
-  const auto Usage = [&Err] {
-    Err << "usage: mycad render IN.mycad OUT.{png,svg,pdf} [--zoom Z] [--dpi D]\n";
-    return 2;
-  };
-  if (Args.size() < 2) return Usage();
+int RunRender(const QCommandLineParser& Line, std::ostream& Out, std::ostream& Err) {
   TExportOptions Options;
-  for (size_t I = 2; I < Args.size(); I += 2) {
-    if (I + 1 >= Args.size()) return Usage();
-    const std::string& Option = Args[I];
-    const std::string& Value = Args[I + 1];
-    if (Option == "--zoom") {
-      const auto Zoom = PositiveNumber<double>(Value);
-      if (!Zoom) {
-        Err << "mycad render: --zoom needs a positive number, not \"" << Value << "\"\n";
-        return 2;
-      }
-      Options.Zoom = *Zoom;
-    } else if (Option == "--dpi") {
-      const auto Dpi = PositiveNumber<int>(Value);
-      if (!Dpi) {
-        Err << "mycad render: --dpi needs a positive whole number, not \"" << Value << "\"\n";
-        return 2;
-      }
-      Options.Dpi = *Dpi;
-    } else {
-      return Usage();
+  if (Line.isSet("zoom")) {
+    const std::string Value = Line.value("zoom").toStdString();
+    const auto Zoom = PositiveNumber<double>(Value);
+    if (!Zoom) {
+      Err << "mycad render: --zoom needs a positive number, not \"" << Value << "\"\n";
+      return kExitUsage;
     }
+    Options.Zoom = *Zoom;
+  }
+  if (Line.isSet("dpi")) {
+    const std::string Value = Line.value("dpi").toStdString();
+    const auto Dpi = PositiveNumber<int>(Value);
+    if (!Dpi) {
+      Err << "mycad render: --dpi needs a positive whole number, not \"" << Value << "\"\n";
+      return kExitUsage;
+    }
+    Options.Dpi = *Dpi;
+  }
+  const std::string In = Argument(Line, 0), Picture = Argument(Line, 1);
+  // Known before the document is read: naming a format that does not exist is a usage error.
+  const QString Format = QFileInfo(Line.positionalArguments().at(1)).suffix().toLower();
+  if (Format != "png" && Format != "svg" && Format != "pdf") {
+    Err << "mycad render: OUT.{png,svg,pdf} must end in .png, .svg or .pdf, not \"" << Picture << "\"\n";
+    return kExitUsage;
   }
   TMyCAD CAD;
-  if (!LoadDocument(CAD, Args[0], Err)) return 1;
+  if (!LoadDocument(CAD, In, Err)) return kExitFileProblem;
   try {
-    ExportToFile(CAD, Args[1], Options);
+    ExportToFile(CAD, Picture, Options);
   } catch (const std::exception& E) {
-    Err << Args[1] << ": " << E.what() << "\n";
-    return 1;
+    Err << Picture << ": " << E.what() << "\n";
+    return kExitFileProblem;
   }
-  Out << Args[1] << ": written\n";
-  return 0;
+  Out << Picture << ": written\n";
+  return kExitDone;
 }

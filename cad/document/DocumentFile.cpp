@@ -78,6 +78,8 @@ void WriteDocument(TMyCAD& CAD, TStream& Stream) {
 }  // namespace
 
 void TMyCAD::SaveToStream(TStream& Stream) {
+  // Saved from a deletion's event handler: the document holds what is left so far.
+  FlushRemovals();
   WriteDocument(*this, Stream);
   FModified = false;
 }
@@ -108,6 +110,7 @@ void TMyCAD::LoadFromFile(const std::string& FileName) {
 
 void TMyCAD::ReplaceDrawing(std::vector<std::unique_ptr<TMyShape>> Shapes, std::vector<LayerRec> Layers, int CurLayer,
                             int NextLayerId, uint32_t NextShapeId) {
+  FlushRemovals();
   ClearSelection();
   DropDrawnShape();
   FCurShape = FChildShape = FUnderShape = FHoverShape = nullptr;
