@@ -155,8 +155,9 @@ std::unique_ptr<TMyShape> TMyCAD::CloneShape(TMyShape& Source) {
   return Copy;
 }
 
-// Assign carries what the record does not (the pivot, the shared gradient picture); the
-// record then carries every stored field exactly, each list replacing what was there.
+// Assign carries what the record does not (the pivot, the shared gradient picture, the
+// label); the record then carries every stored field exactly, each list replacing what was
+// there.
 void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
   const TQuietChanges Quiet(*this);
   Target.Assign(Source);
@@ -285,6 +286,11 @@ bool TMyCAD::StepChangesNothing(const TUndoStep& Step) {
     B.Shapes[K]->SaveToStream(X);
     A.Shapes[K]->SaveToStream(Y);
     if (X.Size() != Y.Size() || !std::equal(X.Memory(), X.Memory() + X.Size(), Y.Memory())) return false;
+    // The label travels beside the record, so the record alone does not show its change.
+    const TMyShape &P = *B.Shapes[K], &Q = *A.Shapes[K];
+    if (P.Label() != Q.Label() || P.LabelHAlign() != Q.LabelHAlign() || P.LabelVAlign() != Q.LabelVAlign() ||
+        P.LabelPosition() != Q.LabelPosition())
+      return false;
   }
   return true;
 }
