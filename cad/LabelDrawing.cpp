@@ -199,6 +199,29 @@ void AddLabelScreenPoints(const TMyShape& S, std::vector<TMyPoint>& Points) {
   Points.push_back(PointToMyPoint(Point(Layout.Extent.Right, Layout.Extent.Bottom)));
 }
 
+TRect LabelEditBox(const TMyShape& S) {
+  TLabelLayout Layout;
+  if (LabelOnRoute(S)) {
+    // Room for a few words even while the label is empty.
+    const TMyPoint P = AlongRoute(S, S.LabelPosition());
+    const int Half = RoundToInt(60 * S.CAD()->Zoom()), Line = RoundToInt(14 * S.CAD()->Zoom());
+    TRect Box = Rect(RoundToInt(P.X) - Half, RoundToInt(P.Y) - Line, RoundToInt(P.X) + Half, RoundToInt(P.Y) + Line);
+    if (LayOutLabel(S, Layout))
+      Box = Rect(std::min(Box.Left, Layout.Patch.Left), std::min(Box.Top, Layout.Patch.Top),
+                 std::max(Box.Right, Layout.Patch.Right), std::max(Box.Bottom, Layout.Patch.Bottom));
+    return Box;
+  }
+  LayOutInBox(S, MeasuringCanvas(), Layout);
+  TMyShapeRect R{Layout.Box[0].X, Layout.Box[0].Y, Layout.Box[0].X, Layout.Box[0].Y};
+  for (const TMyPoint& P : Layout.Box) {
+    R.MinX = std::min(R.MinX, P.X);
+    R.MinY = std::min(R.MinY, P.Y);
+    R.MaxX = std::max(R.MaxX, P.X);
+    R.MaxY = std::max(R.MaxY, P.Y);
+  }
+  return Rect(RoundToInt(R.MinX), RoundToInt(R.MinY), RoundToInt(R.MaxX), RoundToInt(R.MaxY));
+}
+
 bool RouteLabelHit(const TMyShape& S, const TPoint& Pt) {
   if (S.Label().empty() || !LabelOnRoute(S)) return false;
   TLabelLayout Layout;

@@ -43,6 +43,10 @@ void AddLabelScreenPoints(const TMyShape& S, std::vector<TMyPoint>& Points);
 // Whether device point Pt lies on the opaque patch of a route label.
 bool RouteLabelHit(const TMyShape& S, const TPoint& Pt);
 
+// Where an editor for S's label goes, in device coordinates: the padded box of a closed
+// shape (its bounds when turned), or on a route a box about the label's place there.
+TRect LabelEditBox(const TMyShape& S);
+
 // Logical units between a box's outline and its label.
 inline constexpr double kLabelPadding = 4;
 
