@@ -4,6 +4,7 @@
 // opaque patch of the background. The paint, the extents of the shape index, the hit test
 // and the in-place editor all use the same layout.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,19 +80,32 @@ std::vector<std::string> WrapWords(const std::string& Text, int Width, TMeasure&
     }
     if (!Line.empty()) Out.push_back(std::move(Line));
     Line.clear();
-    // A word too wide on its own: the longest run of whole characters that fits, at least one.
-    while (Word.size() > 1 && Measure(Word) > Width) {
-      size_t Cut = 0, Next = 0;
-      while (Next < Word.size()) {
-        size_t End = Next + 1;
+    // A word too wide on its own: the longest run of whole characters that fits, at least
+    // one, found by halving. No glyph is narrower than a pixel, so a run that fits has at
+    // most Width characters and no piece needs more measuring than that.
+    size_t Start = 0;
+    for (;;) {
+      std::vector<size_t> Ends;
+      for (size_t P = Start; P < Word.size() && Ends.size() <= size_t(std::max(Width, 1));) {
+        size_t End = P + 1;
         while (End < Word.size() && labeldetail::IsContinuation(Word[End])) ++End;
-        if (Cut > 0 && Measure(Word.substr(0, End)) > Width) break;
-        Cut = Next = End;
+        Ends.push_back(End);
+        P = End;
       }
-      if (Cut >= Word.size()) break;
-      Out.push_back(Word.substr(0, Cut));
-      Word.erase(0, Cut);
+      if (Ends.empty()) break;
+      size_t Lo = 0, Hi = Ends.size() - 1;
+      while (Lo < Hi) {
+        const size_t Mid = (Lo + Hi + 1) / 2;
+        if (Measure(Word.substr(Start, Ends[Mid] - Start)) <= Width)
+          Lo = Mid;
+        else
+          Hi = Mid - 1;
+      }
+      if (Ends[Lo] == Word.size()) break;
+      Out.push_back(Word.substr(Start, Ends[Lo] - Start));
+      Start = Ends[Lo];
     }
+    Word.erase(0, Start);
     Line = std::move(Word);
   }
   Out.push_back(std::move(Line));
