@@ -37,6 +37,8 @@ enum class TUnits : uint8_t { pixel = 0, mm, cm, dm, m, inch };
 enum class TXYMode : uint8_t { Mode0 = 0, Mode1, Mode2, Mode3 };
 enum class TDragMode : uint8_t { dgBoth = 0, dgHorz, dgVert };
 enum class TGridType : uint8_t { gPixel = 0, gLine, gNone };
+// Vertical placement of text in a box: the text box's lines and every shape's label.
+enum class TVAlignment : uint8_t { vaTop = 0, vaMiddle, vaBottom };
 
 struct LayerRec {
   std::string LayerName;

@@ -35,6 +35,12 @@ bool THeadlessSite::EditStrings(TStrings& Lines) {
   return true;
 }
 
+void THeadlessSite::EditLabel(TMyShape& Shape, const TRect& Box, const std::string& Typed) {
+  LabelShape = &Shape;
+  LabelBox = Box;
+  LabelTyped = Typed;
+}
+
 void THeadlessSite::Terminate() { TerminateRequested = true; }
 
 int THeadlessSite::PixelsPerInch() { return Screen().PixelsPerInch(); }

@@ -9,6 +9,8 @@
 #include "cad/platform/Strings.h"
 #include "cad/platform/Types.h"
 
+class TMyShape;
+
 class TControlSite {
  public:
   virtual ~TControlSite() = default;
@@ -35,6 +37,9 @@ class TControlSite {
   virtual void MessageBox(const std::string& Text) = 0;
   // The modal string list editor; True when the user accepted (Lines then hold the result).
   virtual bool EditStrings(TStrings& Lines) = 0;
+  // Edit Shape's label in place over Box (control coordinates), starting from Typed when it
+  // is not empty; the site commits the text as one undo step, or leaves the label as it was.
+  virtual void EditLabel(TMyShape& Shape, const TRect& Box, const std::string& Typed) = 0;
   // Ask the application to end after the current event.
   virtual void Terminate() = 0;
   virtual int PixelsPerInch() = 0;
@@ -58,6 +63,8 @@ class THeadlessSite : public TControlSite {
   void ReleaseMouse() override;
   void MessageBox(const std::string& Text) override;
   bool EditStrings(TStrings& Lines) override;
+  // Edits nothing; records the request.
+  void EditLabel(TMyShape& Shape, const TRect& Box, const std::string& Typed) override;
   void Terminate() override;
   int PixelsPerInch() override;
 
@@ -77,6 +84,10 @@ class THeadlessSite : public TControlSite {
   // EditStrings answers with these lines and this result.
   std::vector<std::string> EditorLines;
   bool EditorAccepts = true;
+  // The last EditLabel request.
+  TMyShape* LabelShape = nullptr;
+  TRect LabelBox;
+  std::string LabelTyped;
 
  private:
   TBitmap FScreen;

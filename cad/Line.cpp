@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "cad/LabelDrawing.h"
 #include "cad/MyCAD.h"
 #include "cad/ShapeRecord.h"
 
@@ -198,9 +199,10 @@ bool TMyLine::SegmentAt(int& Index, const TPoint& Pt) const {
   return false;
 }
 
+// A click on the label picks the line too.
 bool TMyLine::ContainsPoint(TCanvas&, const TPoint& Pt) {
   int Index;
-  return SegmentAt(Index, Pt);
+  return SegmentAt(Index, Pt) || RouteLabelHit(*this, Pt);
 }
 
 void TMyLine::SaveToStream(TStream& Stream) {

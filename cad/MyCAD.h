@@ -511,6 +511,13 @@ class TMyCAD {
   // else one grid step), Escape, Ctrl+A, Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z, Ctrl+G, Ctrl+Shift+G.
   // True when the control used the key; with BuiltInKeys off it uses none.
   bool KeyDown(uint16_t Key, const TShiftState& Shift);
+  // Typed text the key codes do not cover: a printable character while exactly one shape
+  // that shows a label is selected opens its label's editor with that text.
+  bool KeyPress(const std::string& Text);
+  // Asks the site to edit Shape's label in place over its box (Typed, when given, replaces
+  // the text); False for a shape that shows no label or is locked. A double click with the
+  // selecting tool and F2 do this for the one selected shape.
+  bool EditLabel(TMyShape* Shape, const std::string& Typed = "");
   bool BuiltInKeys() const { return FBuiltInKeys; }
   void SetBuiltInKeys(bool Value) { FBuiltInKeys = Value; }
   void MouseEnter();

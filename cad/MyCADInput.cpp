@@ -90,6 +90,7 @@ void TMyCAD::ReleaseStep(TMouseButton Button, const TShiftState& Shift, int X, i
 void TMyCAD::DblClick() {
   TEditScope Edit(*this);
   FireEvent(OnDblClick, this);
+  if (FShapeTool == TDrawTool::SpSelecting && FSelected.size() == 1) EditLabel(FSelected.front());
 }
 
 void TMyCAD::MouseEnter() { FireEvent(OnMouseEnter, this); }

@@ -28,6 +28,7 @@ bool TMyCAD::KeyDown(uint16_t Key, const TShiftState& Shift) {
   if (Ctrl && Key == 'V') return CancelMouseAction(), PasteClipboard();
   if (Ctrl && Key == 'D') return CancelMouseAction(), DuplicateSelection();
   if (Ctrl) return false;
+  if (Key == vkF2) return CancelMouseAction(), FSelected.size() == 1 && EditLabel(FSelected.front());
   if (Key == vkDelete || Key == vkBack) return CancelMouseAction(), DeleteSelected();
   if (Key < vkLeft || Key > vkDown) return false;
   CancelMouseAction();

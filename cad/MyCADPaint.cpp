@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/BusyGuard.h"
+#include "cad/LabelDrawing.h"
 #include "cad/MyCAD.h"
 #include "cad/shapes/LinkLine.h"
 #include "cad/geometry.h"
@@ -261,6 +262,7 @@ void PaintTree(TMyCAD& CAD, TMyShape& Shape, TCanvas& Canvas) {
   for (int I : Shape.Children())
     if (TMyShape* M = CAD.ShapeByIndex(I)) PaintTree(CAD, *M, Canvas);
   Shape.Paint(Canvas);
+  DrawShapeLabel(Shape, Canvas);
 }
 
 void DrawLinkPointsTree(TMyCAD& CAD, const TMyShape& Shape, TCanvas& Canvas) {

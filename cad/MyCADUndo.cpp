@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cad/MyCAD.h"
+#include "cad/document/ShapeFrames.h"
 #include "cad/platform/Streams.h"
 
 namespace {
@@ -159,7 +160,7 @@ std::unique_ptr<TMyShape> TMyCAD::CloneShape(TMyShape& Source) {
 
 // The record carries every stored field, each list replacing what was there, but strings
 // only as far as a record holds them; Assign then carries the strings whole and what the
-// record does not (the pivot, the shared gradient picture).
+// record does not (the pivot, the shared gradient picture, the label).
 void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
   const TQuietChanges Quiet(*this);
   TMemoryStream Record;
@@ -282,11 +283,12 @@ bool TMyCAD::StepChangesNothing(const TUndoStep& Step) {
                    B.Layers->NextLayerId != A.Layers->NextLayerId))
     return false;
   // Both sides list the touched shapes in the same order when every one is on both sides.
+  // Each is compared as a document holds it: the record, the strings too long for it, the label.
   for (size_t K = 0; K < B.Shapes.size(); ++K) {
     if (B.Shapes[K]->ShapeId() != A.Shapes[K]->ShapeId()) return false;
     TMemoryStream X, Y;
-    B.Shapes[K]->SaveToStream(X);
-    A.Shapes[K]->SaveToStream(Y);
+    WriteShapeFrames(X, {{0, B.Shapes[K].get()}});
+    WriteShapeFrames(Y, {{0, A.Shapes[K].get()}});
     if (X.Size() != Y.Size() || !std::equal(X.Memory(), X.Memory() + X.Size(), Y.Memory())) return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "cad/MyCAD.h"
@@ -102,6 +103,36 @@ void TMyShape::SetMultiInfo(const TStrings& Value) {
   FCAD->Invalidate();
 }
 
+void TMyShape::SetLabel(const std::string& Value) {
+  if (Value == FLabel) return;
+  FLabel = Value;
+  NoteChange();
+  FCAD->Invalidate();
+}
+
+void TMyShape::SetLabelHAlign(TAlignment Value) {
+  if (Value == FLabelHAlign) return;
+  FLabelHAlign = Value;
+  NoteChange();
+  FCAD->Invalidate();
+}
+
+void TMyShape::SetLabelVAlign(TVAlignment Value) {
+  if (Value == FLabelVAlign) return;
+  FLabelVAlign = Value;
+  NoteChange();
+  FCAD->Invalidate();
+}
+
+// A value outside 0 .. 1 (or not a number) names no place on the route.
+void TMyShape::SetLabelPosition(double Value) {
+  const double P = std::isnan(Value) ? 0.5 : std::clamp(Value, 0.0, 1.0);
+  if (P == FLabelPosition) return;
+  FLabelPosition = P;
+  NoteChange();
+  FCAD->Invalidate();
+}
+
 void TMyShape::UpdateGradientBitmap() { TakeGradientPicture(false, false); }
 
 void TMyShape::TakeGradientPicture(bool FlipHorz, bool FlipVert) {
@@ -195,6 +226,10 @@ void TMyShape::CopyShapeData(const TMyShape& Source) {
   FCenter = GetBoundPoint(4);
   FInfoPos = Source.FInfoPos;
   FUserData.Assign(Source.FUserData);
+  FLabel = Source.FLabel;
+  FLabelHAlign = Source.FLabelHAlign;
+  FLabelVAlign = Source.FLabelVAlign;
+  FLabelPosition = Source.FLabelPosition;
 }
 
 void TMyShape::CopyLinks(const TMyShape& Source) {

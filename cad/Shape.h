@@ -124,6 +124,17 @@ class TMyShape {
   void SetUserData(const TUserData& Value) { FUserData.Assign(Value); }
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value) { FVisible = Value; NoteChange(); }
+  // The text shown in the shape (UTF-8, "\n" between lines): inside the box of a closed
+  // shape, aligned as below; on a line or connector at LabelPosition along its route (0 the
+  // start, 1 the end, by length; kept within 0 .. 1).
+  const std::string& Label() const { return FLabel; }
+  void SetLabel(const std::string& Value);
+  TAlignment LabelHAlign() const { return FLabelHAlign; }
+  void SetLabelHAlign(TAlignment Value);
+  TVAlignment LabelVAlign() const { return FLabelVAlign; }
+  void SetLabelVAlign(TVAlignment Value);
+  double LabelPosition() const { return FLabelPosition; }
+  void SetLabelPosition(double Value);
   // Fired by the control when the user picks the shape; Sender is the control.
   TNotifyEvent OnClick;
 
@@ -307,6 +318,10 @@ class TMyShape {
   bool FResizeEnable = true;
   int FTag = 0;
   bool FVisible = true;
+  std::string FLabel;
+  TAlignment FLabelHAlign = TAlignment::taCenter;
+  TVAlignment FLabelVAlign = TVAlignment::vaMiddle;
+  double FLabelPosition = 0.5;
 };
 
 // A blue cross marking a connection point at P (zoomed).

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/LabelDrawing.h"
 #include "cad/MyCAD.h"
 
 namespace bg = boost::geometry;
@@ -55,6 +56,7 @@ TBox ScreenExtent(const TMyShape& S, double Zoom) {
   thread_local std::vector<TMyPoint> Outer;
   Outer.clear();
   S.AddOuterScreenPoints(Outer);
+  AddLabelScreenPoints(S, Outer);
   for (const TMyPoint& P : Outer) Extend(Box, P);
   const float R = Reach(S);
   return TBox(TBoxPoint(Box.min_corner().get<0>() - R, Box.min_corner().get<1>() - R),

@@ -105,6 +105,11 @@ void WriteDocumentSeeds(const std::filesystem::path& Folder) {
   // The small drawing only: the full sample's 100,000-byte strings would make every input slow.
   TMyCAD CAD;
   docsample::BuildSmallDrawing(CAD);
+  // Labels travel beside the records; seeds with them let the fuzzer reach their reader.
+  CAD.ShapeByIndex(0)->SetLabel("Start\nsecond \xC3\xA9 line");
+  CAD.ShapeByIndex(2)->SetLabel("yes");
+  CAD.ShapeByIndex(2)->SetLabelPosition(0.25);
+  CAD.ShapeByIndex(4)->SetLabelVAlign(TVAlignment::vaBottom);
   TMemoryStream Document, Fragment;
   CAD.SaveToStream(Document);
   WriteFile(Folder / "small.mycad", Document.Bytes());

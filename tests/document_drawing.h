@@ -104,6 +104,13 @@ inline void BuildDrawing(TMyCAD& CAD) {
     if (N == 7) CAD.AddLayer("Second layer", false);
     TMyShape* S = AddBox(CAD, ClassName, 10 + 30 * N, 20 + 10 * N);
     FillStrings(*S, Lengths[N % 4], N % 2 == 1);
+    // Labels of every length too, with settings off their defaults on every other shape.
+    S->SetLabel(Bytes(Lengths[(N + 1) % 4], N % 2 == 0));
+    if (N % 2) {
+      S->SetLabelHAlign(TAlignment::taRightJustify);
+      S->SetLabelVAlign(TVAlignment::vaTop);
+      S->SetLabelPosition(0.125);
+    }
     if (auto* Image = dynamic_cast<TMyImage*>(S)) {
       TBitmap Picture;
       Picture.SetSize(3, 2);

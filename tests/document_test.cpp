@@ -29,6 +29,10 @@ void ExpectSameShape(TMyShape& A, TMyShape& B) {
   EXPECT_EQ(A.Font().Name(), B.Font().Name());
   EXPECT_EQ(A.MultiInfo().Items(), B.MultiInfo().Items());
   EXPECT_EQ(A.UserData().Items(), B.UserData().Items());
+  EXPECT_EQ(A.Label(), B.Label());
+  EXPECT_EQ(A.LabelHAlign(), B.LabelHAlign());
+  EXPECT_EQ(A.LabelVAlign(), B.LabelVAlign());
+  EXPECT_EQ(A.LabelPosition(), B.LabelPosition());
   if (auto* T = dynamic_cast<TMyText*>(&A)) {
     EXPECT_EQ(T->Lines().Items(), dynamic_cast<TMyText&>(B).Lines().Items());
   }

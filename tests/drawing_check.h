@@ -10,8 +10,8 @@
 #include "cad/MyCAD.h"
 #include "tests/record_bytes.h"
 
-// Everything that tells two drawings apart: the layers, each shape's class, name, record and
-// list links, and the id counters.
+// Everything that tells two drawings apart: the layers, each shape's class, name, record,
+// label and list links, and the id counters.
 inline std::string DrawingBytes(TMyCAD& C) {
   std::string Out = "next " + std::to_string(C.NextShapeId()) + " layer " + std::to_string(C.NextLayerId()) + " current " +
                     std::to_string(C.CurLayer()) + "\n";
@@ -32,7 +32,8 @@ inline std::string DrawingBytes(TMyCAD& C) {
            "," + std::to_string(EndLink) + " record ";
     const std::vector<uint8_t> Record = Save(S);
     Out.append(Record.begin(), Record.end());
-    Out += "\n";
+    Out += " label " + std::to_string(int(S.LabelHAlign())) + "," + std::to_string(int(S.LabelVAlign())) + "," +
+           std::to_string(S.LabelPosition()) + " " + S.Label() + "\n";
   }
   return Out;
 }

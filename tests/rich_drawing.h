@@ -1,6 +1,6 @@
 #pragma once
 // A drawing as people leave it: a shape of every class with every field filled (captions,
-// label texts and information lines, user data, pens, brushes, fonts, text lines, a picture,
+// label texts and information lines, labels, user data, pens, brushes, fonts, text lines, a picture,
 // rule line text), groups and a combine, connectors attached at both ends, three layers (one
 // hidden), one locked shape. The editing suites start from it, so that an edit which loses or
 // doubles a field shows.
@@ -36,6 +36,10 @@ inline void Fill(TMyShape& S, int N) {
   S.Font().SetName("DejaVu Sans");
   S.Font().SetSize(8 + N % 5);
   S.SetTag(1000 + N);
+  S.SetLabel("Label " + Tag + "\nsecond \xE2\x9C\x93 line");
+  S.SetLabelHAlign(TAlignment(N % 3));
+  S.SetLabelVAlign(TVAlignment((N + 1) % 3));
+  S.SetLabelPosition(0.25 + 0.05 * (N % 10));
   if (auto* T = dynamic_cast<TMyText*>(&S)) {
     TStrings Text;
     Text.Add("One");

@@ -205,6 +205,20 @@ TEST(UndoSwitchedOn, TheFirstHostChangeIsAStep) {
   EXPECT_FALSE(C.CanUndo());
 }
 
+// A change past the part of a long string that a record holds is a change all the same.
+TEST_F(RichUndoTest, AChangeToTheTailOfALongCaptionIsAStep) {
+  TMyShape* Box = First("TMyRectangle");
+  const std::string Long(400, 'a');
+  Box->SetCaption(Long);
+  ASSERT_TRUE(C.Undo());
+  C.ClearUndo();
+  Box->SetCaption(Long);
+  C.ClearUndo();
+  Box->SetCaption(Long.substr(0, 399) + "b");
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(Long, Box->Caption());
+}
+
 // A press that changes nothing and a property written with the value it has make no step.
 TEST_F(RichUndoTest, ChangesThatChangeNothingMakeNoStep) {
   TMyShape* Box = First("TMyRectangle");

@@ -12,6 +12,8 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "cad/MyCAD.h"
 #include "cad/document/Export.h"
@@ -68,6 +70,21 @@ std::optional<TMyShapeRect> DrawingBounds(const TMyCAD& CAD) {
   return R;
 }
 
+// The shapes that carry a label, in list order.
+std::vector<const TMyShape*> LabelledShapes(const TMyCAD& CAD) {
+  std::vector<const TMyShape*> Out;
+  for (int I = 0; I < CAD.ShapeCount(); ++I)
+    if (!CAD.ShapeByIndex(I)->Label().empty()) Out.push_back(CAD.ShapeByIndex(I));
+  return Out;
+}
+
+// A label on one line of text output: its line breaks written as \n.
+std::string OneLine(const std::string& Label) {
+  std::string Out;
+  for (char C : Label) Out += C == '\n' ? std::string("\\n") : C == '\\' ? std::string("\\\\") : std::string(1, C);
+  return Out;
+}
+
 QJsonObject InfoJson(TMyCAD& CAD) {
   QJsonObject Page{{"style", kPageStyles[size_t(CAD.PageStyle())]},
                    {"width_mm", double(CAD.PageWidth())},
@@ -91,6 +108,13 @@ QJsonObject InfoJson(TMyCAD& CAD) {
   Info["connectors"] = QJsonObject{{"both_ends_attached", Ends[2]}, {"one_end_attached", Ends[1]}, {"free", Ends[0]}};
   if (const auto B = DrawingBounds(CAD))
     Info["bounds"] = QJsonObject{{"min_x", B->MinX}, {"min_y", B->MinY}, {"max_x", B->MaxX}, {"max_y", B->MaxY}};
+  QJsonArray Labels;
+  for (const TMyShape* S : LabelledShapes(CAD))
+    Labels.append(QJsonObject{{"index", S->Index()},
+                              {"name", QString::fromStdString(S->Name())},
+                              {"class", QString::fromStdString(S->ClassName())},
+                              {"label", QString::fromStdString(S->Label())}});
+  Info["labels"] = Labels;
   QJsonArray Warnings;
   for (const std::string& W : CAD.LoadWarnings()) Warnings.append(QString::fromStdString(W));
   Info["warnings"] = Warnings;
@@ -114,6 +138,10 @@ void InfoText(TMyCAD& CAD, std::ostream& Out) {
     Out << "Bounds: (" << B->MinX << ", " << B->MinY << ") - (" << B->MaxX << ", " << B->MaxY << ")\n";
   else
     Out << "Bounds: none\n";
+  const std::vector<const TMyShape*> Labelled = LabelledShapes(CAD);
+  if (!Labelled.empty()) Out << "Labels: " << Labelled.size() << "\n";
+  for (const TMyShape* S : Labelled)
+    Out << "  " << S->Index() << " " << S->Name() << " (" << S->ClassName() << "): \"" << OneLine(S->Label()) << "\"\n";
   for (const std::string& W : CAD.LoadWarnings()) Out << "Warning: " << W << "\n";
 }
 

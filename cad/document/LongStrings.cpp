@@ -12,10 +12,17 @@ namespace {
 // Entry kinds; a list entry replaces the whole list, so the record's cut pieces never mix
 // with the whole strings.
 enum class TLongString : uint8_t {
-  Name = 1, Caption, Info, FontName, InfoLines, UserData, TextLines, RuleText
+  Name = 1, Caption, Info, FontName, InfoLines, UserData, TextLines, RuleText, Label
 };
 
 constexpr size_t kRecordStringLimit = 255;
+
+// The label has no field in the record, so it always travels here, unless it is empty and its
+// settings are the defaults: documents from before labels then read as they were written.
+bool HasLabel(const TMyShape& S) {
+  return !S.Label().empty() || S.LabelHAlign() != TAlignment::taCenter || S.LabelVAlign() != TVAlignment::vaMiddle ||
+         S.LabelPosition() != 0.5;
+}
 
 bool Fits(const std::string& S) { return S.size() <= kRecordStringLimit; }
 
@@ -105,6 +112,19 @@ void ApplyEntry(TLongString Kind, TDocReader& Payload, TMyShape& Shape) {
       Rule->SetUserInfo(Payload.Text("rule line text"));
       return;
     }
+    case TLongString::Label: {
+      std::string Text = Payload.Text("label");
+      const auto HAlign = Payload.Enum(TAlignment::taCenter, "label alignment");
+      const auto VAlign = Payload.Enum(TVAlignment::vaBottom, "label vertical alignment");
+      const int64_t At = Payload.Offset();
+      const double Position = Payload.Double("label position");
+      if (Position < 0 || Position > 1) DamagedDocument("label position outside 0 .. 1", At);
+      Shape.SetLabel(Text);
+      Shape.SetLabelHAlign(HAlign);
+      Shape.SetLabelVAlign(VAlign);
+      Shape.SetLabelPosition(Position);
+      return;
+    }
   }
 }
 
@@ -129,6 +149,14 @@ void WriteLongStrings(TStream& Stream, const TMyShape& Shape) {
   }
   if (const auto* Text = dynamic_cast<const TMyText*>(&Shape)) WriteListEntry(Stream, TLongString::TextLines, Text->Lines().Items());
   if (const auto* Rule = dynamic_cast<const TMyRuleLine*>(&Shape)) WriteStringEntry(Stream, TLongString::RuleText, Rule->UserInfo());
+  if (HasLabel(Shape)) {
+    TMemoryStream Payload;
+    WriteText(Payload, Shape.Label());
+    Payload.WriteByte(uint8_t(Shape.LabelHAlign()));
+    Payload.WriteByte(uint8_t(Shape.LabelVAlign()));
+    Payload.WriteDouble(Shape.LabelPosition());
+    WriteEntry(Stream, TLongString::Label, Payload);
+  }
 }
 
 void ApplyLongStrings(TDocReader Reader, TMyShape& Shape, std::vector<std::string>& Warnings) {
@@ -136,7 +164,7 @@ void ApplyLongStrings(TDocReader Reader, TMyShape& Shape, std::vector<std::strin
     const int64_t At = Reader.Offset();
     const uint8_t Kind = Reader.Byte("string entry kind");
     TDocReader Payload = Reader.Sub(Reader.UInt32("string entry length"), "string entry");
-    if (Kind < uint8_t(TLongString::Name) || Kind > uint8_t(TLongString::RuleText)) {
+    if (Kind < uint8_t(TLongString::Name) || Kind > uint8_t(TLongString::Label)) {
       Warnings.push_back("byte " + std::to_string(At) + ": string entry of unknown kind " + std::to_string(Kind) +
                          " skipped");
       continue;

@@ -1,7 +1,8 @@
 #pragma once
 // A shape record carries only the first (length mod 256) bytes of each string. Every string
 // of a shape that does not fit whole travels beside its record as an entry (kind, UInt32
-// length, payload) and is put back once the record has been read.
+// length, payload) and is put back once the record has been read. The shape's label, which
+// the record has no field for, travels the same way.
 
 #include <string>
 #include <vector>

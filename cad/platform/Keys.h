@@ -11,3 +11,4 @@ constexpr uint16_t vkUp = 0x26;
 constexpr uint16_t vkRight = 0x27;
 constexpr uint16_t vkDown = 0x28;
 constexpr uint16_t vkDelete = 0x2E;
+constexpr uint16_t vkF2 = 0x71;

@@ -8,12 +8,15 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "cad/platform/Keys.h"
+#include "cad/platform/QtBridge.h"
 #include "cad/qt/QtConvert.h"
 #include "cad/qt/StringsEditor.h"
 
@@ -56,6 +59,7 @@ uint16_t KeyCodeOf(int Key) {
     case Qt::Key_Right: return vkRight;
     case Qt::Key_Down: return vkDown;
     case Qt::Key_Delete: return vkDelete;
+    case Qt::Key_F2: return vkF2;
     default: return Key >= Qt::Key_A && Key <= Qt::Key_Z ? uint16_t('A' + (Key - Qt::Key_A)) : 0;
   }
 }
@@ -135,6 +139,70 @@ bool TMyCADWidget::EditStrings(TStrings& Lines) {
   return true;
 }
 
+void TMyCADWidget::EditLabel(TMyShape& Shape, const TRect& Box, const std::string& Typed) {
+  CloseLabelEditor(true);
+  auto* Editor = new QPlainTextEdit(this);
+  Editor->setFrameShape(QFrame::NoFrame);
+  Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  TLogFont Log = Shape.Font().LogFont();
+  Log.Height = RoundToInt((long double)Log.Height * FCAD->Zoom());
+  Editor->setFont(qtbridge::ToQFont(Log, this));
+  QTextOption Option = Editor->document()->defaultTextOption();
+  const TAlignment A = Shape.LabelHAlign();
+  Option.setAlignment(A == TAlignment::taLeftJustify    ? Qt::AlignLeft
+                      : A == TAlignment::taRightJustify ? Qt::AlignRight
+                                                        : Qt::AlignHCenter);
+  Editor->document()->setDefaultTextOption(Option);
+  Editor->setPlainText(QString::fromStdString(Typed.empty() ? Shape.Label() : Typed));
+  if (Typed.empty()) Editor->selectAll();
+  else Editor->moveCursor(QTextCursor::End);
+  Editor->setGeometry(ToQRect(Box).adjusted(0, 0, 1, 1));
+  Editor->installEventFilter(this);
+  FLabelEditor = Editor;
+  FLabelShapeId = Shape.ShapeId();
+  Editor->show();
+  Editor->setFocus();
+}
+
+void TMyCADWidget::CloseLabelEditor(bool Commit) {
+  QPlainTextEdit* Editor = std::exchange(FLabelEditor, nullptr);
+  if (!Editor) return;
+  Editor->removeEventFilter(this);
+  const std::string Text = Editor->toPlainText().toStdString();
+  Editor->hide();
+  Editor->deleteLater();
+  setFocus();
+  if (!Commit) return;
+  // The shape may have gone while the editor was open.
+  for (int I = 0; I < FCAD->ShapeCount(); ++I)
+    if (TMyShape* S = FCAD->ShapeByIndex(I); S->ShapeId() == FLabelShapeId) {
+      TMyCAD::TEditScope Step(*FCAD);
+      S->SetLabel(Text);
+      return;
+    }
+}
+
+bool TMyCADWidget::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched != FLabelEditor) return QWidget::eventFilter(Watched, Event);
+  if (Event->type() == QEvent::FocusOut) {
+    CloseLabelEditor(true);
+    return false;
+  }
+  if (Event->type() != QEvent::KeyPress) return false;
+  auto* Key = static_cast<QKeyEvent*>(Event);
+  if (Key->key() == Qt::Key_Escape) {
+    CloseLabelEditor(false);
+    return true;
+  }
+  if (Key->key() != Qt::Key_Return && Key->key() != Qt::Key_Enter) return false;
+  if (Key->modifiers() & Qt::ShiftModifier)
+    FLabelEditor->insertPlainText("\n");
+  else
+    CloseLabelEditor(true);
+  return true;
+}
+
 void TMyCADWidget::Terminate() { QCoreApplication::quit(); }
 
 int TMyCADWidget::PixelsPerInch() { return Screen().PixelsPerInch(); }
@@ -199,5 +267,8 @@ void TMyCADWidget::leaveEvent(QEvent*) { FCAD->MouseLeave(); }
 
 void TMyCADWidget::keyPressEvent(QKeyEvent* Event) {
   const uint16_t Key = KeyCodeOf(Event->key());
-  if (Key == 0 || !FCAD->KeyDown(Key, ShiftOf(Event->modifiers()))) QWidget::keyPressEvent(Event);
+  if (Key != 0 && FCAD->KeyDown(Key, ShiftOf(Event->modifiers()))) return;
+  const bool Command = Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (!Command && FCAD->KeyPress(Event->text().toStdString())) return;
+  QWidget::keyPressEvent(Event);
 }

@@ -4,6 +4,7 @@
 // widget only blits that image, after the control has repainted what it invalidated.
 
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QRect>
 #include <QRegion>
 #include <QWidget>
@@ -35,6 +36,12 @@ class TMyCADWidget : public QWidget, public TControlSite {
   void ReleaseMouse() override;
   void MessageBox(const std::string& Text) override;
   bool EditStrings(TStrings& Lines) override;
+  // A frameless text editor over Box in the shape's font at the control's zoom: Enter or a
+  // click elsewhere commits the text as one undo step, Shift+Enter starts a new line and
+  // Escape leaves the label as it was.
+  void EditLabel(TMyShape& Shape, const TRect& Box, const std::string& Typed) override;
+  // The open label editor, nullptr when none is open.
+  QPlainTextEdit* LabelEditor() const { return FLabelEditor; }
   void Terminate() override;
   int PixelsPerInch() override;
 
@@ -49,10 +56,13 @@ class TMyCADWidget : public QWidget, public TControlSite {
   void leaveEvent(QEvent* Event) override;
   // Keys the control does not use go on to the parent widgets.
   void keyPressEvent(QKeyEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   // The event's position in control pixels, held inside the confinement while it lasts.
   TPoint ControlPoint(const QMouseEvent& Event) const;
+  // Closes the label editor, giving its text to the shape when Commit is set.
+  void CloseLabelEditor(bool Commit);
 
   QImage FScreen;
   std::unique_ptr<TCanvas> FCanvas;
@@ -60,4 +70,6 @@ class TMyCADWidget : public QWidget, public TControlSite {
   bool FConfined = false;
   QRect FConfineRect;  // control coordinates
   std::unique_ptr<TMyCAD> FCAD;
+  QPlainTextEdit* FLabelEditor = nullptr;
+  uint32_t FLabelShapeId = 0;
 };

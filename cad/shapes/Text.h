@@ -9,8 +9,6 @@
 
 #include "cad/shapes/Rectangle.h"
 
-enum class TVAlignment : uint8_t { vaTop = 0, vaMiddle, vaBottom };
-
 class TMyText : public TMyRectangle {
  public:
   explicit TMyText(TMyCAD* ACAD);
