@@ -25,7 +25,15 @@ enum class TCADAction : uint8_t {
 enum class TDrawTool : uint8_t {
   SpLinkLine = 0, SpSelecting, SpRotateSelecting, SpLine, SpRuleLine, SpPolyLine, SpRectangle,
   SpLinkPoint, SpLineLinkLine, SpEllipse, SpText, SpImage, SpPolygon, SpPolyBezier, SpElliArc,
-  SpClose, SpPolylinePolygonPointRemoving, SpPolylinePolygonPointAdding, SpDragWhole
+  SpClose, SpPolylinePolygonPointRemoving, SpPolylinePolygonPointAdding, SpDragWhole,
+  // Draws a flowchart shape of the control's FlowKind.
+  SpFlow
+};
+
+// The pictures of a flowchart shape, in the order records store them.
+enum class TFlowKind : uint8_t {
+  fkProcess = 0, fkDecision, fkTerminator, fkData, fkDocument, fkPredefined, fkManualInput, fkPreparation,
+  fkDatabase, fkOffPage
 };
 
 enum class TArrowStyle : uint8_t { ANone = 0, ALeft, ARight, ADouble };

@@ -330,6 +330,9 @@ class TMyCAD {
   // Snapping and interaction.
   TDrawTool ShapeTool() const { return FShapeTool; }
   void SetShapeTool(TDrawTool Value);
+  // The picture the flowchart tool (SpFlow) draws.
+  TFlowKind FlowKind() const { return FFlowKind; }
+  void SetFlowKind(TFlowKind Value) { FFlowKind = Value; }
   TCADAction Action() const { return FAction; }
   bool Snap() const { return FSnap; }
   void SetSnap(bool Value) { FSnap = Value; }
@@ -791,6 +794,7 @@ class TMyCAD {
   TCADAction FAction = TCADAction::caNone;
   TCADAction FResumeAction = TCADAction::caNone;
   TDrawTool FShapeTool = TDrawTool::SpSelecting;
+  TFlowKind FFlowKind = TFlowKind::fkProcess;
   bool FMousePressed = false;
   TPoint FDownPoint;
   TPoint FCurPoint;

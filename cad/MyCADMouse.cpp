@@ -17,6 +17,7 @@
 #include "cad/shapes/LinkPoint.h"
 #include "cad/shapes/PolyBezier.h"
 #include "cad/shapes/PolyLine.h"
+#include "cad/shapes/FlowShape.h"
 #include "cad/shapes/Rectangle.h"
 #include "cad/shapes/RuleLine.h"
 #include "cad/shapes/Text.h"
@@ -63,7 +64,8 @@ bool DrawsByDragTool(TDrawTool Tool) {
     case TDrawTool::SpImage:
     case TDrawTool::SpLine:
     case TDrawTool::SpRuleLine:
-    case TDrawTool::SpElliArc: return true;
+    case TDrawTool::SpElliArc:
+    case TDrawTool::SpFlow: return true;
     default: return false;
   }
 }
@@ -128,6 +130,11 @@ std::unique_ptr<TMyShape> TMyCAD::CreateShapeForTool(TDrawTool Tool) {
     case TDrawTool::SpPolygon: return std::make_unique<TMyPolygon>(this);
     case TDrawTool::SpPolyBezier: return std::make_unique<TMyPolyBezier>(this);
     case TDrawTool::SpElliArc: return std::make_unique<TMyElliArc>(this);
+    case TDrawTool::SpFlow: {
+      auto Flow = std::make_unique<TMyFlowShape>(this);
+      Flow->SetKind(FFlowKind);
+      return Flow;
+    }
     default: return nullptr;
   }
 }

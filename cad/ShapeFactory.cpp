@@ -7,6 +7,7 @@
 #include "cad/Line.h"
 #include "cad/MyCAD.h"
 #include "cad/shapes/ElliArc.h"
+#include "cad/shapes/FlowShape.h"
 #include "cad/shapes/Group.h"
 #include "cad/shapes/Image.h"
 #include "cad/shapes/LinkLine.h"
@@ -41,6 +42,7 @@ TShapeClasses& Registry() {
       {"TMyLinkPoint", ShapeConstructor<TMyLinkPoint>},
       {"TMyLineLinkLine", ShapeConstructor<TMyLineLinkLine>},
       {"TMyLinkLine", ShapeConstructor<TMyLinkLine>},
+      {"TMyFlowShape", ShapeConstructor<TMyFlowShape>},
   };
   return Classes;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/MyCAD.h"
+#include "cad/shapes/FlowShape.h"
 #include "cad/shapes/Image.h"
 #include "cad/shapes/LinkLine.h"
 #include "cad/shapes/RuleLine.h"
@@ -18,7 +19,7 @@ namespace docsample {
 inline const std::vector<std::string>& LibraryClasses() {
   static const std::vector<std::string> Classes = {
       "TMyRectangle", "TMyEllipse", "TMyText",     "TMyImage",    "TMyLine",     "TMyRuleLine", "TMyPolyLine",     "TMyPolygon",
-      "TMyPolyBezier", "TMyElliArc", "TMyLinkPoint", "TMyLineLinkLine", "TMyGroup", "TMyCombine", "TMyLinkLine"};
+      "TMyPolyBezier", "TMyElliArc", "TMyLinkPoint", "TMyLineLinkLine", "TMyGroup", "TMyCombine", "TMyLinkLine", "TMyFlowShape"};
   return Classes;
 }
 
@@ -111,6 +112,7 @@ inline void BuildDrawing(TMyCAD& CAD) {
       S->SetLabelVAlign(TVAlignment::vaTop);
       S->SetLabelPosition(0.125);
     }
+    if (auto* Flow = dynamic_cast<TMyFlowShape*>(S)) Flow->SetKind(TFlowKind::fkDocument);
     if (auto* Image = dynamic_cast<TMyImage*>(S)) {
       TBitmap Picture;
       Picture.SetSize(3, 2);

@@ -280,7 +280,7 @@ TEST_P(LabelKinds, TheLabelSurvivesEveryEditAndReachesTheSvg) {
 INSTANTIATE_TEST_SUITE_P(Classes, LabelKinds,
                          ::testing::Values("TMyRectangle", "TMyEllipse", "TMyText", "TMyImage", "TMyPolygon",
                                            "TMyPolyLine", "TMyPolyBezier", "TMyElliArc", "TMyCombine", "TMyLine",
-                                           "TMyRuleLine", "TMyLinkLine"));
+                                           "TMyRuleLine", "TMyLinkLine", "TMyFlowShape"));
 
 // Documents from before labels read with empty labels; a forged label position is refused.
 TEST(LabelDocument, OldDocumentsHaveEmptyLabelsAndAForgedPositionIsRefused) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cad/MyCAD.h"
+#include "cad/shapes/FlowShape.h"
 #include "cad/shapes/Image.h"
 #include "cad/shapes/LinkLine.h"
 #include "cad/shapes/RuleLine.h"
@@ -53,6 +54,7 @@ inline void Fill(TMyShape& S, int N) {
     R->SetUserInfo("rule " + Tag);
     R->SetShowUserInfo(true);
   }
+  if (auto* Flow = dynamic_cast<TMyFlowShape*>(&S)) Flow->SetKind(TFlowKind(1 + N % 9));
   if (auto* Image = dynamic_cast<TMyImage*>(&S)) {
     TBitmap Picture;
     Picture.SetSize(8, 6);
@@ -110,6 +112,10 @@ inline void Build(TMyCAD& C) {
   Join(C, Boxes[0], 1, Boxes[1], 3);
   Join(C, Boxes[1], 2, Boxes[3], 0);
   Join(C, Boxes[2], 1, Boxes[4], 3);
+  // A flowchart node between the figures, attached to a box.
+  TMyShape* Node = Box(C, "TMyFlowShape", 300, 200);
+  Fill(*Node, N++);
+  Join(C, Boxes[3], 2, Node, 1);
   // A group of two boxes with a connector between them, and a combine of two.
   TMyShape* A = Box(C, "TMyRectangle", 220, 300);
   TMyShape* B = Box(C, "TMyEllipse", 360, 300);

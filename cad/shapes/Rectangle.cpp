@@ -137,9 +137,10 @@ TArrMyPoint TMyRectangle::SideCentres() const {
 // Connection points are not scaled by a handle drag; side centres placed by the control's
 // SideLinkPoints setting are the exception and stay on the middle of the sides.
 bool TMyRectangle::HasSideCentreLinks() const {
-  if (FLinkPoints.size() != 4 || PointCount() < 4) return false;
+  if (PointCount() < 4) return false;
   const TArrMyPoint C = SideCentres();
-  for (size_t I = 0; I < 4; ++I)
+  if (FLinkPoints.size() != C.size()) return false;
+  for (size_t I = 0; I < C.size(); ++I)
     if (std::fabs(C[I].X - FLinkPoints[I].X) > 0.01f || std::fabs(C[I].Y - FLinkPoints[I].Y) > 0.01f) return false;
   return true;
 }

@@ -52,8 +52,9 @@ class TMyRectangle : public TMyShape {
  protected:
   // The device corners P0..P3 and P0 again: the outline Paint fills and draws.
   void ScreenOutline(std::vector<TPoint>& Points) const;
-  // The middles of the sides P0-P1, P1-P2, P2-P3, P3-P0 (logical), turned with the box.
-  TArrMyPoint SideCentres() const;
+  // The connection points SideLinkPoints gives a new box (logical), turned with it: here
+  // the middles of the sides P0-P1, P1-P2, P2-P3, P3-P0.
+  virtual TArrMyPoint SideCentres() const;
   bool HasSideCentreLinks() const;
 
  private:

@@ -1,0 +1,42 @@
+#pragma once
+// TMyFlowShape: a flowchart node. It is a box like the rectangle (drawn by dragging, resized,
+// turned and mirrored through its four corners) that paints the picture of its Kind inside
+// the box instead of the box itself. The picture is laid out along the stored corners (P0
+// to P1 across, P0 to P3 down), so turning and mirroring the corners turns and mirrors it.
+// A drawn shape starts with P0 at its top-left, so a picture reads upright whichever way
+// the box was dragged.
+
+#include <string>
+#include <vector>
+
+#include "cad/shapes/Rectangle.h"
+
+class TMyFlowShape : public TMyRectangle {
+ public:
+  using TMyRectangle::TMyRectangle;
+  std::string ClassName() const override { return "TMyFlowShape"; }
+
+  TFlowKind Kind() const { return FKind; }
+  // Connection points that SideLinkPoints placed move to the new picture's places.
+  void SetKind(TFlowKind Value);
+
+  void AddCreationPoint(const TPoint& Pt) override;
+  void Paint(TCanvas& Canvas) override;
+  bool FilledOutline(std::vector<TPoint>& Points) const override;
+  bool ContainsPoint(TCanvas& Canvas, const TPoint& Pt) override;
+  void Assign(const TMyShape& Source) override;
+  // The rectangle's record and then the kind as one byte.
+  void SaveToStream(TStream& Stream) override;
+  void LoadFromStream(TStream& Stream) override;
+
+  // The closed outline in device points (the last point repeats the first).
+  void Outline(std::vector<TPoint>& Points) const;
+
+ protected:
+  // Where the outline crosses the box's middle lines (top, right, bottom, left), then the
+  // decision's side middles or the preparation's other corners.
+  TArrMyPoint SideCentres() const override;
+
+ private:
+  TFlowKind FKind = TFlowKind::fkProcess;
+};
