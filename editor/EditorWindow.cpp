@@ -27,6 +27,8 @@ TEditorWindow::TEditorWindow(QWidget* Parent)
   setCentralWidget(BuildView());
   FPalette = new TToolPalette(CAD(), this);
   addToolBar(Qt::LeftToolBarArea, FPalette);
+  addToolBarBreak(Qt::LeftToolBarArea);
+  addToolBar(Qt::LeftToolBarArea, FPalette->FlowchartBar());
   BuildDocks();
   BuildStatusBar();
   BuildMenus();

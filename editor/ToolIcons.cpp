@@ -6,6 +6,8 @@
 #include <QPolygonF>
 #include <functional>
 
+#include "cad/shapes/FlowShape.h"
+
 namespace {
 
 // Every icon is drawn on a 24 x 24 grid: dark outlines, a pale blue fill for closed figures
@@ -177,6 +179,23 @@ void VertexTool(QPainter& P, bool Adding) {
   if (Adding) P.drawLine(QPointF(18.5, 2), QPointF(18.5, 9));
 }
 
+// The flowchart pictures come from the shape's own geometry, in a box of the rectangle
+// icon's size.
+void FlowPicture(QPainter& P, TFlowKind Kind) {
+  const QRectF Box(3.5, 6.5, 17, 11);
+  const auto Polygon = [&](const std::vector<TFlowPoint>& Points) {
+    QPolygonF R;
+    for (const TFlowPoint& F : Points) R << QPointF(Box.left() + F.X, Box.top() + F.Y);
+    return R;
+  };
+  P.setPen(InkPen(1.3));
+  P.setBrush(kFill);
+  P.drawPolygon(Polygon(FlowOutline(Kind, Box.width(), Box.height())));
+  P.setBrush(Qt::NoBrush);
+  for (const std::vector<TFlowPoint>& Stroke : FlowStrokes(Kind, Box.width(), Box.height()))
+    P.drawPolyline(Polygon(Stroke));
+}
+
 TPainterFn PainterFor(TDrawTool Tool) {
   switch (Tool) {
     case TDrawTool::SpSelecting: return Pointer;
@@ -197,6 +216,7 @@ TPainterFn PainterFor(TDrawTool Tool) {
     case TDrawTool::SpLinkLine: return Connector;
     case TDrawTool::SpPolylinePolygonPointAdding: return [](QPainter& P) { VertexTool(P, true); };
     case TDrawTool::SpPolylinePolygonPointRemoving: return [](QPainter& P) { VertexTool(P, false); };
+    case TDrawTool::SpFlow: return [](QPainter& P) { FlowPicture(P, TFlowKind::fkDecision); };
     case TDrawTool::SpClose: break;
   }
   return {};
@@ -214,10 +234,19 @@ QPixmap Render(const TPainterFn& Paint, int Size) {
 
 }  // namespace
 
-QIcon ToolIcon(TDrawTool Tool) {
-  const TPainterFn Paint = PainterFor(Tool);
+namespace {
+
+QIcon IconOf(const TPainterFn& Paint) {
   QIcon Icon;
   if (!Paint) return Icon;
   for (int Size : {24, 48}) Icon.addPixmap(Render(Paint, Size));
   return Icon;
+}
+
+}  // namespace
+
+QIcon ToolIcon(TDrawTool Tool) { return IconOf(PainterFor(Tool)); }
+
+QIcon FlowIcon(TFlowKind Kind) {
+  return IconOf([Kind](QPainter& P) { FlowPicture(P, Kind); });
 }

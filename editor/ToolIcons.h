@@ -6,3 +6,5 @@
 #include "cad/CADTypes.h"
 
 QIcon ToolIcon(TDrawTool Tool);
+// The picture of one flowchart shape, for the flowchart tools.
+QIcon FlowIcon(TFlowKind Kind);

@@ -36,6 +36,25 @@ const TToolEntry kTools[] = {
     {TDrawTool::SpPolylinePolygonPointRemoving, "Delete a vertex", ""},
 };
 
+struct TFlowEntry {
+  TFlowKind Kind;
+  const char* Name;
+};
+
+// The flowchart group, after the other tools; these draw with the flowchart tool.
+const TFlowEntry kFlowTools[] = {
+    {TFlowKind::fkProcess, "Process"},
+    {TFlowKind::fkDecision, "Decision"},
+    {TFlowKind::fkTerminator, "Start or end"},
+    {TFlowKind::fkData, "Data"},
+    {TFlowKind::fkDocument, "Document"},
+    {TFlowKind::fkPredefined, "Predefined process"},
+    {TFlowKind::fkManualInput, "Manual input"},
+    {TFlowKind::fkPreparation, "Preparation"},
+    {TFlowKind::fkDatabase, "Database"},
+    {TFlowKind::fkOffPage, "Off-page connector"},
+};
+
 // Where the groups of kTools end, for the separators.
 bool EndsGroup(TDrawTool Tool) {
   return Tool == TDrawTool::SpDragWhole || Tool == TDrawTool::SpImage || Tool == TDrawTool::SpElliArc ||
@@ -45,29 +64,52 @@ bool EndsGroup(TDrawTool Tool) {
 }  // namespace
 
 TToolPalette::TToolPalette(TMyCAD& CAD, QWidget* Parent)
-    : QToolBar(tr("Tools"), Parent), FCAD(CAD), FGroup(new QActionGroup(this)) {
+    : QToolBar(tr("Tools"), Parent), FCAD(CAD), FGroup(new QActionGroup(this)),
+      FFlowBar(new QToolBar(tr("Flowchart"), Parent)) {
+  for (QToolBar* Bar : {static_cast<QToolBar*>(this), FFlowBar}) {
+    Bar->setOrientation(Qt::Vertical);
+    Bar->setIconSize(QSize(24, 24));
+  }
   setObjectName(QStringLiteral("ToolPalette"));
-  setOrientation(Qt::Vertical);
-  setIconSize(QSize(24, 24));
+  FFlowBar->setObjectName(QStringLiteral("FlowchartPalette"));
   FGroup->setExclusive(true);
   for (const TToolEntry& E : kTools) {
-    QAction* A = addAction(ToolIcon(E.Tool), tr(E.Name));
-    A->setCheckable(true);
-    const QString Key = QString::fromLatin1(E.Key);
-    if (!Key.isEmpty()) {
-      A->setShortcut(QKeySequence(Key));
-      A->setToolTip(tr("%1 (%2)").arg(tr(E.Name), Key));
-    }
-    FGroup->addAction(A);
+    QAction* A = AddTool(*this, ToolIcon(E.Tool), E.Name, E.Key);
     FActions[E.Tool] = A;
     const TDrawTool Tool = E.Tool;
     connect(A, &QAction::triggered, this, [this, Tool] { FCAD.SetShapeTool(Tool); });
     if (EndsGroup(E.Tool)) addSeparator();
   }
+  for (const TFlowEntry& E : kFlowTools) {
+    QAction* A = AddTool(*FFlowBar, FlowIcon(E.Kind), E.Name, "");
+    A->setToolTip(tr("Flowchart: %1").arg(tr(E.Name)));
+    FFlowActions[E.Kind] = A;
+    const TFlowKind Kind = E.Kind;
+    connect(A, &QAction::triggered, this, [this, Kind] {
+      FCAD.SetFlowKind(Kind);
+      FCAD.SetShapeTool(TDrawTool::SpFlow);
+    });
+  }
   ShowTool(FCAD.ShapeTool());
 }
 
+QAction* TToolPalette::AddTool(QToolBar& Bar, const QIcon& Icon, const char* Name, const char* Key) {
+  QAction* A = Bar.addAction(Icon, tr(Name));
+  A->setCheckable(true);
+  const QString KeyText = QString::fromLatin1(Key);
+  if (!KeyText.isEmpty()) {
+    A->setShortcut(QKeySequence(KeyText));
+    A->setToolTip(tr("%1 (%2)").arg(tr(Name), KeyText));
+  }
+  FGroup->addAction(A);
+  return A;
+}
+
 void TToolPalette::ShowTool(TDrawTool Tool) {
+  if (Tool == TDrawTool::SpFlow) {
+    FFlowActions.at(FCAD.FlowKind())->setChecked(true);
+    return;
+  }
   const auto It = FActions.find(Tool);
   if (It != FActions.end()) It->second->setChecked(true);
 }

@@ -15,6 +15,7 @@
 #include "cad/MyCAD.h"
 #include "cad/qt/MyCADView.h"
 #include "cad/qt/MyCADWidget.h"
+#include "cad/shapes/FlowShape.h"
 #include "cad/shapes/Image.h"
 #include "cad/shapes/LinkLine.h"
 #include "cad/shapes/Text.h"
@@ -218,6 +219,29 @@ TEST_F(EditorTest, EveryToolHasAnIconAndTheLetterKeysAreTheAgreedOnes) {
     EXPECT_FALSE(A->icon().isNull()) << A->text().toStdString();
     EXPECT_FALSE(A->toolTip().isEmpty());
   }
+}
+
+// Each flowchart button draws its picture by a drag; the button stays shown while its tool
+// is on, and the palette goes back to selecting afterwards.
+TEST_F(EditorTest, EachFlowchartButtonDrawsItsPicture) {
+  for (int K = 0; K <= int(TFlowKind::fkOffPage); ++K) {
+    const TFlowKind Kind = TFlowKind(K);
+    QAction* A = Palette().FlowActionOf(Kind);
+    SCOPED_TRACE(A->text().toStdString());
+    EXPECT_FALSE(A->icon().isNull());
+    EXPECT_TRUE(A->toolTip().startsWith("Flowchart: "));
+    A->trigger();
+    EXPECT_EQ(TDrawTool::SpFlow, C.ShapeTool());
+    EXPECT_TRUE(A->isChecked());
+    Drag(Point(30 + 60 * (K % 5), 30 + 80 * (K / 5)), Point(80 + 60 * (K % 5), 90 + 80 * (K / 5)));
+    ASSERT_EQ(K + 1, C.ShapeCount());
+    const auto* Flow = dynamic_cast<const TMyFlowShape*>(C.ShapeByIndex(K));
+    ASSERT_NE(nullptr, Flow);
+    EXPECT_EQ(Kind, Flow->Kind());
+    EXPECT_GE(Flow->LinkPointCount(), 4) << "connection points on its sides";
+    EXPECT_TRUE(Palette().ActionOf(TDrawTool::SpSelecting)->isChecked());
+  }
+  EXPECT_EQ(Palette().FlowchartBar()->parentWidget(), &Window);
 }
 
 TEST_F(EditorTest, SelectionChangesRecordTheShapesAndReachGroupMembers) {

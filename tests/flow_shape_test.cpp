@@ -83,7 +83,9 @@ TEST_P(FlowShapes, PaintsAndHitTestsItsOutline) {
   C.Repaint();
   EXPECT_EQ(At(K.Inside), ColorToRGB(clRed));
   EXPECT_EQ(At(K.Outside), ColorToRGB(C.ColorOfBackGround()));
-  if (K.Stroke.X >= 0) EXPECT_EQ(At(K.Stroke), ColorToRGB(clBlack));
+  if (K.Stroke.X >= 0) {
+    EXPECT_EQ(At(K.Stroke), ColorToRGB(clBlack));
+  }
   EXPECT_TRUE(S->ContainsPoint(C.Canvas(), K.Inside));
   EXPECT_FALSE(S->ContainsPoint(C.Canvas(), K.Outside));
   // A click on the picture picks the shape, one beside it picks nothing.

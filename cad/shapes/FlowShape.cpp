@@ -7,12 +7,8 @@
 
 namespace {
 
-// A point of a picture in the box's own units: X across from P0 towards P1, Y down from P0
-// towards P3, the box W by H.
-struct TBoxPt {
-  double X, Y;
-};
-using TPicture = std::vector<TBoxPt>;
+using TBoxPt = TFlowPoint;
+using TPicture = std::vector<TFlowPoint>;
 
 // Steps of a half turn of a rounded end or a cylinder's rim, and of the document's wave.
 constexpr int kArcSteps = 16;
@@ -38,7 +34,9 @@ double WaveY(double W, double H, double X) {
   return H - A + A * std::sin(2 * MyPi * (W > 0 ? X / W : 0));
 }
 
-TPicture OutlineOf(TFlowKind Kind, double W, double H) {
+}  // namespace
+
+std::vector<TFlowPoint> FlowOutline(TFlowKind Kind, double W, double H) {
   const double Pi = double(MyPi);
   switch (Kind) {
     case TFlowKind::fkProcess:
@@ -75,9 +73,7 @@ TPicture OutlineOf(TFlowKind Kind, double W, double H) {
   return {};
 }
 
-// The open strokes drawn over the filled outline: the predefined process's inner sides and
-// the front of the cylinder's top rim.
-std::vector<TPicture> StrokesOf(TFlowKind Kind, double W, double H) {
+std::vector<std::vector<TFlowPoint>> FlowStrokes(TFlowKind Kind, double W, double H) {
   if (Kind == TFlowKind::fkPredefined) {
     const double D = W / 10;
     return {{{D, 0}, {D, H}}, {{W - D, 0}, {W - D, H}}};
@@ -89,6 +85,8 @@ std::vector<TPicture> StrokesOf(TFlowKind Kind, double W, double H) {
   }
   return {};
 }
+
+namespace {
 
 TPicture LinksOf(TFlowKind Kind, double W, double H) {
   const double Side = Kind == TFlowKind::fkData ? Inset(W) / 2 : 0;
@@ -161,7 +159,7 @@ void TMyFlowShape::Outline(std::vector<TPoint>& Points) const {
   if (PointCount() < 4) return;
   const TMyPoint C[4] = {GetScreenPoint(0), GetScreenPoint(1), GetScreenPoint(2), GetScreenPoint(3)};
   const TBoxMap Map(C);
-  ToDevice(Map, OutlineOf(FKind, Map.W(), Map.H()), Points);
+  ToDevice(Map, FlowOutline(FKind, Map.W(), Map.H()), Points);
   Points.push_back(Points.front());
 }
 
@@ -173,7 +171,7 @@ void TMyFlowShape::Paint(TCanvas& Canvas) {
   PaintPolygon(Canvas, Points, true);
   const TMyPoint C[4] = {GetScreenPoint(0), GetScreenPoint(1), GetScreenPoint(2), GetScreenPoint(3)};
   const TBoxMap Map(C);
-  const std::vector<TPicture> Strokes = StrokesOf(FKind, Map.W(), Map.H());
+  const std::vector<TPicture> Strokes = FlowStrokes(FKind, Map.W(), Map.H());
   if (!Strokes.empty()) {
     TPenHandle OldPen, NewPen;
     SelectGeometricPen(Canvas, Pen().Style(), OldPen, NewPen, Pen().Width(), Pen().Color());

@@ -11,6 +11,17 @@
 
 #include "cad/shapes/Rectangle.h"
 
+// A point of a picture in its box's own units: X across from P0 towards P1, Y down from P0
+// towards P3.
+struct TFlowPoint {
+  double X, Y;
+};
+// The closed outline of the picture of Kind in a box W by H (the first point not repeated).
+std::vector<TFlowPoint> FlowOutline(TFlowKind Kind, double W, double H);
+// The open strokes drawn over the filled outline: the predefined process's inner sides and
+// the front of the cylinder's top rim.
+std::vector<std::vector<TFlowPoint>> FlowStrokes(TFlowKind Kind, double W, double H);
+
 class TMyFlowShape : public TMyRectangle {
  public:
   using TMyRectangle::TMyRectangle;
