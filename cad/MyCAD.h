@@ -356,6 +356,10 @@ class TMyCAD {
   void SetRotateConstraintDegree(int Value);
   bool ReturnToSelecting() const { return FReturnToSelecting; }
   void SetReturnToSelecting(bool Value) { FReturnToSelecting = Value; }
+  // A new text box takes its text in the label editor over the box (EditLabel) instead of
+  // the site's string list editor.
+  bool NewTextInPlace() const { return FNewTextInPlace; }
+  void SetNewTextInPlace(bool Value) { FNewTextInPlace = Value; }
   bool OperateAllLayer() const { return FOperateAllLayer; }
   void SetOperateAllLayer(bool Value);
   // Host labels for the mouse position and the measurement texts; the control forgets a
@@ -878,6 +882,7 @@ class TMyCAD {
   bool FRotateEnable = true;
   int FRotateConstraintDegree = 0;
   bool FReturnToSelecting = true;
+  bool FNewTextInPlace = false;
   bool FBuiltInKeys = true;
   bool FOperateAllLayer = true;
   TLabel* FLabelXY = nullptr;

@@ -38,12 +38,13 @@ TCADAction ActionOfTool(TDrawTool Tool) {
 
 int Sign(int V) { return (V > 0) - (V < 0); }
 
-// A new text box takes its lines from the string list editor. Its corners are then laid out
-// from the top-left, so that the text starts there whichever way the box was drawn.
+// A new text box takes its lines from the string list editor, unless it gets its text in
+// place once it is added. Its corners are then laid out from the top-left, so that the text
+// starts there whichever way the box was drawn.
 void EditNewText(TMyCAD& CAD, TMyText& Text) {
   TStrings Lines;
   Lines.Assign(Text.Lines());
-  if (CAD.Site().EditStrings(Lines)) Text.SetLines(Lines);
+  if (!CAD.NewTextInPlace() && CAD.Site().EditStrings(Lines)) Text.SetLines(Lines);
   const TMyShapeRect B = CAD.ShapesBounds({&Text}, 0);
   Text.SetPoint(0, TMyPoint{B.MinX, B.MinY});
   Text.SetPoint(1, TMyPoint{B.MaxX, B.MinY});
@@ -299,6 +300,7 @@ void TMyCAD::CompleteDrawnShape() {
     FShapeTool = TDrawTool::SpSelecting;
   }
   Invalidate();
+  if (FNewTextInPlace && dynamic_cast<TMyText*>(Added)) EditLabel(Added);
 }
 
 // With Shift, lines keep horizontal or vertical and boxes keep square.

@@ -71,6 +71,7 @@ void TEditorWindow::SetUpControl() {
   C.SetSideLinkPoints(true);
   C.SetCrossLine(true);
   C.SetReturnToSelecting(true);
+  C.SetNewTextInPlace(true);
   C.SetPageOrientation(TPrinterOrientation::poPortrait);
   C.SetPageStyle(TPageStyle::A4);
   C.SetZoom(1);

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "cad/qt/MyCADWidget.h"
+#include "cad/shapes/Text.h"
 #include "tests/rich_drawing.h"
 
 namespace {
@@ -91,6 +93,44 @@ TEST_F(LabelEditorTest, TypingAPrintableCharacterStartsTheLabel) {
   Type("es");
   QTest::keyClick(Editor(), Qt::Key_Enter);
   EXPECT_EQ(Box->Label(), "yes");
+}
+
+// With NewTextInPlace the text tool opens the editor over the new box at once, and the
+// typed words become its label; without it the box takes its lines from the string list
+// editor (the headless site answers that one).
+TEST_F(LabelEditorTest, TheTextToolOpensTheEditorOverTheNewBox) {
+  const auto DrawText = [&](int Y) {
+    C().SetShapeTool(TDrawTool::SpText);
+    QTest::mousePress(&W, Qt::LeftButton, Qt::NoModifier, QPoint(240, Y));
+    QTest::mouseMove(&W, QPoint(280, Y + 20));
+    QTest::mouseMove(&W, QPoint(320, Y + 40));
+    QTest::mouseRelease(&W, Qt::LeftButton, Qt::NoModifier, QPoint(320, Y + 40));
+    return dynamic_cast<TMyText*>(C().ShapeByIndex(C().ShapeCount() - 1));
+  };
+  C().SetNewTextInPlace(true);
+  TMyText* T = DrawText(40);
+  ASSERT_NE(T, nullptr);
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_TRUE(QRect(240, 40, 81, 41).contains(Editor()->geometry()));
+  Type("Start here");
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(T->Label(), "Start here");
+  EXPECT_EQ(T->Lines().Count(), 0);
+  EXPECT_EQ(C().UndoActionName(), "ACT_CHANGE");
+  ASSERT_TRUE(C().Undo());
+  EXPECT_EQ(T->Label(), "");
+  EXPECT_EQ(C().UndoActionName(), "ACT_ADD");
+
+  C().SetNewTextInPlace(false);
+  C().SetShapeTool(TDrawTool::SpSelecting);
+  W.setFocus();
+  // The string list dialog is modal; close it as soon as it shows, leaving the box empty.
+  QTimer::singleShot(0, [] {
+    if (QWidget* Dialog = QApplication::activeModalWidget()) Dialog->close();
+  });
+  ASSERT_NE(DrawText(100), nullptr);
+  EXPECT_EQ(Editor(), nullptr);
 }
 
 }  // namespace
