@@ -19,7 +19,9 @@ using TMyShapeNo = std::vector<int>;
 
 enum class TCADAction : uint8_t {
   caNone = 0, caCreating, caSelecting, caRotateSelecting, caResizing, caMoving, caMovingInfo,
-  caRotating, caRemovingPoint, caAddingPoint, caDraggingWhole
+  caRotating, caRemovingPoint, caAddingPoint, caDraggingWhole,
+  // Sliding a line's or connector's label along its route.
+  caSlidingLabel
 };
 
 enum class TDrawTool : uint8_t {

@@ -29,8 +29,9 @@ std::vector<std::string> Paragraphs(const std::string& Text) {
   }
 }
 
-// The point at Fraction of the route's length, in device coordinates.
-TMyPoint AlongRoute(const TMyShape& S, double Fraction) {
+}  // namespace
+
+TMyPoint RoutePointAt(const TMyShape& S, double Fraction) {
   const int N = S.PointCount();
   long double Total = 0;
   for (int I = 0; I + 1 < N; ++I) Total += MyPointDistance(S.GetScreenPoint(I), S.GetScreenPoint(I + 1));
@@ -46,6 +47,26 @@ TMyPoint AlongRoute(const TMyShape& S, double Fraction) {
   }
   return S.GetScreenPoint(N - 1);
 }
+
+double RouteFractionNear(const TMyShape& S, const TMyPoint& P) {
+  long double Total = 0, Best = -1, At = 0;
+  for (int I = 0; I + 1 < S.PointCount(); ++I) {
+    const TMyPoint A = S.GetScreenPoint(I), B = S.GetScreenPoint(I + 1);
+    const long double DX = B.X - A.X, DY = B.Y - A.Y, L2 = DX * DX + DY * DY;
+    const long double T = L2 > 0 ? std::clamp(((P.X - A.X) * DX + (P.Y - A.Y) * DY) / L2, 0.0L, 1.0L) : 0;
+    const long double D = std::hypot(A.X + T * DX - P.X, A.Y + T * DY - P.Y);
+    // Lengths measured as RoutePointAt measures them, so that the fraction leads back here.
+    const long double Length = MyPointDistance(A, B);
+    if (Best < 0 || D < Best) {
+      Best = D;
+      At = Total + T * Length;
+    }
+    Total += Length;
+  }
+  return Total > 0 ? double(At / Total) : 0.5;
+}
+
+namespace {
 
 void SetExtent(TLabelLayout& L, const std::vector<TPoint>& Sizes) {
   TMyShapeRect R{L.Box[0].X, L.Box[0].Y, L.Box[0].X, L.Box[0].Y};
@@ -135,7 +156,7 @@ void LayOutOnRoute(const TMyShape& S, TCanvas& Canvas, TLabelLayout& L) {
     Width = std::max(Width, Size.X);
     LineHeight = std::max(LineHeight, Size.Y);
   }
-  const TMyPoint Mid = AlongRoute(S, S.LabelPosition());
+  const TMyPoint Mid = RoutePointAt(S, S.LabelPosition());
   const int Height = LineHeight * int(L.Lines.size());
   const int Left = RoundToInt(Mid.X - Width / 2.0L), Top = RoundToInt(Mid.Y - Height / 2.0L);
   for (size_t I = 0; I < L.Lines.size(); ++I)
@@ -203,7 +224,7 @@ TRect LabelEditBox(const TMyShape& S) {
   TLabelLayout Layout;
   if (LabelOnRoute(S)) {
     // Room for a few words even while the label is empty.
-    const TMyPoint P = AlongRoute(S, S.LabelPosition());
+    const TMyPoint P = RoutePointAt(S, S.LabelPosition());
     const int Half = RoundToInt(60 * S.CAD()->Zoom()), Line = RoundToInt(14 * S.CAD()->Zoom());
     TRect Box = Rect(RoundToInt(P.X) - Half, RoundToInt(P.Y) - Line, RoundToInt(P.X) + Half, RoundToInt(P.Y) + Line);
     if (LayOutLabel(S, Layout))

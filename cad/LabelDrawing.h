@@ -41,6 +41,11 @@ void DrawShapeLabel(const TMyShape& S, TCanvas& Canvas);
 // Adds the device corners of what the label paints, for the shape's extent.
 void AddLabelScreenPoints(const TMyShape& S, std::vector<TMyPoint>& Points);
 
+// The device point at Fraction of S's route by length, and the fraction (0 .. 1) of the
+// route's point nearest device point P.
+TMyPoint RoutePointAt(const TMyShape& S, double Fraction);
+double RouteFractionNear(const TMyShape& S, const TMyPoint& P);
+
 // Whether device point Pt lies on the opaque patch of a route label.
 bool RouteLabelHit(const TMyShape& S, const TPoint& Pt);
 

@@ -745,6 +745,10 @@ class TMyCAD {
   void MoveSelection(int DX, int DY);
   void InfoMove(int X, int Y);
   void InfoRelease(int X, int Y);
+  // A press on the label of a line or connector S starts sliding it along the route.
+  bool StartsLabelSlide(TMyShape* S);
+  void LabelSlideMove(int X, int Y);
+  void LabelSlideRelease(int X, int Y);
   void ResizingMove(const TShiftState& Shift, int X, int Y);
   void ResizingRelease(const TShiftState& Shift, int X, int Y);
   bool DropsSideHandleChange() const;
@@ -808,6 +812,8 @@ class TMyCAD {
   // Owns the shape a creation tool is drawing until it is complete (FCurShape points to it).
   std::unique_ptr<TMyShape> FDrawnShape;
   TMyShape* FChildShape = nullptr;
+  // The outline of the label being slid as the preview shows it (empty before the first move).
+  TRect FSlidePreview{};
   TMyShape* FUnderShape = nullptr;
   TMyShape* FHoverShape = nullptr;
   TMyShape* FHotLinkShape = nullptr;

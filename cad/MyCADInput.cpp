@@ -63,6 +63,7 @@ void TMyCAD::DragStep(const TShiftState& Shift, int X, int Y) {
     case TCADAction::caMovingInfo: InfoMove(X, Y); break;
     case TCADAction::caRotating: RotatingMove(X, Y); break;
     case TCADAction::caDraggingWhole: DragWholeMove(X, Y); break;
+    case TCADAction::caSlidingLabel: LabelSlideMove(X, Y); break;
     default: break;
   }
 }
@@ -80,6 +81,7 @@ void TMyCAD::ReleaseStep(TMouseButton Button, const TShiftState& Shift, int X, i
     case TCADAction::caMovingInfo: InfoRelease(X, Y); break;
     case TCADAction::caRotating: RotatingRelease(X, Y); break;
     case TCADAction::caDraggingWhole: DragWholeRelease(); break;
+    case TCADAction::caSlidingLabel: LabelSlideRelease(X, Y); break;
     // Removing a vertex takes the press point, adding one the release point.
     case TCADAction::caRemovingPoint: RemovePointRelease(); break;
     case TCADAction::caAddingPoint: AddPointRelease(); break;

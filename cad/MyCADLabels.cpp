@@ -1,5 +1,5 @@
 // Editing labels in place: which shape a key or double click opens, and the box the site
-// puts its editor over.
+// puts its editor over; sliding a route label along its route with the selecting tool.
 
 #include "cad/LabelDrawing.h"
 #include "cad/MyCAD.h"
@@ -16,4 +16,46 @@ bool TMyCAD::KeyPress(const std::string& Text) {
   const auto First = static_cast<unsigned char>(Text.front());
   if (First < 0x20 || First == 0x7F) return false;
   return EditLabel(FSelected.front(), Text);
+}
+
+bool TMyCAD::StartsLabelSlide(TMyShape* S) {
+  if (FAction != TCADAction::caSelecting || !S || S->Locked() || !RouteLabelHit(*S, FDownPoint)) return false;
+  FCurShape = S;
+  FSlidePreview = TRect{};
+  FAction = TCADAction::caSlidingLabel;
+  return true;
+}
+
+// The preview is the outline of the label's patch where the label would go, drawn in the
+// rubber band's pen so that drawing it again takes it off; none where the label already is.
+void TMyCAD::LabelSlideMove(int X, int Y) {
+  TLabelLayout Layout;
+  if (!FCurShape || !LayOutLabel(*FCurShape, Layout)) return;
+  SetRubberBandPen();
+  const TRect& Old = FSlidePreview;
+  if (!IsRectEmpty(Old)) Canvas().Rectangle(Old.Left, Old.Top, Old.Right, Old.Bottom);
+  FCurPoint = Point(X, Y);
+  const TMyPoint From = RoutePointAt(*FCurShape, FCurShape->LabelPosition());
+  const TMyPoint To = RoutePointAt(*FCurShape, RouteFractionNear(*FCurShape, PointToMyPoint(FCurPoint)));
+  const int DX = RoundToInt(To.X - From.X), DY = RoundToInt(To.Y - From.Y);
+  FSlidePreview = TRect{};
+  if (DX == 0 && DY == 0) return;
+  FSlidePreview = Layout.Patch;
+  OffsetRect(FSlidePreview, DX, DY);
+  Canvas().Rectangle(FSlidePreview.Left, FSlidePreview.Top, FSlidePreview.Right, FSlidePreview.Bottom);
+}
+
+// One recorded change; a click on the label leaves it where it is.
+void TMyCAD::LabelSlideRelease(int X, int Y) {
+  if (!IsRectEmpty(FSlidePreview)) {
+    SetRubberBandPen();
+    Canvas().Rectangle(FSlidePreview.Left, FSlidePreview.Top, FSlidePreview.Right, FSlidePreview.Bottom);
+    FSlidePreview = TRect{};
+  }
+  if (FCurShape && !ReleasedWherePressed(X, Y)) {
+    FModified = true;
+    FCurShape->SetLabelPosition(RouteFractionNear(*FCurShape, PointToMyPoint(FCurPoint)));
+  }
+  FAction = FResumeAction;
+  Invalidate();
 }

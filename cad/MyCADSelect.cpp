@@ -67,6 +67,7 @@ bool TMyCAD::PressOnHandleOrInfo() {
       if (FAction == TCADAction::caSelecting) FAction = TCADAction::caMovingInfo;
       return true;
     }
+    if (StartsLabelSlide(S)) return true;
   }
   return false;
 }
@@ -135,7 +136,7 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
   }
   // The move previews are drawn over the picture, so it must show the new selection first.
   if (!Junction) Repaint();
-  FAction = TCADAction::caMoving;
+  if (!StartsLabelSlide(P)) FAction = TCADAction::caMoving;
 }
 
 bool TMyCAD::IsPickCandidate(TMyShape* T) {

@@ -129,6 +129,75 @@ TEST_F(LabelPaint, AConnectorLabelsBackgroundHidesTheLineUnderIt) {
   EXPECT_EQ(C.Selected()[0], Line);
 }
 
+// Dragging a connector's label with the selecting tool slides it along the route to the
+// route's point nearest the mouse, selected or not, as one undo step; a click leaves it.
+TEST_F(LabelPaint, DraggingAConnectorsLabelSlidesItAlongTheRoute) {
+  C.SetPageWidth(140);
+  C.SetSideLinkPoints(true);
+  TMyShape* A = richdrawing::Box(C, "TMyRectangle", 20, 80);
+  TMyShape* B = richdrawing::Box(C, "TMyRectangle", 420, 80);
+  richdrawing::Join(C, A, 1, B, 3);
+  TMyShape* Line = C.ShapeByIndex(C.ShapeCount() - 1);
+  ASSERT_TRUE(Line->IsConnector());
+  Line->SetLabel("yes");
+  C.SetUndoRedoSize(20);
+  C.ClearUndo();
+  C.ClearSelection();
+  C.SetShapeTool(TDrawTool::SpSelecting);
+  const auto LabelMiddle = [&] {
+    TLabelLayout Layout;
+    EXPECT_TRUE(LayOutLabel(*Line, Layout));
+    return Point((Layout.Patch.Left + Layout.Patch.Right) / 2, Layout.Patch.Top + 2);
+  };
+  const TMyPoint Start = Line->GetScreenPoint(0), End = Line->GetScreenPoint(Line->PointCount() - 1);
+  const TPoint From = LabelMiddle();
+  C.MouseDown(TMouseButton::mbLeft, {}, From.X, From.Y);
+  C.MouseUp(TMouseButton::mbLeft, {}, From.X, From.Y);
+  EXPECT_EQ(Line->LabelPosition(), 0.5) << "a click";
+  ASSERT_EQ(C.SelectedCount(), 1);
+  C.ClearSelection();
+  // Off the route by 30 pixels, three quarters along it.
+  const TPoint To = Point(RoundToInt(Start.X + (End.X - Start.X) * 0.75), RoundToInt(Start.Y) + 30);
+  C.MouseDown(TMouseButton::mbLeft, {}, From.X, From.Y);
+  C.MouseMove({TShiftStateItem::ssLeft}, (From.X + To.X) / 2, To.Y);
+  C.MouseMove({TShiftStateItem::ssLeft}, To.X, To.Y);
+  C.MouseUp(TMouseButton::mbLeft, {}, To.X, To.Y);
+  EXPECT_NEAR(Line->LabelPosition(), 0.75, 0.01);
+  ASSERT_EQ(2, C.ShapeCount() - 1) << "nothing else drawn";
+  EXPECT_EQ(Line->GetScreenPoint(0).X, Start.X) << "the connector itself stays";
+  EXPECT_EQ(C.UndoActionName(), "ACT_CHANGE");
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(C.ShapeByIndex(2)->LabelPosition(), 0.5);
+  EXPECT_FALSE(C.CanUndo());
+  ASSERT_TRUE(C.Redo());
+  Line = C.ShapeByIndex(2);
+  EXPECT_NEAR(Line->LabelPosition(), 0.75, 0.01);
+  // Now selected, its label slides back. The preview is drawn over the picture and taken
+  // off again, with nothing repainted meanwhile.
+  C.ClearSelection();
+  C.SelectShape(Line);
+  const TPoint Again = LabelMiddle();
+  C.Repaint();
+  TBitmap Before;
+  Before.Assign(Site().ScreenImage());
+  const auto Unchanged = [&] {
+    for (int Y = 0; Y < Before.Height(); ++Y)
+      for (int X = 0; X < Before.Width(); ++X)
+        if (Before.Pixel(X, Y) != Site().ScreenImage().Pixel(X, Y)) return false;
+    return true;
+  };
+  Site().Invalidated.clear();
+  C.MouseDown(TMouseButton::mbLeft, {}, Again.X, Again.Y);
+  C.MouseMove({TShiftStateItem::ssLeft}, From.X, From.Y);
+  EXPECT_FALSE(Unchanged()) << "the preview shows";
+  C.MouseMove({TShiftStateItem::ssLeft}, Again.X, Again.Y);
+  EXPECT_TRUE(Unchanged()) << "the preview is gone";
+  EXPECT_TRUE(Site().Invalidated.empty());
+  C.MouseMove({TShiftStateItem::ssLeft}, From.X, From.Y);
+  C.MouseUp(TMouseButton::mbLeft, {}, From.X, From.Y);
+  EXPECT_NEAR(Line->LabelPosition(), 0.5, 0.01);
+}
+
 // Word wrapping breaks between words; a word wider than the box breaks between characters
 // and never inside one.
 TEST(LabelWrap, BreaksBetweenWordsAndNeverInsideACharacter) {

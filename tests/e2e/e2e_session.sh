@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A whole editing session in the real MyCADEditor on a fresh Xvfb display, with real keys
 # and mouse: a second layer, four boxes drawn by dragging, a diamond, four connectors, a
-# text typed into the string list editor, a connector's colour and arrow changed in the
-# property panel, and the layer deleted. The drawing is saved after every step; undoing
+# text box with words typed into it, a connector's colour and arrow changed in the property
+# panel, and the layer deleted. The drawing is saved after every step; undoing
 # every step gives back, file by file, each saved drawing in turn, and redoing them all
 # gives them back again. Pictures of the window are checked along the way.
 # usage: e2e_session.sh path/to/MyCADEditor path/to/editor_check path/to/mycad
@@ -62,10 +62,12 @@ key c; drag $(at 140 70) $(at 190 70) $(at 240 70); step
 key c; drag $(at 290 100) $(at 290 150) $(at 290 200); step
 key c; drag $(at 240 230) $(at 190 230) $(at 140 230); step
 key c; drag $(at 340 70) $(at 380 90) $(at 420 110); step
+# The new text box opens its label editor over itself at once: Escape leaves it empty, F2
+# opens the editor again and Enter keeps the words typed, each edit one undo step.
 key t; drag $(at 40 300) $(at 120 320) $(at 200 340)
-dialog_click 'String List Editor' 200 100
-xdotool type --delay 50 "Start"; sleep 0.3
-dialog_click 'String List Editor' 282 240; step
+key Escape; step
+key F2; xdotool type --delay 50 "Start"; sleep 0.3
+key Return; step
 click $(at 600 400)
 shot drawn
 "$check" "$work/drawn.png" dark 90 40 dark 290 100 dark 290 260 dark 40 230 dark 480 60 dark 420 110 \
