@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A flowchart in the real MyCADEditor on a fresh Xvfb display, with real keys and mouse: a
+# process box dragged out with the Flowchart bar, its words typed in place after a double
+# click, a decision diamond, a connector between them with "yes" typed on it, then the box
+# moved and the drawing saved. The mycad tool reads both labels and the attached connector
+# back from the file.
+# usage: e2e_flowchart.sh path/to/MyCADEditor path/to/editor_check path/to/mycad
+set -euo pipefail
+app=$1
+check=$2
+tool=$3
+work=$(mktemp -d)
+trap '[ -n "${MYCAD_E2E_KEEP:-}" ] && cp "$work"/*.png "$MYCAD_E2E_KEEP"/ 2>/dev/null; rm -rf "$work"' EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+
+cat > "$work/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -euo pipefail
+app=$1; check=$2; work=$3
+source "$4"
+QT_QPA_PLATFORM=xcb "$app" "$work/flow.mycad" &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+win=$(timeout 60 xdotool search --sync --onlyvisible --name 'flow.mycad.* - MyCADEditor$' | head -n 1)
+sleep 1
+xdotool windowfocus --sync "$win"
+shot start
+read -r OX OY < <("$check" "$work/start.png" origin)
+at() { echo $((OX + $1)) $((OY + $2)); }
+dblclick() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2; xdotool click --repeat 2 --delay 80 1; sleep 0.5; }
+# Window positions of the Flowchart bar's first buttons (the bar stands beside the palette).
+process="60 47"; decision="60 79"
+
+click $process
+drag $(at 40 40) $(at 120 80) $(at 200 120)
+dblclick $(at 120 100)
+xdotool type --delay 50 "Check input"; sleep 0.3
+key Return
+click $decision
+drag $(at 300 30) $(at 380 80) $(at 460 130)
+# From the box's right side to the diamond's left corner, straight along y = 80.
+key c
+drag $(at 200 80) $(at 230 80) $(at 270 80) $(at 300 80)
+click $(at 420 400)
+dblclick $(at 250 80)
+xdotool type --delay 50 "yes"; sleep 0.3
+key Return
+click $(at 420 400)
+shot labelled
+"$check" "$work/labelled.png" dark 40 80 dark 200 60 dark 380 30 dark 300 80 dark 220 80 dark 280 80 \
+  darkin 90 70 150 95 darkin 238 70 262 92
+# The box goes down; the connector follows it.
+drag $(at 60 50) $(at 60 100) $(at 60 150) $(at 60 200)
+click $(at 420 400)
+shot moved
+"$check" "$work/moved.png" dark 40 240 light 40 80 dark 380 30 darkin 90 230 150 255
+key ctrl+s
+for _ in $(seq 50); do [ -s "$work/flow.mycad" ] && break; sleep 0.2; done
+DRIVE
+chmod +x "$work/drive.sh"
+timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$app" "$check" "$work" "$here/xdo.sh"
+
+"$tool" info "$work/flow.mycad" --json > "$work/info.json"
+python3 - "$work/info.json" <<'PY'
+import json, sys
+info = json.load(open(sys.argv[1]))
+labels = {(l["class"], l["label"]) for l in info["labels"]}
+assert labels == {("TMyFlowShape", "Check input"), ("TMyLinkLine", "yes")}, labels
+assert info["classes"] == {"TMyFlowShape": 2, "TMyLinkLine": 1}, info["classes"]
+assert info["connectors"] == {"both_ends_attached": 1, "one_end_attached": 0, "free": 0}, info["connectors"]
+PY
