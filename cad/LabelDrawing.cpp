@@ -109,10 +109,12 @@ void LayOutInBox(const TMyShape& S, TCanvas& Canvas, TLabelLayout& L) {
     R.MaxX = std::max(R.MaxX, P.X);
     R.MaxY = std::max(R.MaxY, P.Y);
   }
-  const long double Pad = kLabelPadding * Zoom;
-  const long double Left = R.MinX + Pad, Top = R.MinY + Pad;
-  const long double W = std::max<long double>(R.MaxX - R.MinX - 2 * Pad, 1);
-  const long double H = std::max<long double>(R.MaxY - R.MinY - 2 * Pad, 1);
+  double MX, MY;
+  S.LabelMargins(R.MaxX - R.MinX, R.MaxY - R.MinY, MX, MY);
+  const long double PadX = kLabelPadding * Zoom + MX, PadY = kLabelPadding * Zoom + MY;
+  const long double Left = R.MinX + PadX, Top = R.MinY + PadY;
+  const long double W = std::max<long double>(R.MaxX - R.MinX - 2 * PadX, 1);
+  const long double H = std::max<long double>(R.MaxY - R.MinY - 2 * PadY, 1);
   const auto Measure = [&](const std::string& T) {
     TPoint Size;
     S.ZoomedTextExtent(Canvas, T, S.Font(), 0, Zoom, Size);

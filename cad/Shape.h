@@ -178,6 +178,10 @@ class TMyShape {
   // must answer for what its own Paint fills; the classes here answer only for their own
   // objects, and false for those of classes derived from them.
   virtual bool FilledOutline(std::vector<TPoint>&) const { return false; }
+  // A label in the box keeps MX from its left and right sides and MY from its top and bottom
+  // (besides the padding), for a box W by H in the shape's own frame, all in device pixels:
+  // room for a picture narrower than its box.
+  virtual void LabelMargins(double /*W*/, double /*H*/, double& MX, double& MY) const { MX = MY = 0; }
   // A paint calls Paint only for the shapes that can show: those that meet the area it
   // renders and that opaque fills above them do not hide wholly. For a shape that meets the
   // area but is hidden it calls PaintHidden instead, where a class whose Paint keeps

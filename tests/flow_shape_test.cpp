@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/LabelDrawing.h"
 #include "cad/MyCAD.h"
 #include "cad/document/Export.h"
 #include "cad/shapes/FlowShape.h"
@@ -156,6 +157,24 @@ TEST_P(FlowShapes, KindSurvivesRecordsUndoAndExport) {
   }
   const std::vector<uint8_t> Svg = ExportSvgBytes(C);
   EXPECT_NE(std::string(Svg.begin(), Svg.end()).find("<path"), std::string::npos);
+}
+
+// A label keeps inside the picture: the corners of the area its lines wrap to lie inside
+// the outline (the round ends of the terminator aside: there the area only keeps off them).
+TEST_P(FlowShapes, TheLabelKeepsInsideThePicture) {
+  const TFlowCase& K = GetParam();
+  TMyFlowShape* S = Drag(K.Kind, Point(100, 100), Point(300, 220));
+  ASSERT_NE(S, nullptr);
+  S->SetLabel("several words that wrap over more than one line");
+  TLabelLayout Layout;
+  ASSERT_TRUE(LayOutLabel(*S, Layout));
+  if (K.Kind == TFlowKind::fkTerminator) {
+    EXPECT_GE(Layout.Box[0].X, 100 + 30);
+    EXPECT_LE(Layout.Box[2].X, 300 - 30);
+  } else {
+    for (const TMyPoint& P : Layout.Box) EXPECT_TRUE(S->ContainsPoint(C.Canvas(), MyPointToPoint(P))) << P.X << "," << P.Y;
+  }
+  EXPECT_GT(Layout.Lines.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FlowShapes, ::testing::ValuesIn(kCases),

@@ -199,6 +199,25 @@ bool TMyFlowShape::ContainsPoint(TCanvas&, const TPoint& Pt) {
   return TRegion::FromPolygon(Points, TPolyFillMode::ALTERNATE).PtInRegion(Pt.X, Pt.Y);
 }
 
+void TMyFlowShape::LabelMargins(double W, double H, double& MX, double& MY) const {
+  MX = MY = 0;
+  switch (FKind) {
+    case TFlowKind::fkDecision:
+      MX = W / 4;
+      MY = H / 4;
+      break;
+    case TFlowKind::fkTerminator: MX = std::min(W, H) / 4; break;
+    case TFlowKind::fkData:
+    case TFlowKind::fkPreparation: MX = Inset(W); break;
+    case TFlowKind::fkPredefined: MX = W / 10; break;
+    case TFlowKind::fkDocument: MY = 2 * WaveDepth(H); break;
+    case TFlowKind::fkDatabase: MY = 2 * RimDepth(H); break;
+    case TFlowKind::fkManualInput:
+    case TFlowKind::fkOffPage: MY = H / 4; break;
+    case TFlowKind::fkProcess: break;
+  }
+}
+
 void TMyFlowShape::Assign(const TMyShape& Source) {
   TMyRectangle::Assign(Source);
   if (const auto* Flow = dynamic_cast<const TMyFlowShape*>(&Source); Flow && Flow != this) FKind = Flow->FKind;

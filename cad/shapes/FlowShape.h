@@ -35,6 +35,8 @@ class TMyFlowShape : public TMyRectangle {
   void Paint(TCanvas& Canvas) override;
   bool FilledOutline(std::vector<TPoint>& Points) const override;
   bool ContainsPoint(TCanvas& Canvas, const TPoint& Pt) override;
+  // The same on every side pair, so that a turned or mirrored picture keeps its label inside.
+  void LabelMargins(double W, double H, double& MX, double& MY) const override;
   void Assign(const TMyShape& Source) override;
   // The rectangle's record and then the kind as one byte.
   void SaveToStream(TStream& Stream) override;
