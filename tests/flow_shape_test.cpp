@@ -192,6 +192,39 @@ TEST(FlowShapeRecord, AnUnknownKindOrAMissingKindIsRefused) {
   EXPECT_THROW(Load(Read, Bytes), EReadError);
 }
 
+// Moving and turning preview the picture itself: the diamond's corner shows where it goes,
+// the box's corner does not.
+TEST(FlowShapePreview, MoveAndTurnShowThePicture) {
+  TMyCAD C;
+  auto* S = dynamic_cast<TMyFlowShape*>(richdrawing::Draw(C, "TMyFlowShape", {Point(100, 100), Point(300, 220)}));
+  ASSERT_NE(S, nullptr);
+  S->SetKind(TFlowKind::fkDecision);
+  const auto InkNear = [](TBitmap& B, int X, int Y) {
+    for (int DY = -1; DY <= 1; ++DY)
+      for (int DX = -1; DX <= 1; ++DX)
+        if (ColorToRGB(B.Pixel(X + DX, Y + DY)) != ColorToRGB(clWhite)) return true;
+    return false;
+  };
+  for (const bool Turn : {false, true}) {
+    SCOPED_TRACE(Turn ? "turn" : "move");
+    TBitmap B;
+    B.SetPixelFormat(TPixelFormat::pf32bit);
+    B.SetSize(400, 400);
+    B.Canvas().Brush().SetColor(clWhite);
+    B.Canvas().FillRect(Rect(0, 0, 400, 400));
+    B.Canvas().Pen().SetColor(clBlack);
+    if (Turn) {
+      S->DrawRotatePreview(B.Canvas(), TMyPoint{200, 160}, double(MyPi) / 2);
+      EXPECT_TRUE(InkNear(B, 200, 60)) << "the left corner turned to the top";
+      EXPECT_FALSE(InkNear(B, 260, 60)) << "no box corner";
+    } else {
+      S->DrawMovePreview(B.Canvas(), Point(0, 0), Point(10, 20));
+      EXPECT_TRUE(InkNear(B, 110, 180)) << "the left corner moved";
+      EXPECT_FALSE(InkNear(B, 110, 120)) << "no box corner";
+    }
+  }
+}
+
 // A mirrored picture stays mirrored: the data shape's slant changes sides.
 TEST(FlowShapeFlip, AFlipMirrorsThePicture) {
   TMyCAD C;

@@ -124,6 +124,13 @@ void ToDevice(const TBoxMap& Map, const TPicture& Picture, std::vector<TPoint>& 
   for (const TBoxPt& P : Picture) Points.push_back(MyPointToPoint(Map(P)));
 }
 
+// The open path through Points in whatever pen the caller has prepared.
+void DrawPath(TCanvas& Canvas, const std::vector<TPoint>& Points) {
+  if (Points.empty()) return;
+  Canvas.MoveTo(Points[0].X, Points[0].Y);
+  for (size_t I = 1; I < Points.size(); ++I) Canvas.LineTo(Points[I].X, Points[I].Y);
+}
+
 }  // namespace
 
 void TMyFlowShape::SetKind(TFlowKind Value) {
@@ -143,6 +150,26 @@ void TMyFlowShape::AddCreationPoint(const TPoint& Pt) {
   SetPoint(2, TMyPoint{B.MaxX, B.MaxY});
   SetPoint(3, TMyPoint{B.MinX, B.MaxY});
   if (!FLinkPoints.empty()) FLinkPoints = SideCentres();
+}
+
+void TMyFlowShape::DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) {
+  int DX, DY;
+  PointDelta(FromPt, ToPt, DX, DY);
+  std::vector<TPoint> Points;
+  Outline(Points);
+  for (TPoint& P : Points) P = TPoint{P.X + DX, P.Y + DY};
+  DrawPath(Canvas, Points);
+}
+
+void TMyFlowShape::DrawRotatePreview(TCanvas& Canvas, const TMyPoint& Center, long double Angle) {
+  std::vector<TPoint> Points;
+  Outline(Points);
+  for (TPoint& P : Points) {
+    TMyPoint R;
+    RotatePoint(PointToMyPoint(P), Center, R, float(Angle));
+    P = MyPointToPoint(R);
+  }
+  DrawPath(Canvas, Points);
 }
 
 TArrMyPoint TMyFlowShape::SideCentres() const {

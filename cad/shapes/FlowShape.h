@@ -32,6 +32,9 @@ class TMyFlowShape : public TMyRectangle {
   void SetKind(TFlowKind Value);
 
   void AddCreationPoint(const TPoint& Pt) override;
+  // Moving and turning show the picture; a resize shows the box being dragged.
+  void DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) override;
+  void DrawRotatePreview(TCanvas& Canvas, const TMyPoint& Center, long double Angle) override;
   void Paint(TCanvas& Canvas) override;
   bool FilledOutline(std::vector<TPoint>& Points) const override;
   bool ContainsPoint(TCanvas& Canvas, const TPoint& Pt) override;
