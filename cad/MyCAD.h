@@ -745,8 +745,10 @@ class TMyCAD {
   void MoveSelection(int DX, int DY);
   void InfoMove(int X, int Y);
   void InfoRelease(int X, int Y);
-  // A press on the label of a line or connector S starts sliding it along the route.
-  bool StartsLabelSlide(TMyShape* S);
+  // Whether the press lies on the label of a line or connector S that the selecting tool
+  // may slide along the route; StartLabelSlide starts that for FCurShape.
+  bool PressesSlidableLabel(const TMyShape* S) const;
+  void StartLabelSlide();
   void LabelSlideMove(int X, int Y);
   void LabelSlideRelease(int X, int Y);
   void ResizingMove(const TShiftState& Shift, int X, int Y);

@@ -18,12 +18,13 @@ bool TMyCAD::KeyPress(const std::string& Text) {
   return EditLabel(FSelected.front(), Text);
 }
 
-bool TMyCAD::StartsLabelSlide(TMyShape* S) {
-  if (FAction != TCADAction::caSelecting || !S || S->Locked() || !RouteLabelHit(*S, FDownPoint)) return false;
-  FCurShape = S;
+bool TMyCAD::PressesSlidableLabel(const TMyShape* S) const {
+  return FAction == TCADAction::caSelecting && S && !S->Locked() && RouteLabelHit(*S, FDownPoint);
+}
+
+void TMyCAD::StartLabelSlide() {
   FSlidePreview = TRect{};
   FAction = TCADAction::caSlidingLabel;
-  return true;
 }
 
 // The preview is the outline of the label's patch where the label would go, drawn in the

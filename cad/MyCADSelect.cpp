@@ -47,7 +47,7 @@ void TMyCAD::SelectionPress(const TShiftState& Shift) {
 }
 
 // A handle starts a resize or a rotation; the label marker of an unlocked shape starts
-// moving the label.
+// moving the label, and the label on a line's or connector's route starts sliding it.
 bool TMyCAD::PressOnHandleOrInfo() {
   for (TMyShape* S : FSelected) {
     FCurShape = S;
@@ -67,7 +67,10 @@ bool TMyCAD::PressOnHandleOrInfo() {
       if (FAction == TCADAction::caSelecting) FAction = TCADAction::caMovingInfo;
       return true;
     }
-    if (StartsLabelSlide(S)) return true;
+    if (PressesSlidableLabel(S)) {
+      StartLabelSlide();
+      return true;
+    }
   }
   return false;
 }
@@ -126,6 +129,7 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
   SelectShape(P);
   // The host's handlers may delete the shape: nothing of it is read after they ran.
   const bool Junction = IsLineLinkLine(P);
+  const bool OnLabel = PressesSlidableLabel(P);
   const TNotifyEvent Click = P->OnClick;
   if (!Last || Junction) {
     FireEvent(OnShapeSelected, Last, P);
@@ -136,7 +140,10 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
   }
   // The move previews are drawn over the picture, so it must show the new selection first.
   if (!Junction) Repaint();
-  if (!StartsLabelSlide(P)) FAction = TCADAction::caMoving;
+  if (OnLabel)
+    StartLabelSlide();
+  else
+    FAction = TCADAction::caMoving;
 }
 
 bool TMyCAD::IsPickCandidate(TMyShape* T) {
