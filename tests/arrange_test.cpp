@@ -110,6 +110,7 @@ TEST_F(ArrangeTest, TurnedShapesAndGroupsAlignByTheirBoundsAndLockedShapesStay) 
   const float TurnedHeight = BoundsOf(C, Turned).MaxY - BoundsOf(C, Turned).MinY;
   ASSERT_GT(TurnedHeight, 20.5f) << "the turned box's bounds are taller than the box";
   C.ClearUndo();
+  C.SetZoom(1.25);  // the moves are logical whatever the zoom
   Select({Turned, Group, Locked});
 
   ExpectOneUndoableStep([&] { return C.AlignSelection(TAlignEdge::aeTop); });

@@ -14,7 +14,7 @@ namespace {
 
 struct TMove {
   TMyShape* Shape;
-  double DX, DY;
+  double DX, DY;  // logical units
 };
 
 // The selected shapes the commands place: connectors go where their ends are.
@@ -53,7 +53,9 @@ bool ApplyMoves(TMyCAD& CAD, const std::vector<TMove>& Moves) {
   TArrMyShape Moved;
   for (const TMove& M : Moves) Moved.push_back(M.Shape);
   CAD.RecordHistory(Moved, "ACT_CHANGE");
-  for (const TMove& M : Moves) CAD.MoveShape(M.Shape, M.DX, M.DY);
+  // MoveShape takes device pixels; the moves are logical.
+  const double Z = CAD.Zoom();
+  for (const TMove& M : Moves) CAD.MoveShape(M.Shape, M.DX * Z, M.DY * Z);
   for (TMyShape* S : Moved) CAD.UpdateLinkLines(S);
   CAD.SetModified(true);
   CAD.Invalidate();
