@@ -92,8 +92,10 @@ constexpr TAlignCommand kAlignCommands[] = {
 
 void TEditorWindow::BuildArrangeMenu() {
   QMenu* M = menuBar()->addMenu(tr("&Arrange"));
-  auto* Bar = addToolBar(tr("Arrange"));
+  // Beside the tool palette, so that the panels on the right keep their places.
+  auto* Bar = new QToolBar(tr("Arrange"), this);
   Bar->setObjectName(QStringLiteral("ArrangeBar"));
+  addToolBar(Qt::LeftToolBarArea, Bar);
   // Each command is in the menu and on the toolbar; it reports whether it changed anything.
   const auto Command = [this, Bar](QMenu* Into, const QString& Text, const QIcon& Icon, std::function<bool()> Run) {
     QAction* A = Into->addAction(Icon, Text);
