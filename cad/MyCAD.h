@@ -21,6 +21,7 @@
 #include "cad/ShapeIndex.h"
 #include "cad/UndoStack.h"
 #include "cad/UserData.h"
+#include "cad/arrange/Arrange.h"
 #include "cad/platform/Controls.h"
 #include "cad/platform/Graphics.h"
 #include "cad/platform/Limits.h"
@@ -212,6 +213,19 @@ class TMyCAD {
   bool SendToBack();
   bool BringForward();
   bool SendBackward();
+
+  // Arranging the selection (cad/arrange/). Shapes count by the bounds of their points: a
+  // turned shape by its turned corners, a group by its box. Connectors take no part (they
+  // follow the shapes they join, re-routed); locked shapes stay. Each command is one step,
+  // False when nothing moved.
+  // Brings every shape's edge or centre line to that of the selection's bounds.
+  bool AlignSelection(TAlignEdge Edge);
+  // Makes the gaps between neighbouring unlocked shapes equal, ordered by their left (top)
+  // edges; the first and the last of them stay. Needs three such shapes.
+  bool DistributeSelection(TDistribute Direction);
+  // Gives the other selected shapes the width and/or height of the first selected one, each
+  // in its own unturned frame, keeping its unturned top-left corner.
+  bool SameSize(bool Width, bool Height);
 
   // An empty shape of the named class owned by ACAD (this control when nullptr);
   // nullptr for a class name nobody registered.

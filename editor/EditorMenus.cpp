@@ -51,8 +51,11 @@ QString ActionWord(const std::string& Action) {
 // In the ordinal order of TUnits.
 const char* const kUnitNames[] = {"Pixels", "Millimetres", "Centimetres", "Decimetres", "Metres", "Inches"};
 
+// A command is found by its words without mnemonic and dots ("Page Set&up..." is "PageSetup"),
+// so that the context menu offers the menus' own actions.
 QAction* AddCommand(QMenu* Menu, const QString& Text, const QKeySequence& Key, std::function<void()> Run) {
   QAction* A = Menu->addAction(Text);
+  A->setObjectName(QString(Text).remove(QLatin1Char('&')).remove(QLatin1Char('.')).remove(QLatin1Char(' ')));
   if (!Key.isEmpty()) A->setShortcut(Key);
   QObject::connect(A, &QAction::triggered, Menu, std::move(Run));
   return A;
@@ -72,6 +75,8 @@ void TEditorWindow::BuildMenus() {
   BuildFileMenu();
   BuildEditMenu();
   BuildViewMenu();
+  BuildArrangeMenu();
+  BuildContextMenu();
 }
 
 void TEditorWindow::BuildFileMenu() {

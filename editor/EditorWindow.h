@@ -53,6 +53,11 @@ class TEditorWindow : public QMainWindow {
   void BuildFileMenu();
   void BuildEditMenu();
   void BuildViewMenu();
+  void BuildArrangeMenu();
+  // A right click with the selecting tools: the shape commands over a shape (which becomes
+  // the selection unless it is in it), the page commands over empty page.
+  void BuildContextMenu();
+  void ShowContextMenu(const QPoint& WidgetPos);
   void ShowViewSettings();
   void UpdateTitle();
   void ShowZoom();
@@ -95,6 +100,7 @@ class TEditorWindow : public QMainWindow {
   QAction* FRedoAction = nullptr;
   QAction* FPasteAction = nullptr;
   QMenu* FRecentMenu = nullptr;
+  QMenu* FAlignMenu = nullptr;
   QAction* FGridAction = nullptr;
   QAction* FSnapAction = nullptr;
   QAction* FJumpsAction = nullptr;

@@ -221,3 +221,13 @@ QIcon ToolIcon(TDrawTool Tool) {
   for (int Size : {24, 48}) Icon.addPixmap(Render(Paint, Size));
   return Icon;
 }
+
+QIcon PaintedIcon(const std::function<void(QPainter&)>& Paint) {
+  QIcon Icon;
+  for (int Size : {24, 48}) Icon.addPixmap(Render(Paint, Size));
+  return Icon;
+}
+
+QPen IconPen(qreal Width) { return InkPen(Width); }
+QColor IconFill() { return kFill; }
+QColor IconAccent() { return kAccent; }
