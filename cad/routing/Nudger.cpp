@@ -1,0 +1,228 @@
+#include "cad/routing/Nudger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace {
+
+struct TSegment {
+  int Route, Index, Key;
+  double At, Lo, Hi;
+  // Where the route goes at each end: -1 towards lower coordinates, +1 higher, 0 neither.
+  int LoTurn, HiTurn;
+  // A pinned end's coordinate this segment must stay on its side of, if any.
+  double Pin;
+  bool HasPin;
+  // A route's first or last leg: it holds an end and does not move.
+  bool Fixed;
+  // The line it came on.
+  double Target;
+};
+
+int Sign(double V) { return V < 0 ? -1 : V > 0 ? 1 : 0; }
+
+// Segments of one orientation; a route's first and last are fixed.
+std::vector<TSegment> Collect(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys, bool Horz) {
+  std::vector<TSegment> Out;
+  for (int R = 0; R < int(Routes.size()); ++R) {
+    const TArrRoutePoint& P = Routes[size_t(R)];
+    const int N = int(P.size());
+    for (int I = 0; I + 1 < N; ++I) {
+      const TRoutePoint &A = P[size_t(I)], &B = P[size_t(I + 1)];
+      if (Horz ? A.Y != B.Y : A.X != B.X) continue;
+      TSegment S{};
+      S.Route = R, S.Index = I, S.Key = Keys[size_t(R)];
+      S.At = Horz ? A.Y : A.X;
+      const double CA = Horz ? A.X : A.Y, CB = Horz ? B.X : B.Y;
+      const auto TurnAt = [&](int Neighbour) {
+        const TRoutePoint& Q = P[size_t(Neighbour)];
+        return Sign((Horz ? Q.Y : Q.X) - S.At);
+      };
+      S.Lo = std::min(CA, CB), S.Hi = std::max(CA, CB);
+      S.Fixed = I == 0 || I + 2 == N;
+      S.Target = S.At;
+      const int TA = I > 0 ? TurnAt(I - 1) : 0, TB = I + 2 < N ? TurnAt(I + 2) : 0;
+      S.LoTurn = CA <= CB ? TA : TB;
+      S.HiTurn = CA <= CB ? TB : TA;
+      if (!S.Fixed && (I == 1 || I + 2 == N - 1)) {
+        const TRoutePoint& End = I == 1 ? P.front() : P.back();
+        S.Pin = Horz ? End.Y : End.X;
+        S.HasPin = true;
+      }
+      Out.push_back(S);
+    }
+  }
+  return Out;
+}
+
+bool Overlap(const TSegment& A, const TSegment& B) { return std::min(A.Hi, B.Hi) - std::max(A.Lo, B.Lo) > 0; }
+
+// Negative when A belongs below B: at each end of their shared stretch, the one that turns
+// off there should lie on the side it turns to.
+int Compare(const TSegment& A, const TSegment& B) {
+  if (A.At != B.At) return A.At < B.At ? -1 : 1;
+  int V = 0;
+  if (A.Lo > B.Lo) V += A.LoTurn < 0 ? -1 : 1;
+  else if (B.Lo > A.Lo) V += B.LoTurn < 0 ? 1 : -1;
+  else V += Sign(A.LoTurn - B.LoTurn);
+  if (A.Hi < B.Hi) V += A.HiTurn < 0 ? -1 : 1;
+  else if (B.Hi < A.Hi) V += B.HiTurn < 0 ? 1 : -1;
+  else V += Sign(A.HiTurn - B.HiTurn);
+  if (V != 0) return V;
+  if (A.Key != B.Key) return A.Key < B.Key ? -1 : 1;
+  return A.Index < B.Index ? -1 : A.Index > B.Index ? 1 : 0;
+}
+
+// The free band across one segment: the nearest obstacle sides and pinned end on either side
+// of its stretch.
+void Band(const TSegment& S, bool Horz, const TBoxIndex& Obstacles, double Reach, double& Lo, double& Hi) {
+  Lo = -std::numeric_limits<double>::infinity(), Hi = std::numeric_limits<double>::infinity();
+  const TRouteBox Area = Horz ? TRouteBox{S.Lo, S.Target - Reach, S.Hi, S.Target + Reach}
+                              : TRouteBox{S.Target - Reach, S.Lo, S.Target + Reach, S.Hi};
+  Obstacles.ForEachMeeting(Area, [&](int I) {
+    const TRouteBox& B = Obstacles.Boxes()[size_t(I)];
+    const double BL = Horz ? B.Left : B.Top, BR = Horz ? B.Right : B.Bottom;
+    if (!(BL < S.Hi && S.Lo < BR)) return;
+    const double Near = Horz ? B.Top : B.Left, Far = Horz ? B.Bottom : B.Right;
+    if (Far <= S.Target) Lo = std::max(Lo, Far);
+    else if (Near >= S.Target) Hi = std::min(Hi, Near);
+  });
+  if (S.HasPin && S.Pin < S.Target) Lo = std::max(Lo, S.Pin);
+  if (S.HasPin && S.Pin > S.Target) Hi = std::min(Hi, S.Pin);
+}
+
+// Positions for a channel's members in their order: each pair whose stretches overlap
+// keeps the spacing, in the order given, while every member stays as near its own line as
+// that allows (pairs are pushed apart in turn until they hold) and inside the free band
+// across its own stretch, Keep from its sides. Fixed legs do not move. False when the
+// pairs could not all be held.
+bool TryPlace(std::vector<TSegment*>& C, const std::vector<double>& Lo, const std::vector<double>& Hi, double Spacing,
+              double Keep) {
+  const int K = int(C.size());
+  std::vector<double> Min(static_cast<size_t>(K)), Max(static_cast<size_t>(K)), P(static_cast<size_t>(K));
+  for (size_t I = 0; I < size_t(K); ++I) {
+    const double Room = std::min(Keep, (Hi[I] - Lo[I]) / 4);
+    Min[I] = std::min(C[I]->Target, Lo[I] + Room), Max[I] = std::max(C[I]->Target, Hi[I] - Room);
+    P[I] = C[I]->Target;
+  }
+  std::vector<std::pair<size_t, size_t>> Pairs;
+  for (size_t I = 0; I < size_t(K); ++I)
+    for (size_t J = I + 1; J < size_t(K); ++J)
+      if (C[I]->Route != C[J]->Route && !(C[I]->Fixed && C[J]->Fixed) && Overlap(*C[I], *C[J])) Pairs.push_back({I, J});
+  const auto Bound = [&](size_t I) { P[I] = C[I]->Fixed ? C[I]->Target : std::clamp(P[I], Min[I], Max[I]); };
+  double Worst = 0;
+  for (int Round = 0; Round < 400; ++Round) {
+    Worst = 0;
+    for (const auto& [I, J] : Pairs) {
+      const double Short = Spacing - (P[J] - P[I]);
+      if (Short <= 1e-9) continue;
+      Worst = std::max(Worst, Short);
+      const bool FI = C[I]->Fixed, FJ = C[J]->Fixed;
+      P[I] -= FJ ? Short : FI ? 0 : Short / 2;
+      P[J] += FI ? Short : FJ ? 0 : Short / 2;
+      Bound(I), Bound(J);
+    }
+    if (Worst <= 1e-9) break;
+  }
+  for (size_t I = 0; I < size_t(K); ++I) C[I]->At = P[I];
+  return Worst <= 1e-9;
+}
+
+// The margin and the preferred spacing give way, in steps, where the channel is too narrow
+// for them.
+void Place(std::vector<TSegment*>& C, bool Horz, const TBoxIndex& Obstacles, double Margin) {
+  std::vector<double> Lo(C.size()), Hi(C.size());
+  for (size_t I = 0; I < C.size(); ++I) Band(*C[I], Horz, Obstacles, double(C.size()) * kChannelSpacing + 2 * Margin, Lo[I], Hi[I]);
+  const double Steps[][2] = {{kChannelSpacing, Margin}, {kChannelSpacing, Margin / 2}, {kLeastSpacing, Margin / 2},
+                             {kLeastSpacing, kLeastSpacing / 2}, {kLeastSpacing, 1}};
+  for (const auto& [Spacing, Keep] : Steps)
+    if (TryPlace(C, Lo, Hi, Spacing, Keep)) return;
+  // The order that crosses least may not fit the bands (a member held low by its end above
+  // one held high): then order by where the bands lie.
+  std::vector<size_t> Ix(C.size());
+  for (size_t I = 0; I < Ix.size(); ++I) Ix[I] = I;
+  const auto Centre = [&](size_t I) {
+    const double L = std::isfinite(Lo[I]) ? Lo[I] : C[I]->Target - 1e6, H = std::isfinite(Hi[I]) ? Hi[I] : C[I]->Target + 1e6;
+    return (L + H) / 2;
+  };
+  std::stable_sort(Ix.begin(), Ix.end(), [&](size_t A, size_t B) { return Centre(A) < Centre(B); });
+  std::vector<TSegment*> D;
+  std::vector<double> DL, DH;
+  for (size_t I : Ix) D.push_back(C[I]), DL.push_back(Lo[I]), DH.push_back(Hi[I]);
+  for (const auto& [Spacing, Keep] : Steps)
+    if (TryPlace(D, DL, DH, Spacing, Keep)) return;
+}
+
+// Orders a channel: by the lines its members came from, then as they should cross least.
+void Order(std::vector<TSegment*>& C) {
+  for (size_t I = 1; I < C.size(); ++I)
+    for (size_t J = I; J > 0 && Compare(*C[J], *C[J - 1]) < 0; --J) std::swap(C[J], C[J - 1]);
+}
+
+struct TUnion {
+  std::vector<int> Parent;
+  explicit TUnion(size_t N) : Parent(N) { for (size_t I = 0; I < N; ++I) Parent[I] = int(I); }
+  int Find(int I) { while (Parent[size_t(I)] != I) I = Parent[size_t(I)] = Parent[size_t(Parent[size_t(I)])]; return I; }
+  bool Join(int A, int B) { A = Find(A), B = Find(B); if (A == B) return false; Parent[size_t(std::max(A, B))] = std::min(A, B); return true; }
+};
+
+// Two members that must keep apart: overlapping stretches closer than the least spacing,
+// not both fixed (legs of one end may share, and fixed legs cannot move anyway).
+bool Clash(const TSegment& A, const TSegment& B) {
+  return A.Route != B.Route && !(A.Fixed && B.Fixed) && std::fabs(A.At - B.At) < kLeastSpacing - 1e-9 && Overlap(A, B);
+}
+
+// Joins the channels of clashing members; true when any were joined.
+bool JoinClashes(std::vector<TSegment>& Segs, TUnion& U) {
+  std::vector<int> ByAt(Segs.size());
+  for (size_t I = 0; I < Segs.size(); ++I) ByAt[I] = int(I);
+  std::sort(ByAt.begin(), ByAt.end(), [&](int A, int B) { return Segs[size_t(A)].At < Segs[size_t(B)].At; });
+  bool Joined = false;
+  for (size_t I = 0; I < ByAt.size(); ++I)
+    for (size_t J = I + 1; J < ByAt.size() && Segs[size_t(ByAt[J])].At - Segs[size_t(ByAt[I])].At < kLeastSpacing; ++J)
+      if (Clash(Segs[size_t(ByAt[I])], Segs[size_t(ByAt[J])])) Joined |= U.Join(ByAt[I], ByAt[J]);
+  return Joined;
+}
+
+void Solve(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, double Margin) {
+  TUnion U(Segs.size());
+  // Start from the members' own lines: every clash there is a shared line.
+  JoinClashes(Segs, U);
+  // Spreading one channel may push its members onto another's: join those and place
+  // again, a bounded number of times.
+  for (int Round = 0; Round < 8; ++Round) {
+    std::map<int, std::vector<TSegment*>> Channels;
+    for (size_t I = 0; I < Segs.size(); ++I) Channels[U.Find(int(I))].push_back(&Segs[I]);
+    for (auto& [Root, C] : Channels) {
+      if (C.size() < 2) continue;
+      for (TSegment* S : C) S->At = S->Target;
+      Order(C);
+      Place(C, Horz, Obstacles, Margin);
+    }
+    if (!JoinClashes(Segs, U)) break;
+  }
+}
+
+}  // namespace
+
+std::vector<TArrRoutePoint> NudgeRoutes(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys,
+                                        const TBoxIndex& Obstacles, double Margin) {
+  std::vector<TArrRoutePoint> Out = Routes;
+  for (const bool Horz : {true, false}) {
+    std::vector<TSegment> Segs = Collect(Routes, Keys, Horz);
+    // In an order of their own, so that the order of the routes does not matter.
+    std::sort(Segs.begin(), Segs.end(), [](const TSegment& A, const TSegment& B) {
+      return std::tie(A.Target, A.Lo, A.Key, A.Index) < std::tie(B.Target, B.Lo, B.Key, B.Index);
+    });
+    Solve(Segs, Horz, Obstacles, Margin);
+    for (const TSegment& S : Segs) {
+      if (S.Fixed || S.At == S.Target) continue;
+      TArrRoutePoint& P = Out[size_t(S.Route)];
+      for (int E : {S.Index, S.Index + 1}) (Horz ? P[size_t(E)].Y : P[size_t(E)].X) = S.At;
+    }
+  }
+  for (TArrRoutePoint& R : Out) SimplifyRoute(R);
+  return Out;
+}
