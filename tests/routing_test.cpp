@@ -276,7 +276,9 @@ TEST(OrthogonalRouter, MovesChangeOnlyTheRoutesTheyTouchAndMovingBackRestoresThe
   Moved.Boxes.push_back({MX - 4, MY - 4, MX + 4, MY + 4});
   EXPECT_EQ(0, CheckRoutes(Moved, RoutesOf(R, 60), 0).Invalid);
   for (int I = 0; I < 60; ++I) {
-    if (std::find(Changed.begin(), Changed.end(), I) == Changed.end()) EXPECT_EQ(Before[size_t(I)], R.Route(I));
+    if (std::find(Changed.begin(), Changed.end(), I) == Changed.end()) {
+      EXPECT_EQ(Before[size_t(I)], R.Route(I));
+    }
   }
   R.SetObstacle(100, Far);
   R.Update();

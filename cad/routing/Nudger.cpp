@@ -113,7 +113,7 @@ bool TryPlace(std::vector<TSegment*>& C, const std::vector<double>& Lo, const st
       if (C[I]->Route != C[J]->Route && !(C[I]->Fixed && C[J]->Fixed) && Overlap(*C[I], *C[J])) Pairs.push_back({I, J});
   const auto Bound = [&](size_t I) { P[I] = C[I]->Fixed ? C[I]->Target : std::clamp(P[I], Min[I], Max[I]); };
   double Worst = 0;
-  for (int Round = 0; Round < 400; ++Round) {
+  for (int Round = 0; Round < 200; ++Round) {
     Worst = 0;
     for (const auto& [I, J] : Pairs) {
       const double Short = Spacing - (P[J] - P[I]);
@@ -175,33 +175,37 @@ bool Clash(const TSegment& A, const TSegment& B) {
 }
 
 // Joins the channels of clashing members; true when any were joined.
-bool JoinClashes(std::vector<TSegment>& Segs, TUnion& U) {
+bool JoinClashes(std::vector<TSegment>& Segs, TUnion& U, std::vector<char>& Redo) {
   std::vector<int> ByAt(Segs.size());
   for (size_t I = 0; I < Segs.size(); ++I) ByAt[I] = int(I);
   std::sort(ByAt.begin(), ByAt.end(), [&](int A, int B) { return Segs[size_t(A)].At < Segs[size_t(B)].At; });
   bool Joined = false;
   for (size_t I = 0; I < ByAt.size(); ++I)
     for (size_t J = I + 1; J < ByAt.size() && Segs[size_t(ByAt[J])].At - Segs[size_t(ByAt[I])].At < kLeastSpacing; ++J)
-      if (Clash(Segs[size_t(ByAt[I])], Segs[size_t(ByAt[J])])) Joined |= U.Join(ByAt[I], ByAt[J]);
+      if (Clash(Segs[size_t(ByAt[I])], Segs[size_t(ByAt[J])]) && U.Join(ByAt[I], ByAt[J]))
+        Joined = true, Redo[size_t(U.Find(ByAt[I]))] = 1;
   return Joined;
 }
 
 void Solve(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, double Margin) {
   TUnion U(Segs.size());
+  std::vector<char> Redo(Segs.size(), 0);
   // Start from the members' own lines: every clash there is a shared line.
-  JoinClashes(Segs, U);
-  // Spreading one channel may push its members onto another's: join those and place
-  // again, a bounded number of times.
+  JoinClashes(Segs, U, Redo);
+  // Spreading one channel may push its members onto another's: join those and place the
+  // joined channels again, a bounded number of times.
   for (int Round = 0; Round < 8; ++Round) {
     std::map<int, std::vector<TSegment*>> Channels;
-    for (size_t I = 0; I < Segs.size(); ++I) Channels[U.Find(int(I))].push_back(&Segs[I]);
+    for (size_t I = 0; I < Segs.size(); ++I)
+      if (Redo[size_t(U.Find(int(I)))]) Channels[U.Find(int(I))].push_back(&Segs[I]);
+    std::fill(Redo.begin(), Redo.end(), 0);
     for (auto& [Root, C] : Channels) {
       if (C.size() < 2) continue;
       for (TSegment* S : C) S->At = S->Target;
       Order(C);
       Place(C, Horz, Obstacles, Margin);
     }
-    if (!JoinClashes(Segs, U)) break;
+    if (!JoinClashes(Segs, U, Redo)) break;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <queue>
-#include <unordered_map>
 
 namespace {
 
@@ -38,9 +37,44 @@ int FewestBends(const TRoutePoint& P, TRouteDir D, const TRoutePoint& G, TRouteD
 
 namespace {
 
+constexpr double kEstimateWeight = 1.1;
+
 struct TNode {
   TRoutePoint P;
   int H, V;
+};
+
+// Vertex numbers by (horizontal, vertical) segment pair: open addressing, as the search
+// looks one up for every edge it relaxes.
+class TNodeTable {
+ public:
+  TNodeTable() : FKeys(4096, kEmpty), FValues(4096) {}
+  // The number stored for Key, or Value stored as a new one; the flag says which.
+  std::pair<int, bool> Insert(uint64_t Key, int Value) {
+    if (2 * (FCount + 1) > FKeys.size()) Grow();
+    size_t I = Slot(Key);
+    while (FKeys[I] != kEmpty) {
+      if (FKeys[I] == Key) return {FValues[I], false};
+      I = (I + 1) & (FKeys.size() - 1);
+    }
+    FKeys[I] = Key, FValues[I] = Value, ++FCount;
+    return {Value, true};
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = ~uint64_t(0);
+  size_t Slot(uint64_t Key) const { return size_t((Key * 0x9E3779B97F4A7C15ull) >> 20) & (FKeys.size() - 1); }
+  void Grow() {
+    std::vector<uint64_t> Keys(FKeys.size() * 2, kEmpty);
+    std::vector<int> Values(Keys.size());
+    std::swap(Keys, FKeys), std::swap(Values, FValues);
+    FCount = 0;
+    for (size_t I = 0; I < Keys.size(); ++I)
+      if (Keys[I] != kEmpty) Insert(Keys[I], Values[I]);
+  }
+  std::vector<uint64_t> FKeys;
+  std::vector<int> FValues;
+  size_t FCount = 0;
 };
 
 struct TEntry {
@@ -79,7 +113,7 @@ class TSearch {
   const TSearchEnds& FEnds;
   std::vector<TGraphSegment> FTemp;
   std::vector<TNode> FNodes;
-  std::unordered_map<uint64_t, int> FNodeIds;
+  TNodeTable FNodeIds;
   // Per state (node * 4 + direction): best cost so far and where it came from.
   std::vector<double> FCost;
   std::vector<int> FFrom;
@@ -100,13 +134,13 @@ int TSearch::LineOf(const TRoutePoint& P, bool Horizontal) {
 
 int TSearch::NodeOf(const TRoutePoint& P, int H, int V) {
   const uint64_t Key = (uint64_t(uint32_t(H)) << 32) | uint32_t(V);
-  auto [It, Added] = FNodeIds.try_emplace(Key, int(FNodes.size()));
+  const auto [Id, Added] = FNodeIds.Insert(Key, int(FNodes.size()));
   if (Added) {
     FNodes.push_back({P, H, V});
     FCost.insert(FCost.end(), 4, -1);
     FFrom.insert(FFrom.end(), 4, -1);
   }
-  return It->second;
+  return Id;
 }
 
 int TSearch::Next(int N, TRouteDir D) {
@@ -140,8 +174,13 @@ int TSearch::Next(int N, TRouteDir D) {
   return Horz ? NodeOf(P, SI, BestSeg) : NodeOf(P, BestSeg, SI);
 }
 
+// The lower bound weighted up: the search then settles for a route at most that factor
+// dearer than the cheapest (and in practice within a few percent), for a fraction of the
+// states; in drawings where routes must bend around many boxes the plain bound explores
+// most of the graph.
 double TSearch::Estimate(const TRoutePoint& P, TRouteDir D) const {
-  return std::fabs(FEnds.To.X - P.X) + std::fabs(FEnds.To.Y - P.Y) + kBendCost * FewestBends(P, D, FEnds.To, FEnds.ToDir);
+  return kEstimateWeight *
+         (std::fabs(FEnds.To.X - P.X) + std::fabs(FEnds.To.Y - P.Y) + kBendCost * FewestBends(P, D, FEnds.To, FEnds.ToDir));
 }
 
 void TSearch::Push(int State, double G, int From) {
