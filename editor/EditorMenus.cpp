@@ -160,6 +160,10 @@ void TEditorWindow::BuildViewMenu() {
     CAD().SetCrossLine(On);
     CAD().Invalidate();
   });
+  AddToggle(M, tr("&Route Around Shapes"), C.AvoidShapes(), [this](bool On) {
+    CAD().SetAvoidShapes(On);
+    if (On) CAD().RerouteConnectors();
+  });
   QMenu* Units = M->addMenu(tr("&Units"));
   auto* UnitGroup = new QActionGroup(Units);
   for (int I = 0; I < int(std::size(kUnitNames)); ++I) {
