@@ -93,66 +93,96 @@ void Band(const TSegment& S, bool Horz, const TBoxIndex& Obstacles, double Reach
   if (S.HasPin && S.Pin > S.Target) Hi = std::min(Hi, S.Pin);
 }
 
-// Positions for a channel's members in their order: each pair whose stretches overlap
-// keeps the spacing, in the order given, while every member stays as near its own line as
-// that allows (pairs are pushed apart in turn until they hold) and inside the free band
-// across its own stretch, Keep from its sides. Fixed legs do not move. False when the
-// pairs could not all be held.
-bool TryPlace(std::vector<TSegment*>& C, const std::vector<double>& Lo, const std::vector<double>& Hi, double Spacing,
-              double Keep) {
-  const int K = int(C.size());
-  std::vector<double> Min(static_cast<size_t>(K)), Max(static_cast<size_t>(K)), P(static_cast<size_t>(K));
-  for (size_t I = 0; I < size_t(K); ++I) {
+// The pairs of a channel's members (in their order) that must keep apart: overlapping
+// stretches of different routes, not both fixed. Before[J] lists the earlier members J must
+// keep above, in one flat array (Starts[J] .. Starts[J + 1]).
+struct TPairs {
+  std::vector<size_t> Starts, Items;
+};
+
+TPairs PairsOf(const std::vector<TSegment*>& C) {
+  const size_t K = C.size();
+  std::vector<size_t> ByLo(K);
+  for (size_t I = 0; I < K; ++I) ByLo[I] = I;
+  std::sort(ByLo.begin(), ByLo.end(), [&](size_t A, size_t B) { return C[A]->Lo < C[B]->Lo || (C[A]->Lo == C[B]->Lo && A < B); });
+  std::vector<std::pair<size_t, size_t>> Pairs;
+  for (size_t X = 0; X < K; ++X)
+    for (size_t Y = X + 1; Y < K && C[ByLo[Y]]->Lo < C[ByLo[X]]->Hi; ++Y) {
+      const size_t I = std::min(ByLo[X], ByLo[Y]), J = std::max(ByLo[X], ByLo[Y]);
+      if (C[I]->Route != C[J]->Route && !(C[I]->Fixed && C[J]->Fixed) && Overlap(*C[I], *C[J])) Pairs.push_back({J, I});
+    }
+  std::sort(Pairs.begin(), Pairs.end());
+  TPairs P;
+  P.Starts.assign(K + 1, 0);
+  for (const auto& [J, I] : Pairs) ++P.Starts[J + 1], P.Items.push_back(I);
+  for (size_t J = 0; J < K; ++J) P.Starts[J + 1] += P.Starts[J];
+  return P;
+}
+
+// Positions for a channel's members in their order: each pair keeps Spacing, inside the free
+// band across its own stretch, Keep from its sides; fixed legs stay. These are difference
+// constraints, whose solutions are closed under componentwise min and max: passes in order
+// give the lowest (Least) and highest (Most) solution, and pushes from the members' own
+// lines upwards and downwards give two more whose mean stays feasible; that mean clamped
+// between Least and Most is the placement. False when the band is too narrow.
+bool TryPlace(std::vector<TSegment*>& C, const TPairs& P, const std::vector<double>& Lo, const std::vector<double>& Hi,
+              double Spacing, double Keep, bool Force) {
+  const size_t K = C.size();
+  std::vector<double> Min(K), Max(K), Least(K), Most(K), Up(K), Down(K);
+  for (size_t I = 0; I < K; ++I) {
     const double Room = std::min(Keep, (Hi[I] - Lo[I]) / 4);
     Min[I] = std::min(C[I]->Target, Lo[I] + Room), Max[I] = std::max(C[I]->Target, Hi[I] - Room);
-    P[I] = C[I]->Target;
+    if (C[I]->Fixed) Min[I] = Max[I] = C[I]->Target;
   }
-  std::vector<std::pair<size_t, size_t>> Pairs;
-  for (size_t I = 0; I < size_t(K); ++I)
-    for (size_t J = I + 1; J < size_t(K); ++J)
-      if (C[I]->Route != C[J]->Route && !(C[I]->Fixed && C[J]->Fixed) && Overlap(*C[I], *C[J])) Pairs.push_back({I, J});
-  const auto Bound = [&](size_t I) { P[I] = C[I]->Fixed ? C[I]->Target : std::clamp(P[I], Min[I], Max[I]); };
-  double Worst = 0;
-  for (int Round = 0; Round < 200; ++Round) {
-    Worst = 0;
-    for (const auto& [I, J] : Pairs) {
-      const double Short = Spacing - (P[J] - P[I]);
-      if (Short <= 1e-9) continue;
-      Worst = std::max(Worst, Short);
-      const bool FI = C[I]->Fixed, FJ = C[J]->Fixed;
-      P[I] -= FJ ? Short : FI ? 0 : Short / 2;
-      P[J] += FI ? Short : FJ ? 0 : Short / 2;
-      Bound(I), Bound(J);
+  bool Fits = true;
+  for (size_t J = 0; J < K; ++J) {
+    Least[J] = Min[J], Up[J] = C[J]->Target;
+    for (size_t X = P.Starts[J]; X < P.Starts[J + 1]; ++X)
+      Least[J] = std::max(Least[J], Least[P.Items[X]] + Spacing), Up[J] = std::max(Up[J], Up[P.Items[X]] + Spacing);
+    if (Least[J] > Max[J] + 1e-9) Fits = false;
+  }
+  if (!Fits && !Force) return false;
+  for (size_t J = 0; J < K; ++J) Most[J] = Max[J], Down[J] = C[J]->Target;
+  for (size_t J = K; J-- > 0;)
+    for (size_t X = P.Starts[J]; X < P.Starts[J + 1]; ++X) {
+      const size_t I = P.Items[X];
+      Most[I] = std::min(Most[I], Most[J] - Spacing), Down[I] = std::min(Down[I], Down[J] - Spacing);
     }
-    if (Worst <= 1e-9) break;
+  for (size_t I = 0; I < K; ++I) {
+    const double Mean = (Up[I] + Down[I]) / 2;
+    C[I]->At = C[I]->Fixed ? C[I]->Target : Fits ? std::clamp(Mean, Least[I], Most[I]) : std::clamp(Mean, Min[I], Max[I]);
   }
-  for (size_t I = 0; I < size_t(K); ++I) C[I]->At = P[I];
-  return Worst <= 1e-9;
+  return Fits;
 }
 
 // The margin and the preferred spacing give way, in steps, where the channel is too narrow
 // for them.
 void Place(std::vector<TSegment*>& C, bool Horz, const TBoxIndex& Obstacles, double Margin) {
   std::vector<double> Lo(C.size()), Hi(C.size());
-  for (size_t I = 0; I < C.size(); ++I) Band(*C[I], Horz, Obstacles, double(C.size()) * kChannelSpacing + 2 * Margin, Lo[I], Hi[I]);
+  // Boxes farther than Reach do not matter; nor does a member move farther than that.
+  const double Reach = std::min(double(C.size()) * kChannelSpacing, 120.0) + 2 * Margin;
+  for (size_t I = 0; I < C.size(); ++I) {
+    Band(*C[I], Horz, Obstacles, Reach, Lo[I], Hi[I]);
+    Lo[I] = std::max(Lo[I], C[I]->Target - Reach), Hi[I] = std::min(Hi[I], C[I]->Target + Reach);
+  }
   const double Steps[][2] = {{kChannelSpacing, Margin}, {kChannelSpacing, Margin / 2}, {kLeastSpacing, Margin / 2},
                              {kLeastSpacing, kLeastSpacing / 2}, {kLeastSpacing, 1}};
+  const TPairs P = PairsOf(C);
   for (const auto& [Spacing, Keep] : Steps)
-    if (TryPlace(C, Lo, Hi, Spacing, Keep)) return;
+    if (TryPlace(C, P, Lo, Hi, Spacing, Keep, false)) return;
   // The order that crosses least may not fit the bands (a member held low by its end above
   // one held high): then order by where the bands lie.
   std::vector<size_t> Ix(C.size());
   for (size_t I = 0; I < Ix.size(); ++I) Ix[I] = I;
-  const auto Centre = [&](size_t I) {
-    const double L = std::isfinite(Lo[I]) ? Lo[I] : C[I]->Target - 1e6, H = std::isfinite(Hi[I]) ? Hi[I] : C[I]->Target + 1e6;
-    return (L + H) / 2;
-  };
+  const auto Centre = [&](size_t I) { return (Lo[I] + Hi[I]) / 2; };
   std::stable_sort(Ix.begin(), Ix.end(), [&](size_t A, size_t B) { return Centre(A) < Centre(B); });
   std::vector<TSegment*> D;
   std::vector<double> DL, DH;
   for (size_t I : Ix) D.push_back(C[I]), DL.push_back(Lo[I]), DH.push_back(Hi[I]);
+  const TPairs DP = PairsOf(D);
   for (const auto& [Spacing, Keep] : Steps)
-    if (TryPlace(D, DL, DH, Spacing, Keep)) return;
+    if (TryPlace(D, DP, DL, DH, Spacing, Keep, false)) return;
+  TryPlace(C, P, Lo, Hi, kLeastSpacing, 1, true);
 }
 
 // Orders a channel: by the lines its members came from, then as they should cross least.
