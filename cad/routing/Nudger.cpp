@@ -93,24 +93,16 @@ void Band(const TSegment& S, bool Horz, const TBoxIndex& Obstacles, double Reach
   if (S.HasPin && S.Pin > S.Target) Hi = std::min(Hi, S.Pin);
 }
 
-// The pairs of a channel's members (in their order) that must keep apart: overlapping
-// stretches of different routes, not both fixed. Before[J] lists the earlier members J must
-// keep above, in one flat array (Starts[J] .. Starts[J + 1]).
+// The pairs of a channel's members that must keep apart, by their places in the channel's
+// order: Before[J] lists the earlier members J must keep above, in one flat array
+// (Starts[J] .. Starts[J + 1]).
 struct TPairs {
   std::vector<size_t> Starts, Items;
 };
 
-TPairs PairsOf(const std::vector<TSegment*>& C) {
-  const size_t K = C.size();
-  std::vector<size_t> ByLo(K);
-  for (size_t I = 0; I < K; ++I) ByLo[I] = I;
-  std::sort(ByLo.begin(), ByLo.end(), [&](size_t A, size_t B) { return C[A]->Lo < C[B]->Lo || (C[A]->Lo == C[B]->Lo && A < B); });
-  std::vector<std::pair<size_t, size_t>> Pairs;
-  for (size_t X = 0; X < K; ++X)
-    for (size_t Y = X + 1; Y < K && C[ByLo[Y]]->Lo < C[ByLo[X]]->Hi; ++Y) {
-      const size_t I = std::min(ByLo[X], ByLo[Y]), J = std::max(ByLo[X], ByLo[Y]);
-      if (C[I]->Route != C[J]->Route && !(C[I]->Fixed && C[J]->Fixed) && Overlap(*C[I], *C[J])) Pairs.push_back({J, I});
-    }
+TPairs PairsOf(size_t K, std::vector<std::pair<size_t, size_t>> Pairs) {
+  for (auto& [A, B] : Pairs)
+    if (A < B) std::swap(A, B);
   std::sort(Pairs.begin(), Pairs.end());
   TPairs P;
   P.Starts.assign(K + 1, 0);
@@ -156,8 +148,9 @@ bool TryPlace(std::vector<TSegment*>& C, const TPairs& P, const std::vector<doub
 }
 
 // The margin and the preferred spacing give way, in steps, where the channel is too narrow
-// for them.
-void Place(std::vector<TSegment*>& C, bool Horz, const TBoxIndex& Obstacles, double Margin) {
+// for them. Pairs are places in C.
+void Place(std::vector<TSegment*>& C, const std::vector<std::pair<size_t, size_t>>& Pairs, bool Horz,
+           const TBoxIndex& Obstacles, double Margin) {
   std::vector<double> Lo(C.size()), Hi(C.size());
   // Boxes farther than Reach do not matter; nor does a member move farther than that.
   const double Reach = std::min(double(C.size()) * kChannelSpacing, 120.0) + 2 * Margin;
@@ -167,28 +160,24 @@ void Place(std::vector<TSegment*>& C, bool Horz, const TBoxIndex& Obstacles, dou
   }
   const double Steps[][2] = {{kChannelSpacing, Margin}, {kChannelSpacing, Margin / 2}, {kLeastSpacing, Margin / 2},
                              {kLeastSpacing, kLeastSpacing / 2}, {kLeastSpacing, 1}};
-  const TPairs P = PairsOf(C);
+  const TPairs P = PairsOf(C.size(), Pairs);
   for (const auto& [Spacing, Keep] : Steps)
     if (TryPlace(C, P, Lo, Hi, Spacing, Keep, false)) return;
   // The order that crosses least may not fit the bands (a member held low by its end above
   // one held high): then order by where the bands lie.
-  std::vector<size_t> Ix(C.size());
+  std::vector<size_t> Ix(C.size()), Place(C.size());
   for (size_t I = 0; I < Ix.size(); ++I) Ix[I] = I;
   const auto Centre = [&](size_t I) { return (Lo[I] + Hi[I]) / 2; };
   std::stable_sort(Ix.begin(), Ix.end(), [&](size_t A, size_t B) { return Centre(A) < Centre(B); });
   std::vector<TSegment*> D;
   std::vector<double> DL, DH;
-  for (size_t I : Ix) D.push_back(C[I]), DL.push_back(Lo[I]), DH.push_back(Hi[I]);
-  const TPairs DP = PairsOf(D);
+  for (size_t I = 0; I < Ix.size(); ++I) D.push_back(C[Ix[I]]), DL.push_back(Lo[Ix[I]]), DH.push_back(Hi[Ix[I]]), Place[Ix[I]] = I;
+  std::vector<std::pair<size_t, size_t>> DPairs;
+  for (const auto& [A, B] : Pairs) DPairs.push_back({Place[A], Place[B]});
+  const TPairs DP = PairsOf(D.size(), DPairs);
   for (const auto& [Spacing, Keep] : Steps)
     if (TryPlace(D, DP, DL, DH, Spacing, Keep, false)) return;
   TryPlace(C, P, Lo, Hi, kLeastSpacing, 1, true);
-}
-
-// Orders a channel: by the lines its members came from, then as they should cross least.
-void Order(std::vector<TSegment*>& C) {
-  for (size_t I = 1; I < C.size(); ++I)
-    for (size_t J = I; J > 0 && Compare(*C[J], *C[J - 1]) < 0; --J) std::swap(C[J], C[J - 1]);
 }
 
 struct TUnion {
@@ -204,38 +193,63 @@ bool Clash(const TSegment& A, const TSegment& B) {
   return A.Route != B.Route && !(A.Fixed && B.Fixed) && std::fabs(A.At - B.At) < kLeastSpacing - 1e-9 && Overlap(A, B);
 }
 
-// Joins the channels of clashing members; true when any were joined.
-bool JoinClashes(std::vector<TSegment>& Segs, TUnion& U, std::vector<char>& Redo) {
-  std::vector<int> ByAt(Segs.size());
-  for (size_t I = 0; I < Segs.size(); ++I) ByAt[I] = int(I);
-  std::sort(ByAt.begin(), ByAt.end(), [&](int A, int B) { return Segs[size_t(A)].At < Segs[size_t(B)].At; });
-  bool Joined = false;
+// Pairs of members (by place in Segs) that clash where they are now.
+std::vector<std::pair<size_t, size_t>> Clashes(const std::vector<TSegment>& Segs) {
+  std::vector<size_t> ByAt(Segs.size());
+  for (size_t I = 0; I < Segs.size(); ++I) ByAt[I] = I;
+  std::sort(ByAt.begin(), ByAt.end(), [&](size_t A, size_t B) { return Segs[A].At < Segs[B].At || (Segs[A].At == Segs[B].At && A < B); });
+  std::vector<std::pair<size_t, size_t>> Out;
   for (size_t I = 0; I < ByAt.size(); ++I)
-    for (size_t J = I + 1; J < ByAt.size() && Segs[size_t(ByAt[J])].At - Segs[size_t(ByAt[I])].At < kLeastSpacing; ++J)
-      if (Clash(Segs[size_t(ByAt[I])], Segs[size_t(ByAt[J])]) && U.Join(ByAt[I], ByAt[J]))
-        Joined = true, Redo[size_t(U.Find(ByAt[I]))] = 1;
-  return Joined;
+    for (size_t J = I + 1; J < ByAt.size() && Segs[ByAt[J]].At - Segs[ByAt[I]].At < kLeastSpacing; ++J)
+      if (Clash(Segs[ByAt[I]], Segs[ByAt[J]])) Out.push_back({std::min(ByAt[I], ByAt[J]), std::max(ByAt[I], ByAt[J])});
+  return Out;
 }
 
+// Segs come ordered by their lines; members of one line are ordered to cross least. The
+// channels are the groups of members joined by pairs that must keep apart: at first those
+// sharing a line, then, as spreading pushes members onto other lines, those that clash
+// there too; each round places again only the channels that gained pairs.
 void Solve(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, double Margin) {
+  for (size_t First = 0; First < Segs.size();) {
+    size_t Last = First + 1;
+    while (Last < Segs.size() && Segs[Last].Target == Segs[First].Target) ++Last;
+    for (size_t I = First + 1; I < Last; ++I)
+      for (size_t J = I; J > First && Compare(Segs[J], Segs[J - 1]) < 0; --J) std::swap(Segs[J], Segs[J - 1]);
+    First = Last;
+  }
   TUnion U(Segs.size());
   std::vector<char> Redo(Segs.size(), 0);
-  // Start from the members' own lines: every clash there is a shared line.
-  JoinClashes(Segs, U, Redo);
-  // Spreading one channel may push its members onto another's: join those and place the
-  // joined channels again, a bounded number of times.
-  for (int Round = 0; Round < 8; ++Round) {
-    std::map<int, std::vector<TSegment*>> Channels;
+  std::vector<std::pair<size_t, size_t>> Pairs = Clashes(Segs);
+  for (const auto& [A, B] : Pairs) U.Join(int(A), int(B)), Redo[size_t(U.Find(int(A)))] = 1;
+  for (int Round = 0; Round < 6; ++Round) {
+    std::map<int, std::vector<size_t>> Members;
     for (size_t I = 0; I < Segs.size(); ++I)
-      if (Redo[size_t(U.Find(int(I)))]) Channels[U.Find(int(I))].push_back(&Segs[I]);
+      if (Redo[size_t(U.Find(int(I)))]) Members[U.Find(int(I))].push_back(I);
+    std::map<int, std::vector<std::pair<size_t, size_t>>> Own;
+    for (const auto& [A, B] : Pairs)
+      if (Redo[size_t(U.Find(int(A)))]) Own[U.Find(int(A))].push_back({A, B});
     std::fill(Redo.begin(), Redo.end(), 0);
-    for (auto& [Root, C] : Channels) {
-      if (C.size() < 2) continue;
-      for (TSegment* S : C) S->At = S->Target;
-      Order(C);
-      Place(C, Horz, Obstacles, Margin);
+    for (auto& [Root, M] : Members) {
+      if (M.size() < 2) continue;
+      // Members are listed in the order of Segs; pairs are turned into places among them.
+      std::vector<TSegment*> C;
+      for (size_t I : M) C.push_back(&Segs[I]), Segs[I].At = Segs[I].Target;
+      std::vector<std::pair<size_t, size_t>> Local;
+      for (const auto& [A, B] : Own[Root])
+        Local.push_back({size_t(std::lower_bound(M.begin(), M.end(), A) - M.begin()), size_t(std::lower_bound(M.begin(), M.end(), B) - M.begin())});
+      Place(C, Local, Horz, Obstacles, Margin);
     }
-    if (!JoinClashes(Segs, U, Redo)) break;
+    std::vector<std::pair<size_t, size_t>> New = Clashes(Segs);
+    std::sort(Pairs.begin(), Pairs.end());
+    bool Grew = false;
+    for (const auto& E : New) {
+      if (std::binary_search(Pairs.begin(), Pairs.end(), E)) continue;
+      U.Join(int(E.first), int(E.second));
+      Redo[size_t(U.Find(int(E.first)))] = 1;
+      Pairs.push_back(E);
+      Grew = true;
+    }
+    if (!Grew) break;
   }
 }
 
