@@ -100,14 +100,14 @@ struct TPairs {
   std::vector<size_t> Starts, Items;
 };
 
-TPairs PairsOf(size_t K, std::vector<std::pair<size_t, size_t>> Pairs) {
-  for (auto& [A, B] : Pairs)
-    if (A < B) std::swap(A, B);
-  std::sort(Pairs.begin(), Pairs.end());
+TPairs PairsOf(size_t K, const std::vector<std::pair<size_t, size_t>>& Pairs) {
   TPairs P;
   P.Starts.assign(K + 1, 0);
-  for (const auto& [J, I] : Pairs) ++P.Starts[J + 1], P.Items.push_back(I);
+  for (const auto& [A, B] : Pairs) ++P.Starts[std::max(A, B) + 1];
   for (size_t J = 0; J < K; ++J) P.Starts[J + 1] += P.Starts[J];
+  P.Items.resize(Pairs.size());
+  std::vector<size_t> Fill(P.Starts.begin(), P.Starts.end() - 1);
+  for (const auto& [A, B] : Pairs) P.Items[Fill[std::max(A, B)]++] = std::min(A, B);
   return P;
 }
 

@@ -39,9 +39,13 @@ namespace {
 
 constexpr double kEstimateWeight = 1.1;
 
+// A vertex: where segments H and V cross, and where that crossing stands in each one's
+// list (-1 where the list does not hold it), so that the next vertex along either is one
+// step away.
 struct TNode {
   TRoutePoint P;
   int H, V;
+  int HPos, VPos;
 };
 
 // Vertex numbers by (horizontal, vertical) segment pair: open addressing, as the search
@@ -103,7 +107,7 @@ class TSearch {
     return I < N ? FGraph.Segments()[size_t(I)] : FTemp[size_t(I - N)];
   }
   int LineOf(const TRoutePoint& P, bool Horizontal);
-  int NodeOf(const TRoutePoint& P, int H, int V);
+  int NodeOf(const TRoutePoint& P, int H, int V, int HPos = -1, int VPos = -1);
   // The next vertex from node N along direction D, or -1.
   int Next(int N, TRouteDir D);
   void Push(int State, double G, int From);
@@ -132,11 +136,11 @@ int TSearch::LineOf(const TRoutePoint& P, bool Horizontal) {
   return int(FGraph.Segments().size() + FTemp.size() - 1);
 }
 
-int TSearch::NodeOf(const TRoutePoint& P, int H, int V) {
+int TSearch::NodeOf(const TRoutePoint& P, int H, int V, int HPos, int VPos) {
   const uint64_t Key = (uint64_t(uint32_t(H)) << 32) | uint32_t(V);
   const auto [Id, Added] = FNodeIds.Insert(Key, int(FNodes.size()));
   if (Added) {
-    FNodes.push_back({P, H, V});
+    FNodes.push_back({P, H, V, HPos, VPos});
     FCost.insert(FCost.end(), 4, -1);
     FFrom.insert(FFrom.end(), 4, -1);
   }
@@ -150,28 +154,28 @@ int TSearch::Next(int N, TRouteDir D) {
   const TGraphSegment& S = Seg(SI);
   const double Along = Horz ? Node.P.X : Node.P.Y;
   const bool Up = (Horz ? StepX(D) : StepY(D)) > 0;
-  double Best = Up ? S.To : S.From;
-  int BestSeg = -1;
+  const int Step = Up ? 1 : -1;
   const auto& C = S.Crossings;
-  if (Up) {
-    auto It = std::upper_bound(C.begin(), C.end(), std::pair(Along, INT32_MAX));
-    if (It != C.end() && It->first <= Best) Best = It->first, BestSeg = It->second;
-  } else {
-    auto It = std::lower_bound(C.begin(), C.end(), std::pair(Along, INT32_MIN));
-    if (It != C.begin() && std::prev(It)->first >= Best) Best = std::prev(It)->first, BestSeg = std::prev(It)->second;
-  }
+  int K = Horz ? Node.HPos : Node.VPos;
+  if (K < 0)
+    K = int(std::lower_bound(C.begin(), C.end(), Along, [](const TCrossing& X, double V) { return X.At < V; }) - C.begin()) - (Up ? 0 : 1);
+  while (K >= 0 && K < int(C.size()) && C[size_t(K)].At == Along) K += Step;
+  double Best = Up ? S.To : S.From;
+  int BestSeg = -1, BestPos = -1, BestBack = -1;
+  if (K >= 0 && K < int(C.size()) && (Up ? C[size_t(K)].At <= Best : C[size_t(K)].At >= Best))
+    Best = C[size_t(K)].At, BestSeg = C[size_t(K)].Seg, BestPos = K, BestBack = C[size_t(K)].Back;
   // The search's own lines cross the graph's segments without being in their lists.
   const int NG = int(FGraph.Segments().size());
   for (int T = 0; T < int(FTemp.size()); ++T) {
     const TGraphSegment& L = FTemp[size_t(T)];
     if (L.Horizontal == Horz || SI == NG + T) continue;
     if (!(L.From <= S.At && S.At <= L.To)) continue;
-    if (Up ? (L.At > Along && L.At < Best) : (L.At < Along && L.At > Best)) Best = L.At, BestSeg = NG + T;
-    else if (L.At == Best && BestSeg < 0 && L.At != Along) BestSeg = NG + T;
+    if ((Up ? (L.At > Along && L.At < Best) : (L.At < Along && L.At > Best)) || (L.At == Best && BestSeg < 0 && L.At != Along))
+      Best = L.At, BestSeg = NG + T, BestPos = -1, BestBack = -1;
   }
   if (BestSeg < 0) return -1;
   const TRoutePoint P = Horz ? TRoutePoint{Best, S.At} : TRoutePoint{S.At, Best};
-  return Horz ? NodeOf(P, SI, BestSeg) : NodeOf(P, BestSeg, SI);
+  return Horz ? NodeOf(P, SI, BestSeg, BestPos, BestBack) : NodeOf(P, BestSeg, SI, BestBack, BestPos);
 }
 
 // The lower bound weighted up: the search then settles for a route at most that factor

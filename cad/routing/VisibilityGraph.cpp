@@ -63,9 +63,15 @@ void TVisibilityGraph::Build(const std::vector<TRouteBox>& Boxes, const TRouteBo
 void TVisibilityGraph::Crossings() {
   for (TGraphSegment& S : FSegments) S.Crossings.clear();
   for (int H : FByLine[0]) CrossingsOf(FSegments[size_t(H)]);
-  for (int H : FByLine[0])
-    for (const auto& [X, V] : FSegments[size_t(H)].Crossings) FSegments[size_t(V)].Crossings.push_back({FSegments[size_t(H)].At, H});
-  for (int V : FByLine[1]) std::sort(FSegments[size_t(V)].Crossings.begin(), FSegments[size_t(V)].Crossings.end());
+  for (int H : FByLine[0]) {
+    auto& List = FSegments[size_t(H)].Crossings;
+    for (int I = 0; I < int(List.size()); ++I) FSegments[size_t(List[size_t(I)].Seg)].Crossings.push_back({FSegments[size_t(H)].At, H, I});
+  }
+  // Horizontal segments were visited by line, so each vertical list is in order already.
+  for (int V : FByLine[1]) {
+    const auto& List = FSegments[size_t(V)].Crossings;
+    for (int J = 0; J < int(List.size()); ++J) FSegments[size_t(List[size_t(J)].Seg)].Crossings[size_t(List[size_t(J)].Back)].Back = J;
+  }
 }
 
 void TVisibilityGraph::CrossingsOf(TGraphSegment& S) const {

@@ -9,14 +9,22 @@
 
 #include "cad/routing/BoxIndex.h"
 
+// Where another segment crosses this one: the coordinate along this one, the other's number,
+// and where this crossing stands in the other's list (-1 when the other keeps no list).
+struct TCrossing {
+  double At = 0;
+  int Seg = -1;
+  int Back = -1;
+};
+
 struct TGraphSegment {
   bool Horizontal = true;
   // The line's coordinate (y of a horizontal segment) and its extent along it.
   double At = 0;
   double From = 0;
   double To = 0;
-  // Crossing segments in order along this one: (coordinate along this one, segment number).
-  std::vector<std::pair<double, int>> Crossings;
+  // Crossing segments in order along this one.
+  std::vector<TCrossing> Crossings;
 };
 
 class TVisibilityGraph {
