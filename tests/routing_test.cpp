@@ -250,8 +250,6 @@ TEST(OrthogonalRouter, RoutesDoNotDependOnTheOrderOfTheRequests) {
   for (int I = 0; I < 70; ++I) EXPECT_EQ(A.Route(I), B.Route(LineIds[size_t(I)])) << "connector " << I;
 }
 
-// Moving back gives every connector its shortest route back; the spreading is made again
-// only around the routes that changed, so it need not come out as it did the first time.
 TEST(OrthogonalRouter, MovesChangeOnlyTheRoutesTheyTouchAndMovingBackRestoresThem) {
   const TDrawing D = RandomDrawing(12, 40, 60);
   TOrthogonalRouter R;
@@ -260,7 +258,7 @@ TEST(OrthogonalRouter, MovesChangeOnlyTheRoutesTheyTouchAndMovingBackRestoresThe
   const TRouteBox Far{3000, 3000, 3060, 3040};
   R.SetObstacle(100, Far);
   R.Update();
-  const std::vector<TArrRoutePoint> Before = RoutesOf(R, 60), IdealBefore = RoutesOf(R, 60, true);
+  const std::vector<TArrRoutePoint> Before = RoutesOf(R, 60);
   R.SetObstacle(101, Far);
   EXPECT_TRUE(R.Update().empty());
   // Onto the middle of a long segment of route 0.
@@ -284,9 +282,7 @@ TEST(OrthogonalRouter, MovesChangeOnlyTheRoutesTheyTouchAndMovingBackRestoresThe
   }
   R.SetObstacle(100, Far);
   R.Update();
-  EXPECT_EQ(IdealBefore, RoutesOf(R, 60, true));
-  EXPECT_EQ(0, CheckRoutes(D, RoutesOf(R, 60), 1).Invalid);
-  EXPECT_EQ(0, CheckRoutes(D, RoutesOf(R, 60), 1).TooClose);
+  EXPECT_EQ(Before, RoutesOf(R, 60));
 }
 
 TEST(OrthogonalRouter, AWalledInEndStillGetsAnOrthogonalRouteQuickly) {

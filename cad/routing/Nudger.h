@@ -15,7 +15,6 @@ constexpr double kChannelSpacing = 6;
 constexpr double kLeastSpacing = 4;
 
 // Routes[i] belongs to connector Keys[i] (the tie-break that makes the order of the routes
-// irrelevant). Obstacles are the boxes themselves, not grown. A route of two points is a
-// single leg and stays where it is: the others make way for it.
+// irrelevant). Obstacles are the boxes themselves, not grown.
 std::vector<TArrRoutePoint> NudgeRoutes(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys,
                                         const TBoxIndex& Obstacles, double Margin);

@@ -48,7 +48,6 @@ void TOrthogonalRouter::SetMargin(double Value) {
   if (Value == FMargin) return;
   FMargin = Value;
   FLevelsStale = true;
-  FSpreadOnce = false;
   for (auto& [Id, C] : FConnectors) C.Dirty = true;
 }
 
@@ -86,7 +85,6 @@ void TOrthogonalRouter::Clear() {
   FConnectors.clear();
   FChanges.clear();
   FLevelsStale = true;
-  FSpreadOnce = false;
 }
 
 const TArrRoutePoint& TOrthogonalRouter::Route(int Id) const {
@@ -207,104 +205,15 @@ std::vector<int> TOrthogonalRouter::GeometricKeys() const {
   return Keys;
 }
 
-namespace {
-
-// The straight pieces of a set of routes by orientation, ordered by their lines, for finding
-// the routes that run near given pieces.
-class TPieceIndex {
- public:
-  void Add(const TArrRoutePoint& P, size_t Owner) {
-    for (size_t I = 1; I < P.size(); ++I) {
-      const bool Horz = P[I].Y == P[I - 1].Y;
-      FPieces[Horz ? 0 : 1].push_back({Horz ? P[I].Y : P[I].X, Horz ? std::min(P[I].X, P[I - 1].X) : std::min(P[I].Y, P[I - 1].Y),
-                                        Horz ? std::max(P[I].X, P[I - 1].X) : std::max(P[I].Y, P[I - 1].Y), Owner});
-    }
-  }
-  void Sort() {
-    for (auto& L : FPieces) std::sort(L.begin(), L.end(), [](const TPiece& A, const TPiece& B) { return A.At < B.At; });
-  }
-  // Calls Visit(owner, from, to) for the pieces parallel to a piece of P, within Reach of
-  // its line, whose stretches meet it.
-  template <typename F>
-  void ForEachNear(const TArrRoutePoint& P, double Reach, F&& Visit) const {
-    for (size_t I = 1; I < P.size(); ++I) {
-      const bool Horz = P[I].Y == P[I - 1].Y;
-      const double At = Horz ? P[I].Y : P[I].X;
-      const double Lo = Horz ? std::min(P[I].X, P[I - 1].X) : std::min(P[I].Y, P[I - 1].Y);
-      const double Hi = Horz ? std::max(P[I].X, P[I - 1].X) : std::max(P[I].Y, P[I - 1].Y);
-      const auto& L = FPieces[Horz ? 0 : 1];
-      auto It = std::lower_bound(L.begin(), L.end(), At - Reach, [](const TPiece& X, double V) { return X.At < V; });
-      for (; It != L.end() && It->At <= At + Reach; ++It)
-        if (It->Lo <= Hi && Lo <= It->Hi)
-          Visit(It->Owner, Horz ? TRoutePoint{It->Lo, It->At} : TRoutePoint{It->At, It->Lo},
-                Horz ? TRoutePoint{It->Hi, It->At} : TRoutePoint{It->At, It->Hi});
-    }
-  }
-  void MarkNear(const TArrRoutePoint& P, double Reach, std::vector<char>& Marks) const {
-    ForEachNear(P, Reach, [&](size_t Owner, const TRoutePoint&, const TRoutePoint&) { Marks[Owner] = 1; });
-  }
-
- private:
-  struct TPiece {
-    double At, Lo, Hi;
-    size_t Owner;
-  };
-  std::vector<TPiece> FPieces[2];
-};
-
-}  // namespace
-
-// When few routes changed, only the channels near them are spread again: the routes that
-// run near a changed route (before or after) move, and the routes near those stay where
-// they are for them to make way around.
-std::vector<TArrRoutePoint> TOrthogonalRouter::Spread(const std::vector<TArrRoutePoint>& Before) {
-  std::vector<TArrRoutePoint> Ideal, Final;
-  for (const auto& [Id, C] : FConnectors) Ideal.push_back(C.Ideal), Final.push_back(C.Final);
-  const std::vector<int> Keys = GeometricKeys();
-  if (!FSpreadOnce || Before.size() * 4 > FConnectors.size()) {
-    FSpreadOnce = true;
-    return NudgeRoutes(Ideal, Keys, FPlain, FMargin);
-  }
-  // Routes within a spacing of a changed one share its channels; those within the reach of
-  // a spread channel are what the moving routes must keep clear of.
-  const double Near = kChannelSpacing, Reach = 2 * FMargin + 4 * kChannelSpacing;
-  TPieceIndex Lines, Placed;
-  for (size_t I = 0; I < Ideal.size(); ++I) Lines.Add(Ideal[I], I), Placed.Add(Final[I], I);
-  Lines.Sort(), Placed.Sort();
-  std::vector<char> Moving(Ideal.size(), 0);
-  size_t I = 0;
-  for (const auto& [Id, C] : FConnectors) {
-    if (C.Dirty) Moving[I] = 1, Lines.MarkNear(C.Ideal, Near, Moving);
-    ++I;
-  }
-  for (const TArrRoutePoint& P : Before) Lines.MarkNear(P, Near, Moving);
-  std::vector<TArrRoutePoint> Part;
-  std::vector<int> PartKeys;
-  std::vector<size_t> Owners;
-  for (size_t J = 0; J < Ideal.size(); ++J)
-    if (Moving[J]) Part.push_back(Ideal[J]), PartKeys.push_back(Keys[J]), Owners.push_back(J);
-  // The placed pieces of the other routes near the moving ones, each as a route of its own
-  // (a single leg, which stays).
-  std::vector<std::tuple<size_t, double, double, double, double>> Pieces;
-  for (size_t J : Owners)
-    Placed.ForEachNear(Ideal[J], Reach, [&](size_t Owner, const TRoutePoint& A, const TRoutePoint& B) {
-      if (!Moving[Owner]) Pieces.push_back({Owner, A.X, A.Y, B.X, B.Y});
-    });
-  std::sort(Pieces.begin(), Pieces.end());
-  Pieces.erase(std::unique(Pieces.begin(), Pieces.end()), Pieces.end());
-  for (const auto& [Owner, AX, AY, BX, BY] : Pieces) Part.push_back({{AX, AY}, {BX, BY}}), PartKeys.push_back(Keys[Owner]);
-  const std::vector<TArrRoutePoint> Done = NudgeRoutes(Part, PartKeys, FPlain, FMargin);
-  for (size_t K = 0; K < Owners.size(); ++K) Final[Owners[K]] = Done[K];
-  return Final;
-}
-
 std::vector<int> TOrthogonalRouter::Update() {
   MarkAffected();
   PrepareLevels();
-  std::vector<TArrRoutePoint> Before;
   for (auto& [Id, C] : FConnectors)
-    if (C.Dirty) Before.push_back(C.Ideal), C.Ideal = RouteOne(C.Request);
-  const std::vector<TArrRoutePoint> Final = Spread(Before);
+    if (C.Dirty) C.Ideal = RouteOne(C.Request);
+  std::vector<TArrRoutePoint> Ideal;
+  for (const auto& [Id, C] : FConnectors) Ideal.push_back(C.Ideal);
+  const std::vector<int> Keys = GeometricKeys();
+  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Ideal, Keys, FPlain, FMargin);
   std::vector<int> Changed;
   size_t I = 0;
   for (auto& [Id, C] : FConnectors) {

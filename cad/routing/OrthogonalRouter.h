@@ -64,8 +64,6 @@ class TOrthogonalRouter {
   TRoutePoint Stub(const TRouteEnd& End, double Clearance) const;
   TRouteBox WorkArea() const;
   std::vector<int> GeometricKeys() const;
-  // The routes after spreading, given the routes the dirty connectors had before.
-  std::vector<TArrRoutePoint> Spread(const std::vector<TArrRoutePoint>& Before);
 
   double FMargin = 10;
   std::map<int, TRouteBox> FObstacles;
@@ -74,7 +72,5 @@ class TOrthogonalRouter {
   std::vector<TLevel> FLevels;
   TRouteBox FArea;
   bool FLevelsStale = true;
-  // Whether every route has been spread once since the last Clear or margin change.
-  bool FSpreadOnce = false;
   TBoxIndex FPlain;
 };
