@@ -98,6 +98,30 @@ TEST_F(RoutingControl, DocumentsKeepTheSettingsAndTheRoutes) {
     EXPECT_EQ(L->Vertices(), static_cast<TMyLinkLine*>(Loaded.ShapeByIndex(L->Index()))->Vertices());
 }
 
+TEST(RoutingObstacles, AreTheVisibleShapesWithAnArea) {
+  TMyCAD C;
+  const struct {
+    const char* ClassName;
+    bool Obstacle;
+  } Cases[] = {
+      {"TMyRectangle", true}, {"TMyEllipse", true},   {"TMyText", true},      {"TMyImage", true},
+      {"TMyPolygon", true},   {"TMyCombine", true},   {"TMyElliArc", true},   {"TMyGroup", false},
+      {"TMyLine", false},     {"TMyPolyLine", false}, {"TMyRuleLine", false}, {"TMyLinkLine", false},
+      {"TMyLinkPoint", false}, {"TMyLineLinkLine", false},
+  };
+  for (const auto& Case : Cases) {
+    std::unique_ptr<TMyShape> S = C.CreateShapeByClassName(Case.ClassName);
+    ASSERT_TRUE(S) << Case.ClassName;
+    EXPECT_EQ(Case.Obstacle, IsRouteObstacle(C, *S)) << Case.ClassName;
+  }
+  std::unique_ptr<TMyShape> Hidden = C.CreateShapeByClassName("TMyRectangle");
+  Hidden->SetVisible(false);
+  EXPECT_FALSE(IsRouteObstacle(C, *Hidden));
+  std::unique_ptr<TMyShape> OnHiddenLayer = C.CreateShapeByClassName("TMyRectangle");
+  C.SetLayerVisible(OnHiddenLayer->LayerId(), false);
+  EXPECT_FALSE(IsRouteObstacle(C, *OnHiddenLayer));
+}
+
 TEST(RoutingSettings, AreOffByDefaultAndTheMarginIsNeverNegative) {
   TMyCAD C;
   EXPECT_FALSE(C.AvoidShapes());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 int TBoxIndex::CellX(double X) const {
   return std::clamp(int(std::floor((X - FArea.Left) / FCellSize)), 0, FCols - 1);

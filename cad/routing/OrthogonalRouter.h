@@ -6,10 +6,9 @@
 // around. A route is the cheapest by length plus kBendCost per bend in the visibility
 // graph of the obstacles grown by the margin; where no route keeps that margin, it keeps
 // half, then none; where nothing joins the ends, it is a plain orthogonal route through
-// the obstacles. Routes sharing a channel are then spread apart (TNudger). The result
+// the obstacles. Routes sharing a channel are then spread apart (NudgeRoutes). The result
 // depends only on the obstacles and requests, not on the order they were given in.
 
-#include <algorithm>
 #include <map>
 #include <vector>
 
