@@ -174,7 +174,7 @@ TArrRoutePoint TOrthogonalRouter::RouteOne(const TRouteRequest& R) {
   const TRouteDir Arrive = ED == kNoDir ? kNoDir : Reverse(ED);
   for (size_t L = 0; L < FLevels.size(); ++L) {
     const TSearchEnds Ends{Stub(R.Start, FLevels[L].Margin), SD, Stub(R.End, FLevels[L].Margin), Arrive};
-    if (auto Found = FindRoute(Graph(L), Ends)) {
+    if (auto Found = FindRoute(Graph(L), Ends, FSpace)) {
       TArrRoutePoint P = {R.Start.Pt};
       P.insert(P.end(), Found->begin(), Found->end());
       P.push_back(R.End.Pt);

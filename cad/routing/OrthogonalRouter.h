@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cad/routing/RouteTypes.h"
+#include "cad/routing/PathSearch.h"
 #include "cad/routing/VisibilityGraph.h"
 
 class TOrthogonalRouter {
@@ -72,4 +73,6 @@ class TOrthogonalRouter {
   TRouteBox FArea;
   bool FLevelsStale = true;
   TBoxIndex FPlain;
+  // Reused by every search, so that a search does not hash the graph's own vertices.
+  TSearchSpace FSpace;
 };

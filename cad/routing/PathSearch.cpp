@@ -98,7 +98,8 @@ struct TLater {
 
 class TSearch {
  public:
-  TSearch(const TVisibilityGraph& Graph, const TSearchEnds& Ends) : FGraph(Graph), FEnds(Ends) {}
+  TSearch(const TVisibilityGraph& Graph, const TSearchEnds& Ends, TSearchSpace& Space)
+      : FGraph(Graph), FEnds(Ends), FSpace(Space) {}
   std::optional<TArrRoutePoint> Run();
 
  private:
@@ -113,8 +114,11 @@ class TSearch {
   void Push(int State, double G, int From);
   double Estimate(const TRoutePoint& P, TRouteDir D) const;
 
+  int AddNode(const TRoutePoint& P, int H, int V, int HPos, int VPos);
+
   const TVisibilityGraph& FGraph;
   const TSearchEnds& FEnds;
+  TSearchSpace& FSpace;
   std::vector<TGraphSegment> FTemp;
   std::vector<TNode> FNodes;
   TNodeTable FNodeIds;
@@ -136,14 +140,30 @@ int TSearch::LineOf(const TRoutePoint& P, bool Horizontal) {
   return int(FGraph.Segments().size() + FTemp.size() - 1);
 }
 
+int TSearch::AddNode(const TRoutePoint& P, int H, int V, int HPos, int VPos) {
+  FNodes.push_back({P, H, V, HPos, VPos});
+  FCost.insert(FCost.end(), 4, -1);
+  FFrom.insert(FFrom.end(), 4, -1);
+  return int(FNodes.size()) - 1;
+}
+
+// A crossing of two graph segments is found by its vertex number; one on a line of the
+// search's own, by the pair of segments.
 int TSearch::NodeOf(const TRoutePoint& P, int H, int V, int HPos, int VPos) {
+  const int NG = int(FGraph.Segments().size());
+  if (H < NG && V < NG) {
+    if (HPos < 0) {
+      const auto& C = Seg(H).Crossings;
+      HPos = int(std::lower_bound(C.begin(), C.end(), P.X, [](const TCrossing& X, double A) { return X.At < A; }) - C.begin());
+      while (C[size_t(HPos)].Seg != V) ++HPos;
+    }
+    const size_t Vertex = size_t(FGraph.VertexOf(H, HPos));
+    if (FSpace.Stamp[Vertex] != FSpace.Search) FSpace.Stamp[Vertex] = FSpace.Search, FSpace.Node[Vertex] = AddNode(P, H, V, HPos, VPos);
+    return FSpace.Node[Vertex];
+  }
   const uint64_t Key = (uint64_t(uint32_t(H)) << 32) | uint32_t(V);
   const auto [Id, Added] = FNodeIds.Insert(Key, int(FNodes.size()));
-  if (Added) {
-    FNodes.push_back({P, H, V, HPos, VPos});
-    FCost.insert(FCost.end(), 4, -1);
-    FFrom.insert(FFrom.end(), 4, -1);
-  }
+  if (Added) AddNode(P, H, V, HPos, VPos);
   return Id;
 }
 
@@ -196,6 +216,9 @@ void TSearch::Push(int State, double G, int From) {
 }
 
 std::optional<TArrRoutePoint> TSearch::Run() {
+  const size_t Vertices = size_t(FGraph.VertexCount());
+  if (FSpace.Stamp.size() < Vertices) FSpace.Stamp.resize(Vertices, 0), FSpace.Node.resize(Vertices, -1);
+  if (++FSpace.Search == 0) std::fill(FSpace.Stamp.begin(), FSpace.Stamp.end(), 0), FSpace.Search = 1;
   if (FGraph.Index().Blocked(FEnds.From) || FGraph.Index().Blocked(FEnds.To)) return std::nullopt;
   const int Start = NodeOf(FEnds.From, LineOf(FEnds.From, true), LineOf(FEnds.From, false));
   LineOf(FEnds.To, true);
@@ -238,6 +261,6 @@ std::optional<TArrRoutePoint> TSearch::Run() {
 
 }  // namespace
 
-std::optional<TArrRoutePoint> FindRoute(const TVisibilityGraph& Graph, const TSearchEnds& Ends) {
-  return TSearch(Graph, Ends).Run();
+std::optional<TArrRoutePoint> FindRoute(const TVisibilityGraph& Graph, const TSearchEnds& Ends, TSearchSpace& Space) {
+  return TSearch(Graph, Ends, Space).Run();
 }

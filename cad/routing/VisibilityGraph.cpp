@@ -63,6 +63,9 @@ void TVisibilityGraph::Build(const std::vector<TRouteBox>& Boxes, const TRouteBo
 void TVisibilityGraph::Crossings() {
   for (TGraphSegment& S : FSegments) S.Crossings.clear();
   for (int H : FByLine[0]) CrossingsOf(FSegments[size_t(H)]);
+  FFirstVertex.assign(FSegments.size(), -1);
+  FVertexCount = 0;
+  for (int H : FByLine[0]) FFirstVertex[size_t(H)] = FVertexCount, FVertexCount += int(FSegments[size_t(H)].Crossings.size());
   for (int H : FByLine[0]) {
     auto& List = FSegments[size_t(H)].Crossings;
     for (int I = 0; I < int(List.size()); ++I) FSegments[size_t(List[size_t(I)].Seg)].Crossings.push_back({FSegments[size_t(H)].At, H, I});

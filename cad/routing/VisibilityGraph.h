@@ -41,6 +41,10 @@ class TVisibilityGraph {
   // The crossings of a segment that is not part of the graph with the graph's segments of
   // the other orientation, in order along it.
   void CrossingsOf(TGraphSegment& S) const;
+  // Vertices (crossings of two graph segments) are numbered 0 .. VertexCount - 1 by their
+  // horizontal segment and their place in its list.
+  int VertexCount() const { return FVertexCount; }
+  int VertexOf(int Horizontal, int Place) const { return FFirstVertex[size_t(Horizontal)] + Place; }
 
  private:
   void AddSide(bool Horizontal, double At, double From, double To);
@@ -54,5 +58,7 @@ class TVisibilityGraph {
   // segments of orientation o whose extent meets it, ordered by At.
   double FBand = 64;
   std::vector<std::vector<int>> FBands[2];
+  std::vector<int> FFirstVertex;
+  int FVertexCount = 0;
   int BandOf(double V, bool Horizontal) const;
 };
