@@ -27,6 +27,7 @@
 #include "cad/platform/Limits.h"
 
 class TMyLinkLine;
+class TShapeRouting;
 
 // What TMyCAD::RenderPage draws, and where.
 struct TPageRender {
@@ -291,6 +292,16 @@ class TMyCAD {
   // side, so that connectors can attach to them. Off by default.
   bool SideLinkPoints() const { return FSideLinkPoints; }
   void SetSideLinkPoints(bool Value) { FSideLinkPoints = Value; }
+  // Routing around shapes, off by default: lldsHV connectors then run around every visible
+  // shape with an area, RouteMargin logical units (at least 0) clear of it where there is
+  // room, wherever the control re-routes them.
+  bool AvoidShapes() const { return FAvoidShapes; }
+  void SetAvoidShapes(bool Value) { FAvoidShapes = Value; }
+  int RouteMargin() const { return FRouteMargin; }
+  void SetRouteMargin(int Value) { FRouteMargin = Value < 0 ? 0 : Value; }
+  // Routes every lldsHV connector around the shapes now, as one undo step; how many routes
+  // changed.
+  int RerouteConnectors();
 
   // Page, units and zoom.
   // Whether the control can show a page of Width x Height millimetres at Zoom: a positive
@@ -866,6 +877,11 @@ class TMyCAD {
   bool FCrossLine = true;
   bool FLinklineAroundShape = true;
   bool FSideLinkPoints = false;
+  bool FAvoidShapes = false;
+  int FRouteMargin = 10;
+  // The router's state between re-routes; made when first needed.
+  std::unique_ptr<TShapeRouting> FShapeRouting;
+  int RouteAroundShapes(bool Everything);
 
   TPageStyle FPageStyle = TPageStyle::A4;
   uint32_t FPageWidth = 210;

@@ -9,6 +9,7 @@
 #include "cad/Line.h"
 #include "cad/MyCAD.h"
 #include "cad/Routing.h"
+#include "cad/routing/ShapeRouting.h"
 #include "cad/ShapeClasses.h"
 #include "cad/geometry.h"
 #include "cad/shapes/ElliArc.h"
@@ -245,6 +246,19 @@ void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
   if (!Shape) return;
   ShapeChanged(*Shape);
   TLinkRouter(*this).UpdateLinkLines(*Shape);
+  if (FAvoidShapes) RouteAroundShapes(false);
+}
+
+int TMyCAD::RouteAroundShapes(bool Everything) {
+  if (!FShapeRouting) FShapeRouting = std::make_unique<TShapeRouting>();
+  return FShapeRouting->Reroute(*this, Everything);
+}
+
+int TMyCAD::RerouteConnectors() {
+  TEditScope Scope(*this);
+  const int Changed = RouteAroundShapes(true);
+  if (Changed > 0) Invalidate();
+  return Changed;
 }
 
 void TMyCAD::CreationRelease(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
@@ -283,6 +297,7 @@ void TMyCAD::CompleteDrawnShape() {
   ClearSelection();
   SelectShape(Shape);
   Shape->CreationFinished(FDownPoint, FCurPoint);
+  if (FAvoidShapes && Shape->IsConnector()) RouteAroundShapes(false);
   TMyShape* Added = Shape;
   FireEvent(OnShapeAdded, Added, ShapeCount());
   FCurShape = nullptr;

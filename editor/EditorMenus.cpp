@@ -170,6 +170,10 @@ void TEditorWindow::BuildViewMenu() {
     CAD().SetCrossLine(On);
     CAD().Invalidate();
   });
+  FRouteAction = AddToggle(M, tr("&Route Around Shapes"), false, [this](bool On) {
+    CAD().SetAvoidShapes(On);
+    if (On) CAD().RerouteConnectors();
+  });
   QMenu* Units = M->addMenu(tr("&Units"));
   auto* UnitGroup = new QActionGroup(Units);
   for (int I = 0; I < int(std::size(kUnitNames)); ++I) {
@@ -182,7 +186,7 @@ void TEditorWindow::BuildViewMenu() {
   ShowViewSettings();
 }
 
-// A drawing brings its own grid, snap, jumps and unit: the checks show what it has.
+// A drawing brings its own grid, snap, jumps, routing and unit: the checks show what it has.
 void TEditorWindow::ShowViewSettings() {
   TMyCAD& C = CAD();
   const auto Show = [](QAction* A, bool On) {
@@ -192,6 +196,7 @@ void TEditorWindow::ShowViewSettings() {
   Show(FGridAction, C.GridOperation().GridShow());
   Show(FSnapAction, C.Snap());
   Show(FJumpsAction, C.CrossLine());
+  Show(FRouteAction, C.AvoidShapes());
   for (int I = 0; I < FUnitActions.size(); ++I) Show(FUnitActions[I], TUnits(I) == C.TheUNIT());
 }
 

@@ -53,7 +53,8 @@ constexpr uint8_t kUndoSteps = 100;
 }  // namespace
 
 // An A4 page at full size with a light grid that shapes snap to, and connection points on
-// the sides of new boxes, so that connectors attach without any set-up.
+// the sides of new boxes, so that connectors attach without any set-up, and connectors
+// that route around shapes.
 void TEditorWindow::SetUpControl() {
   TMyCAD& C = CAD();
   C.SetColorOfBackGround(clWhite);
@@ -67,6 +68,7 @@ void TEditorWindow::SetUpControl() {
   C.Font().SetName("DejaVu Sans");
   C.Font().SetSize(10);
   C.SetSideLinkPoints(true);
+  C.SetAvoidShapes(true);
   C.SetCrossLine(true);
   C.SetReturnToSelecting(true);
   C.SetPageOrientation(TPrinterOrientation::poPortrait);

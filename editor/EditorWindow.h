@@ -104,6 +104,7 @@ class TEditorWindow : public QMainWindow {
   QAction* FGridAction = nullptr;
   QAction* FSnapAction = nullptr;
   QAction* FJumpsAction = nullptr;
+  QAction* FRouteAction = nullptr;
   QList<QAction*> FUnitActions;
   std::unique_ptr<TMemoryStream> FBlankDrawing;
   QString FFileName;

@@ -1,5 +1,6 @@
 #include "cad/document/DocumentSettings.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -120,6 +121,8 @@ TDocumentSettings CaptureSettings(TMyCAD& CAD) {
   S.LinklineAroundShape = CAD.LinklineAroundShape();
   S.CrossLine = CAD.CrossLine();
   S.SideLinkPoints = CAD.SideLinkPoints();
+  S.AvoidShapes = CAD.AvoidShapes();
+  S.RouteMargin = CAD.RouteMargin();
   S.PageHead = CAD.PageHead();
   S.PageFoot = CAD.PageFoot();
   S.PageHeadAlignment = CAD.PageHeadAlignment();
@@ -192,6 +195,10 @@ void WriteSettings(TStream& Stream, const TDocumentSettings& S) {
     WriteText(Stream, Item.Value);
   }
   Stream.WriteUInt32(S.NextShapeId);
+  if (S.AvoidShapes || S.RouteMargin != 10) {
+    Stream.WriteBoolean(S.AvoidShapes);
+    Stream.WriteInt32(S.RouteMargin);
+  }
 }
 
 TDocumentSettings ReadSettings(TDocReader& R, const TMyCAD& CAD) {
@@ -250,6 +257,10 @@ TDocumentSettings ReadSettings(TDocReader& R, const TMyCAD& CAD) {
     S.UserData.push_back({std::move(Key), R.Text("user data value")});
   }
   S.NextShapeId = R.UInt32("next shape id");
+  if (!R.AtEnd()) {
+    S.AvoidShapes = R.Boolean("routing around shapes");
+    S.RouteMargin = std::max(0, R.Int32("route margin"));
+  }
   return S;
 }
 
@@ -277,6 +288,8 @@ void ApplySettings(TMyCAD& CAD, const TDocumentSettings& S) {
   CAD.SetLinklineAroundShape(S.LinklineAroundShape);
   CAD.SetCrossLine(S.CrossLine);
   CAD.SetSideLinkPoints(S.SideLinkPoints);
+  CAD.SetAvoidShapes(S.AvoidShapes);
+  CAD.SetRouteMargin(S.RouteMargin);
   CAD.SetPageHead(S.PageHead);
   CAD.SetPageFoot(S.PageFoot);
   CAD.SetPageHeadAlignment(S.PageHeadAlignment);

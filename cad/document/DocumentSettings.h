@@ -60,6 +60,10 @@ struct TDocumentSettings {
   bool PrintBackground = false;
   std::vector<TUserDataItem> UserData;
   uint32_t NextShapeId = 0;
+  // Written after everything else, and only when not at their defaults, so that a drawing
+  // that never routed around shapes saves as it always did.
+  bool AvoidShapes = false;
+  int32_t RouteMargin = 10;
 };
 
 TDocumentSettings CaptureSettings(TMyCAD& CAD);
