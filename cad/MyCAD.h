@@ -3,6 +3,7 @@
 // selection, the edit history and every setting the shapes and the mouse tools read. It
 // talks to its window only through a TControlSite; without one it uses its own headless site.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -258,6 +259,13 @@ class TMyCAD {
   void SetHotSize(uint8_t Value) { FHotSize = Value; }
   bool ShowHotLink() const { return FShowHotLink; }
   void SetShowHotLink(bool Value) { FShowHotLink = Value; }
+  TLinkPointsShow LinkPointsShow() const { return FLinkPointsShow; }
+  void SetLinkPointsShow(TLinkPointsShow Value);
+  THandleStyle HandleStyle() const { return FHandleStyle; }
+  void SetHandleStyle(THandleStyle Value);
+  // Half the side of a handle as drawn; hit tests keep HotSize, so small handles stay easy
+  // to catch.
+  int DrawnHandleHalf() const { return FHandleStyle == THandleStyle::hsModern ? std::min<int>(FHotSize, 3) : FHotSize; }
   // The connection point highlighted under the mouse (nullptr and -1 for none); the
   // shapes' LinkPointAt keeps it in step with what is drawn.
   TMyShape* HotLinkShape() const { return FHotLinkShape; }
@@ -695,6 +703,14 @@ class TMyCAD {
   void HoverSearch(int X, int Y);
   // Shape is the top-level shape under the idle mouse, nullptr for none.
   void UpdateHover(TMyShape* Shape);
+  // Connection points shown on the screen over the buffer with lpsOnHover: the hovered
+  // shape's, and the near ones' while a connector end follows the mouse.
+  bool LinkPointsOnHover() const;
+  void DrawHoverLinkPoints(TCanvas& Canvas);
+  // The near shapes' points are XOR marks: each change toggles the ones that come or go.
+  void ShowLinkPointsNear(int X, int Y);
+  void HideLinkPointsNear();
+  void HoverLinkPointsChanged(TMyShape* Old, TMyShape* New);
   void DropDrawnShape();
   void CreationPress(const TShiftState& Shift, int X, int Y);
   void CreationMove(const TShiftState& Shift, int& X, int& Y);
@@ -802,6 +818,7 @@ class TMyCAD {
   TMyShape* FChildShape = nullptr;
   TMyShape* FUnderShape = nullptr;
   TMyShape* FHoverShape = nullptr;
+  std::vector<TMyShape*> FLinkNear;
   TMyShape* FHotLinkShape = nullptr;
   int FHotLinkIndex = -1;
   int FLinkShapeIndex = -1;
@@ -849,6 +866,8 @@ class TMyCAD {
   bool FHotShow = true;
   uint8_t FHotSize = 4;
   bool FShowHotLink = true;
+  TLinkPointsShow FLinkPointsShow = TLinkPointsShow::lpsAlways;
+  THandleStyle FHandleStyle = THandleStyle::hsClassic;
   bool FCrossLine = true;
   bool FLinklineAroundShape = true;
   bool FSideLinkPoints = false;

@@ -41,6 +41,7 @@ void TMyCAD::Paint(const std::vector<TRect>& Rects) {
   Surface.SelectClipRgn(&Clip);
   PaintAreas(Areas);
   for (const TRect& R : Areas) Surface.CopyRect(R, FBuffer.Canvas(), R);
+  DrawHoverLinkPoints(Surface);
   DrawSelectionHotPoints();
   FireEvent(OnPaint, this);
   // Rubber bands and previews drawn between paints may reach anywhere on the control.

@@ -54,6 +54,7 @@ class TEditorWindow : public QMainWindow {
   void BuildEditMenu();
   void BuildViewMenu();
   void ShowViewSettings();
+  void ApplyQuietHandles();
   void UpdateTitle();
   void ShowZoom();
   // Why the control refused a zoom: the page would not fit its buffers at it.

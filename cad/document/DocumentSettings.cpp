@@ -136,6 +136,8 @@ TDocumentSettings CaptureSettings(TMyCAD& CAD) {
   S.PrintBackground = CAD.PrintBackground();
   S.UserData = CAD.UserData().Items();
   S.NextShapeId = CAD.NextShapeId();
+  S.LinkPointsShow = CAD.LinkPointsShow();
+  S.HandleStyle = CAD.HandleStyle();
   return S;
 }
 
@@ -192,6 +194,8 @@ void WriteSettings(TStream& Stream, const TDocumentSettings& S) {
     WriteText(Stream, Item.Value);
   }
   Stream.WriteUInt32(S.NextShapeId);
+  Stream.WriteByte(uint8_t(S.LinkPointsShow));
+  Stream.WriteByte(uint8_t(S.HandleStyle));
 }
 
 TDocumentSettings ReadSettings(TDocReader& R, const TMyCAD& CAD) {
@@ -250,6 +254,9 @@ TDocumentSettings ReadSettings(TDocReader& R, const TMyCAD& CAD) {
     S.UserData.push_back({std::move(Key), R.Text("user data value")});
   }
   S.NextShapeId = R.UInt32("next shape id");
+  if (R.AtEnd()) return S;
+  S.LinkPointsShow = R.Enum(TLinkPointsShow::lpsNever, "connection point display");
+  S.HandleStyle = R.Enum(THandleStyle::hsModern, "handle style");
   return S;
 }
 
@@ -294,6 +301,8 @@ void ApplySettings(TMyCAD& CAD, const TDocumentSettings& S) {
   TUserData Data;
   for (const TUserDataItem& Item : S.UserData) Data.AddItem(Item.Key, Item.Value);
   CAD.SetUserData(Data);
+  CAD.SetLinkPointsShow(S.LinkPointsShow);
+  CAD.SetHandleStyle(S.HandleStyle);
 }
 
 void WriteLayers(TStream& Stream, const TMyCAD& CAD) {

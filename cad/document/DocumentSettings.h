@@ -60,6 +60,9 @@ struct TDocumentSettings {
   bool PrintBackground = false;
   std::vector<TUserDataItem> UserData;
   uint32_t NextShapeId = 0;
+  // Appended later: documents written before them leave the defaults.
+  TLinkPointsShow LinkPointsShow = TLinkPointsShow::lpsAlways;
+  THandleStyle HandleStyle = THandleStyle::hsClassic;
 };
 
 TDocumentSettings CaptureSettings(TMyCAD& CAD);
