@@ -259,6 +259,10 @@ class TMyCAD {
   void SetHotSize(uint8_t Value) { FHotSize = Value; }
   bool ShowHotLink() const { return FShowHotLink; }
   void SetShowHotLink(bool Value) { FShowHotLink = Value; }
+  // Shapes, their arrow heads, jumps and labels drawn smoothed on the screen, in exports and
+  // in print; background, grid and handles stay crisp.
+  bool Antialiased() const { return FAntialiased; }
+  void SetAntialiased(bool Value);
   TLinkPointsShow LinkPointsShow() const { return FLinkPointsShow; }
   void SetLinkPointsShow(TLinkPointsShow Value);
   THandleStyle HandleStyle() const { return FHandleStyle; }
@@ -866,6 +870,7 @@ class TMyCAD {
   bool FHotShow = true;
   uint8_t FHotSize = 4;
   bool FShowHotLink = true;
+  bool FAntialiased = false;
   TLinkPointsShow FLinkPointsShow = TLinkPointsShow::lpsAlways;
   THandleStyle FHandleStyle = THandleStyle::hsClassic;
   bool FCrossLine = true;

@@ -313,8 +313,11 @@ void TMyCAD::TidyRoute(TMyLinkLine& Line) {
 }
 
 void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
+  // Only the shapes are smoothed: background, grid and connection points stay crisp.
+  C.SetAntialiased(FAntialiased);
   if (ShownIn) ListShownShapes(C, *ShownIn);
   for (int Index : ShownIn ? FShownList : FPaintList) PaintTree(*this, *FShapes[size_t(Index)], C);
+  C.SetAntialiased(false);
   for (int Index : FPaintList) DrawLinkPointsTree(*this, *FShapes[size_t(Index)], C);
 }
 

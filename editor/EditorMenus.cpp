@@ -165,6 +165,7 @@ void TEditorWindow::BuildViewMenu() {
     CAD().SetCrossLine(On);
     CAD().Invalidate();
   });
+  FSmoothAction = AddToggle(M, tr("S&mooth Drawing"), false, [this](bool On) { CAD().SetAntialiased(On); });
   QMenu* Units = M->addMenu(tr("&Units"));
   auto* UnitGroup = new QActionGroup(Units);
   for (int I = 0; I < int(std::size(kUnitNames)); ++I) {
@@ -187,6 +188,7 @@ void TEditorWindow::ShowViewSettings() {
   Show(FGridAction, C.GridOperation().GridShow());
   Show(FSnapAction, C.Snap());
   Show(FJumpsAction, C.CrossLine());
+  Show(FSmoothAction, C.Antialiased());
   for (int I = 0; I < FUnitActions.size(); ++I) Show(FUnitActions[I], TUnits(I) == C.TheUNIT());
 }
 

@@ -74,6 +74,7 @@ void TEditorWindow::SetUpControl() {
   C.SetZoom(1);
   C.SetShapeTool(TDrawTool::SpSelecting);
   C.SetUndoRedoSize(kUndoSteps);
+  C.SetAntialiased(true);
   ApplyQuietHandles();
 }
 

@@ -97,6 +97,7 @@ class TEditorWindow : public QMainWindow {
   QAction* FPasteAction = nullptr;
   QMenu* FRecentMenu = nullptr;
   QAction* FGridAction = nullptr;
+  QAction* FSmoothAction = nullptr;
   QAction* FSnapAction = nullptr;
   QAction* FJumpsAction = nullptr;
   QList<QAction*> FUnitActions;

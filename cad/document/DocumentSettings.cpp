@@ -138,6 +138,7 @@ TDocumentSettings CaptureSettings(TMyCAD& CAD) {
   S.NextShapeId = CAD.NextShapeId();
   S.LinkPointsShow = CAD.LinkPointsShow();
   S.HandleStyle = CAD.HandleStyle();
+  S.Antialiased = CAD.Antialiased();
   return S;
 }
 
@@ -196,6 +197,7 @@ void WriteSettings(TStream& Stream, const TDocumentSettings& S) {
   Stream.WriteUInt32(S.NextShapeId);
   Stream.WriteByte(uint8_t(S.LinkPointsShow));
   Stream.WriteByte(uint8_t(S.HandleStyle));
+  Stream.WriteBoolean(S.Antialiased);
 }
 
 TDocumentSettings ReadSettings(TDocReader& R, const TMyCAD& CAD) {
@@ -257,6 +259,7 @@ TDocumentSettings ReadSettings(TDocReader& R, const TMyCAD& CAD) {
   if (R.AtEnd()) return S;
   S.LinkPointsShow = R.Enum(TLinkPointsShow::lpsNever, "connection point display");
   S.HandleStyle = R.Enum(THandleStyle::hsModern, "handle style");
+  S.Antialiased = R.Boolean("antialiasing");
   return S;
 }
 
@@ -303,6 +306,7 @@ void ApplySettings(TMyCAD& CAD, const TDocumentSettings& S) {
   CAD.SetUserData(Data);
   CAD.SetLinkPointsShow(S.LinkPointsShow);
   CAD.SetHandleStyle(S.HandleStyle);
+  CAD.SetAntialiased(S.Antialiased);
 }
 
 void WriteLayers(TStream& Stream, const TMyCAD& CAD) {

@@ -63,6 +63,7 @@ struct TDocumentSettings {
   // Appended later: documents written before them leave the defaults.
   TLinkPointsShow LinkPointsShow = TLinkPointsShow::lpsAlways;
   THandleStyle HandleStyle = THandleStyle::hsClassic;
+  bool Antialiased = false;
 };
 
 TDocumentSettings CaptureSettings(TMyCAD& CAD);
