@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "cad/Line.h"
+#include "cad/document/Export.h"
 #include "cad/platform/QtBridge.h"
 #include "cad/platform/Streams.h"
 #include "mouse_driver.h"
@@ -91,6 +92,18 @@ TEST_F(AntialiasedTest, SmoothedLinesAndOutlinesCoverWhatQPainterCovers) {
     EXPECT_TRUE(WithinOnePixel(Smooth, Expected, Area));
     EXPECT_TRUE(WithinOnePixel(Expected, Smooth, Area));
   }
+}
+
+TEST_F(AntialiasedTest, PngExportsAreSmoothedToo) {
+  AddBox<TMyLine>(C, 20, 20, 193, 120);
+  const auto Exported = [this] {
+    const std::vector<uint8_t> Bytes = ExportPngBytes(C);
+    return QImage::fromData(Bytes.data(), int(Bytes.size()), "PNG").convertToFormat(QImage::Format_RGB32);
+  };
+  const QRect Area(10, 10, 200, 120);
+  EXPECT_EQ(0, Shades(Exported(), Area));
+  C.SetAntialiased(true);
+  EXPECT_GT(Shades(Exported(), Area), 100);
 }
 
 TEST_F(AntialiasedTest, GridAndHandlesStayCrisp) {
