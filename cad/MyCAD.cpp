@@ -89,6 +89,12 @@ void TMyCAD::SetBkBitmapMode(TBkBitmapMode Value) {
   Invalidate();
 }
 
+void TMyCAD::SetAntialiased(bool Value) {
+  if (FAntialiased == Value) return;
+  FAntialiased = Value;
+  Invalidate();
+}
+
 void TMyCAD::SetColorOfHot(TColor Value) {
   FColorOfHot = Value;
   HandleColor = Value;

@@ -3,6 +3,7 @@
 // selection, the edit history and every setting the shapes and the mouse tools read. It
 // talks to its window only through a TControlSite; without one it uses its own headless site.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -273,6 +274,17 @@ class TMyCAD {
   void SetHotSize(uint8_t Value) { FHotSize = Value; }
   bool ShowHotLink() const { return FShowHotLink; }
   void SetShowHotLink(bool Value) { FShowHotLink = Value; }
+  // Shapes, their arrow heads, jumps and labels drawn smoothed on the screen, in exports and
+  // in print; background, grid and handles stay crisp.
+  bool Antialiased() const { return FAntialiased; }
+  void SetAntialiased(bool Value);
+  TLinkPointsShow LinkPointsShow() const { return FLinkPointsShow; }
+  void SetLinkPointsShow(TLinkPointsShow Value);
+  THandleStyle HandleStyle() const { return FHandleStyle; }
+  void SetHandleStyle(THandleStyle Value);
+  // Half the side of a handle as drawn; hit tests keep HotSize, so small handles stay easy
+  // to catch.
+  int DrawnHandleHalf() const { return FHandleStyle == THandleStyle::hsModern ? std::min<int>(FHotSize, 3) : FHotSize; }
   // The connection point highlighted under the mouse (nullptr and -1 for none); the
   // shapes' LinkPointAt keeps it in step with what is drawn.
   TMyShape* HotLinkShape() const { return FHotLinkShape; }
@@ -720,6 +732,14 @@ class TMyCAD {
   void HoverSearch(int X, int Y);
   // Shape is the top-level shape under the idle mouse, nullptr for none.
   void UpdateHover(TMyShape* Shape);
+  // Connection points shown on the screen over the buffer with lpsOnHover: the hovered
+  // shape's, and the near ones' while a connector end follows the mouse.
+  bool LinkPointsOnHover() const;
+  void DrawHoverLinkPoints(TCanvas& Canvas);
+  // The near shapes' points are XOR marks: each change toggles the ones that come or go.
+  void ShowLinkPointsNear(int X, int Y);
+  void HideLinkPointsNear();
+  void HoverLinkPointsChanged(TMyShape* Old, TMyShape* New);
   void DropDrawnShape();
   void CreationPress(const TShiftState& Shift, int X, int Y);
   void CreationMove(const TShiftState& Shift, int& X, int& Y);
@@ -827,6 +847,7 @@ class TMyCAD {
   TMyShape* FChildShape = nullptr;
   TMyShape* FUnderShape = nullptr;
   TMyShape* FHoverShape = nullptr;
+  std::vector<TMyShape*> FLinkNear;
   TMyShape* FHotLinkShape = nullptr;
   int FHotLinkIndex = -1;
   int FLinkShapeIndex = -1;
@@ -874,6 +895,9 @@ class TMyCAD {
   bool FHotShow = true;
   uint8_t FHotSize = 4;
   bool FShowHotLink = true;
+  bool FAntialiased = false;
+  TLinkPointsShow FLinkPointsShow = TLinkPointsShow::lpsAlways;
+  THandleStyle FHandleStyle = THandleStyle::hsClassic;
   bool FCrossLine = true;
   bool FLinklineAroundShape = true;
   bool FSideLinkPoints = false;

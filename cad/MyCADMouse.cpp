@@ -188,6 +188,7 @@ void TMyCAD::UpdateHover(TMyShape* Shape) {
   if (Shape && Shape != Old) FireEvent(OnMouseEnterShape, Shape);
   if (Old && Old != Shape) FireEvent(OnMouseLeaveShape, Old);
   FHoverShape = Shape;
+  HoverLinkPointsChanged(Old, Shape);
   if (Shape && FShowHint && FHint != Shape->Caption()) {
     FHint = Shape->Caption();
     FSite->ShowHint(FHint);
@@ -236,6 +237,7 @@ void TMyCAD::CreationMove(const TShiftState& Shift, int& X, int& Y) {
 // The connection point under the mouse; a connector being drawn or reshaped ends there.
 void TMyCAD::TrackLinkPoint(int X, int Y) {
   TLinkRouter(*this).FindLinkPointAt(MyPoint(float(X), float(Y)), FLinkShapeIndex, FLinkPointIndex);
+  ShowLinkPointsNear(X, Y);
   if (FAction != TCADAction::caCreating || !FCurShape || !FCurShape->IsConnector()) return;
   int StartShape, StartLink, EndShape, EndLink;
   FCurShape->GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);

@@ -174,6 +174,7 @@ void TEditorWindow::BuildViewMenu() {
     CAD().SetAvoidShapes(On);
     if (On) CAD().RerouteConnectors();
   });
+  FSmoothAction = AddToggle(M, tr("S&mooth Drawing"), false, [this](bool On) { CAD().SetAntialiased(On); });
   QMenu* Units = M->addMenu(tr("&Units"));
   auto* UnitGroup = new QActionGroup(Units);
   for (int I = 0; I < int(std::size(kUnitNames)); ++I) {
@@ -197,6 +198,7 @@ void TEditorWindow::ShowViewSettings() {
   Show(FSnapAction, C.Snap());
   Show(FJumpsAction, C.CrossLine());
   Show(FRouteAction, C.AvoidShapes());
+  Show(FSmoothAction, C.Antialiased());
   for (int I = 0; I < FUnitActions.size(); ++I) Show(FUnitActions[I], TUnits(I) == C.TheUNIT());
 }
 

@@ -76,6 +76,15 @@ void TEditorWindow::SetUpControl() {
   C.SetZoom(1);
   C.SetShapeTool(TDrawTool::SpSelecting);
   C.SetUndoRedoSize(kUndoSteps);
+  C.SetAntialiased(true);
+  ApplyQuietHandles();
+}
+
+// The editor's own look whatever drawing it shows: connection points only where the mouse
+// is, small white handles.
+void TEditorWindow::ApplyQuietHandles() {
+  CAD().SetLinkPointsShow(TLinkPointsShow::lpsOnHover);
+  CAD().SetHandleStyle(THandleStyle::hsModern);
 }
 
 // The one place that knows how the control sits in the window.

@@ -59,6 +59,7 @@ class TEditorWindow : public QMainWindow {
   void BuildContextMenu();
   void ShowContextMenu(const QPoint& WidgetPos);
   void ShowViewSettings();
+  void ApplyQuietHandles();
   void UpdateTitle();
   void ShowZoom();
   // Why the control refused a zoom: the page would not fit its buffers at it.
@@ -102,6 +103,7 @@ class TEditorWindow : public QMainWindow {
   QMenu* FRecentMenu = nullptr;
   QMenu* FAlignMenu = nullptr;
   QAction* FGridAction = nullptr;
+  QAction* FSmoothAction = nullptr;
   QAction* FSnapAction = nullptr;
   QAction* FJumpsAction = nullptr;
   QAction* FRouteAction = nullptr;
