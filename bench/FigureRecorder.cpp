@@ -115,7 +115,7 @@ void RecordTree(TMyCAD& CAD, TMyShape& Shape, TCanvas& Canvas) {
 
 void TFigure::Draw(QPainter& P, const QTransform& Base) const {
   P.setTransform(Transform * Base);
-  P.setRenderHint(QPainter::Antialiasing, Antialiased);
+  P.setRenderHint(QPainter::Antialiasing, Antialiased || AllSmooth);
   switch (Kind) {
     case TKind::Path:
       P.setPen(Pen);

@@ -40,6 +40,8 @@ struct TFigure {
 
   // Draws the figure with Base (the painter's mapping to its device) before its own transform.
   void Draw(QPainter& Painter, const QTransform& Base) const;
+  // Smooths every figure, as a scene with QPainter::Antialiasing would draw it.
+  static inline bool AllSmooth = false;
   // Where it can paint, in device pixels.
   QRectF Bounds() const;
 };

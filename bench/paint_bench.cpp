@@ -93,7 +93,22 @@ void Paint(benchmark::State& State) {
   }
 }
 
+// Both sides smoothed: the control's Antialiased, the peers' figures with QPainter::Antialiasing.
+template <TPainter Painter, TArea Where>
+void PaintSmooth(benchmark::State& State) {
+  TDrawing& D = Drawing(int(State.range(0)), TMix::AllClasses);
+  D.CAD.SetAntialiased(true);
+  TFigure::AllSmooth = true;
+  Paint<Painter, Where, TMix::AllClasses>(State);
+  TFigure::AllSmooth = false;
+  D.CAD.SetAntialiased(false);
+}
+
 constexpr TArea P1 = TArea::WholePage, P2 = TArea::Partial;
+void P1Smooth_Control(benchmark::State& S) { PaintSmooth<TPainter::Control, P1>(S); }
+void P1Smooth_SameSceneBsp(benchmark::State& S) { PaintSmooth<TPainter::SameSceneBsp, P1>(S); }
+void P2Smooth_Control(benchmark::State& S) { PaintSmooth<TPainter::Control, P2>(S); }
+void P2Smooth_SameSceneBsp(benchmark::State& S) { PaintSmooth<TPainter::SameSceneBsp, P2>(S); }
 constexpr TMix All = TMix::AllClasses, Rects = TMix::Rectangles, Spread = TMix::Spread;
 void P1_Control(benchmark::State& S) { Paint<TPainter::Control, P1, All>(S); }
 void P1_SceneNoIndex(benchmark::State& S) { Paint<TPainter::SceneNoIndex, P1, All>(S); }
@@ -211,6 +226,10 @@ BENCHMARK(P1_SameLoop) SIZES;
 BENCHMARK(P2_SameSceneNoIndex) SIZES;
 BENCHMARK(P2_SameSceneBsp) SIZES;
 BENCHMARK(P2_SameLoop) SIZES;
+BENCHMARK(P1Smooth_Control) SIZES;
+BENCHMARK(P1Smooth_SameSceneBsp) SIZES;
+BENCHMARK(P2Smooth_Control) SIZES;
+BENCHMARK(P2Smooth_SameSceneBsp) SIZES;
 BENCHMARK(P2Spread_Control) SIZES;
 BENCHMARK(P2Spread_SceneBsp) SIZES;
 BENCHMARK(P2Spread_SameSceneBsp) SIZES;

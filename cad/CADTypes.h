@@ -47,6 +47,12 @@ enum class TUnits : uint8_t { pixel = 0, mm, cm, dm, m, inch };
 enum class TXYMode : uint8_t { Mode0 = 0, Mode1, Mode2, Mode3 };
 enum class TDragMode : uint8_t { dgBoth = 0, dgHorz, dgVert };
 enum class TGridType : uint8_t { gPixel = 0, gLine, gNone };
+// Where connection points show: on every shape, only on the shape under the mouse (and,
+// while a connector is drawn or reshaped, on the shapes near it), or nowhere.
+enum class TLinkPointsShow : uint8_t { lpsAlways = 0, lpsOnHover, lpsNever };
+// Selection handles: filled squares in the handle colour, or small white squares with a thin
+// dark blue outline.
+enum class THandleStyle : uint8_t { hsClassic = 0, hsModern };
 // Vertical placement of text in a box: the text box's lines and every shape's label.
 enum class TVAlignment : uint8_t { vaTop = 0, vaMiddle, vaBottom };
 

@@ -2,6 +2,8 @@
 
 #include "cad/MyCAD.h"
 
+#include "cad/routing/ShapeRouting.h"
+
 TMyCAD::TMyCAD() : FLoadVersion("XP.h"), FVersion("XP.h") {
   // Qt strokes into 24-bit images through its thread pool, many times slower than into
   // 32-bit ones; the buffer only ever holds what is copied to the screen.
@@ -84,6 +86,12 @@ void TMyCAD::SetBkBitmap(TBitmap* Value) {
 
 void TMyCAD::SetBkBitmapMode(TBkBitmapMode Value) {
   FBkBitmapMode = Value;
+  Invalidate();
+}
+
+void TMyCAD::SetAntialiased(bool Value) {
+  if (FAntialiased == Value) return;
+  FAntialiased = Value;
   Invalidate();
 }
 

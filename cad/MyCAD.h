@@ -3,6 +3,7 @@
 // selection, the edit history and every setting the shapes and the mouse tools read. It
 // talks to its window only through a TControlSite; without one it uses its own headless site.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,11 +22,13 @@
 #include "cad/ShapeIndex.h"
 #include "cad/UndoStack.h"
 #include "cad/UserData.h"
+#include "cad/arrange/Arrange.h"
 #include "cad/platform/Controls.h"
 #include "cad/platform/Graphics.h"
 #include "cad/platform/Limits.h"
 
 class TMyLinkLine;
+class TShapeRouting;
 
 // What TMyCAD::RenderPage draws, and where.
 struct TPageRender {
@@ -213,6 +216,19 @@ class TMyCAD {
   bool BringForward();
   bool SendBackward();
 
+  // Arranging the selection (cad/arrange/). Shapes count by the bounds of their points: a
+  // turned shape by its turned corners, a group by its box. Connectors take no part (they
+  // follow the shapes they join, re-routed); locked shapes stay. Each command is one step,
+  // False when nothing moved.
+  // Brings every shape's edge or centre line to that of the selection's bounds.
+  bool AlignSelection(TAlignEdge Edge);
+  // Makes the gaps between neighbouring unlocked shapes equal, ordered by their left (top)
+  // edges; the first and the last of them stay. Needs three such shapes.
+  bool DistributeSelection(TDistribute Direction);
+  // Gives the other selected shapes the width and/or height of the first selected one, each
+  // in its own unturned frame, keeping its unturned top-left corner.
+  bool SameSize(bool Width, bool Height);
+
   // An empty shape of the named class owned by ACAD (this control when nullptr);
   // nullptr for a class name nobody registered.
   std::unique_ptr<TMyShape> CreateShapeByClassName(const std::string& ClassName, TMyCAD* ACAD = nullptr);
@@ -258,6 +274,17 @@ class TMyCAD {
   void SetHotSize(uint8_t Value) { FHotSize = Value; }
   bool ShowHotLink() const { return FShowHotLink; }
   void SetShowHotLink(bool Value) { FShowHotLink = Value; }
+  // Shapes, their arrow heads, jumps and labels drawn smoothed on the screen, in exports and
+  // in print; background, grid and handles stay crisp.
+  bool Antialiased() const { return FAntialiased; }
+  void SetAntialiased(bool Value);
+  TLinkPointsShow LinkPointsShow() const { return FLinkPointsShow; }
+  void SetLinkPointsShow(TLinkPointsShow Value);
+  THandleStyle HandleStyle() const { return FHandleStyle; }
+  void SetHandleStyle(THandleStyle Value);
+  // Half the side of a handle as drawn; hit tests keep HotSize, so small handles stay easy
+  // to catch.
+  int DrawnHandleHalf() const { return FHandleStyle == THandleStyle::hsModern ? std::min<int>(FHotSize, 3) : FHotSize; }
   // The connection point highlighted under the mouse (nullptr and -1 for none); the
   // shapes' LinkPointAt keeps it in step with what is drawn.
   TMyShape* HotLinkShape() const { return FHotLinkShape; }
@@ -277,6 +304,16 @@ class TMyCAD {
   // side, so that connectors can attach to them. Off by default.
   bool SideLinkPoints() const { return FSideLinkPoints; }
   void SetSideLinkPoints(bool Value) { FSideLinkPoints = Value; }
+  // Routing around shapes, off by default: lldsHV connectors then run around every visible
+  // shape with an area, RouteMargin logical units (at least 0) clear of it where there is
+  // room, wherever the control re-routes them.
+  bool AvoidShapes() const { return FAvoidShapes; }
+  void SetAvoidShapes(bool Value) { FAvoidShapes = Value; }
+  int RouteMargin() const { return FRouteMargin; }
+  void SetRouteMargin(int Value) { FRouteMargin = Value < 0 ? 0 : Value; }
+  // Routes every lldsHV connector around the shapes now, as one undo step; how many routes
+  // changed.
+  int RerouteConnectors();
 
   // Page, units and zoom.
   // Whether the control can show a page of Width x Height millimetres at Zoom: a positive
@@ -702,6 +739,14 @@ class TMyCAD {
   void HoverSearch(int X, int Y);
   // Shape is the top-level shape under the idle mouse, nullptr for none.
   void UpdateHover(TMyShape* Shape);
+  // Connection points shown on the screen over the buffer with lpsOnHover: the hovered
+  // shape's, and the near ones' while a connector end follows the mouse.
+  bool LinkPointsOnHover() const;
+  void DrawHoverLinkPoints(TCanvas& Canvas);
+  // The near shapes' points are XOR marks: each change toggles the ones that come or go.
+  void ShowLinkPointsNear(int X, int Y);
+  void HideLinkPointsNear();
+  void HoverLinkPointsChanged(TMyShape* Old, TMyShape* New);
   void DropDrawnShape();
   void CreationPress(const TShiftState& Shift, int X, int Y);
   void CreationMove(const TShiftState& Shift, int& X, int& Y);
@@ -818,6 +863,7 @@ class TMyCAD {
   TRect FSlidePreview{};
   TMyShape* FUnderShape = nullptr;
   TMyShape* FHoverShape = nullptr;
+  std::vector<TMyShape*> FLinkNear;
   TMyShape* FHotLinkShape = nullptr;
   int FHotLinkIndex = -1;
   int FLinkShapeIndex = -1;
@@ -865,9 +911,17 @@ class TMyCAD {
   bool FHotShow = true;
   uint8_t FHotSize = 4;
   bool FShowHotLink = true;
+  bool FAntialiased = false;
+  TLinkPointsShow FLinkPointsShow = TLinkPointsShow::lpsAlways;
+  THandleStyle FHandleStyle = THandleStyle::hsClassic;
   bool FCrossLine = true;
   bool FLinklineAroundShape = true;
   bool FSideLinkPoints = false;
+  bool FAvoidShapes = false;
+  int FRouteMargin = 10;
+  // The router's state between re-routes; made when first needed.
+  std::unique_ptr<TShapeRouting> FShapeRouting;
+  int RouteAroundShapes(bool Everything);
 
   TPageStyle FPageStyle = TPageStyle::A4;
   uint32_t FPageWidth = 210;

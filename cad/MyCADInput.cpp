@@ -43,6 +43,7 @@ void TMyCAD::MouseMove(const TShiftState& Shift, int X, int Y) {
 void TMyCAD::MouseUp(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
   TEditScope Edit(*this);
   if (FMousePressed) {
+    HideLinkPointsNear();
     FCurPoint = Point(X, Y);
     if (!ChildShapeRelease() && !ClickThroughRelease()) {
       ReleaseStep(Button, Shift, X, Y);

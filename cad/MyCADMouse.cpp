@@ -9,6 +9,7 @@
 #include "cad/Line.h"
 #include "cad/MyCAD.h"
 #include "cad/Routing.h"
+#include "cad/routing/ShapeRouting.h"
 #include "cad/ShapeClasses.h"
 #include "cad/geometry.h"
 #include "cad/shapes/ElliArc.h"
@@ -195,6 +196,7 @@ void TMyCAD::UpdateHover(TMyShape* Shape) {
   if (Shape && Shape != Old) FireEvent(OnMouseEnterShape, Shape);
   if (Old && Old != Shape) FireEvent(OnMouseLeaveShape, Old);
   FHoverShape = Shape;
+  HoverLinkPointsChanged(Old, Shape);
   if (Shape && FShowHint && FHint != Shape->Caption()) {
     FHint = Shape->Caption();
     FSite->ShowHint(FHint);
@@ -243,6 +245,7 @@ void TMyCAD::CreationMove(const TShiftState& Shift, int& X, int& Y) {
 // The connection point under the mouse; a connector being drawn or reshaped ends there.
 void TMyCAD::TrackLinkPoint(int X, int Y) {
   TLinkRouter(*this).FindLinkPointAt(MyPoint(float(X), float(Y)), FLinkShapeIndex, FLinkPointIndex);
+  ShowLinkPointsNear(X, Y);
   if (FAction != TCADAction::caCreating || !FCurShape || !FCurShape->IsConnector()) return;
   int StartShape, StartLink, EndShape, EndLink;
   FCurShape->GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
@@ -253,6 +256,19 @@ void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
   if (!Shape) return;
   ShapeChanged(*Shape);
   TLinkRouter(*this).UpdateLinkLines(*Shape);
+  if (FAvoidShapes) RouteAroundShapes(false);
+}
+
+int TMyCAD::RouteAroundShapes(bool Everything) {
+  if (!FShapeRouting) FShapeRouting = std::make_unique<TShapeRouting>();
+  return FShapeRouting->Reroute(*this, Everything);
+}
+
+int TMyCAD::RerouteConnectors() {
+  TEditScope Scope(*this);
+  const int Changed = RouteAroundShapes(true);
+  if (Changed > 0) Invalidate();
+  return Changed;
 }
 
 void TMyCAD::CreationRelease(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
@@ -291,6 +307,7 @@ void TMyCAD::CompleteDrawnShape() {
   ClearSelection();
   SelectShape(Shape);
   Shape->CreationFinished(FDownPoint, FCurPoint);
+  if (FAvoidShapes && Shape->IsConnector()) RouteAroundShapes(false);
   TMyShape* Added = Shape;
   FireEvent(OnShapeAdded, Added, ShapeCount());
   FCurShape = nullptr;

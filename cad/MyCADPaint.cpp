@@ -41,6 +41,7 @@ void TMyCAD::Paint(const std::vector<TRect>& Rects) {
   Surface.SelectClipRgn(&Clip);
   PaintAreas(Areas);
   for (const TRect& R : Areas) Surface.CopyRect(R, FBuffer.Canvas(), R);
+  DrawHoverLinkPoints(Surface);
   DrawSelectionHotPoints();
   FireEvent(OnPaint, this);
   // Rubber bands and previews drawn between paints may reach anywhere on the control.
@@ -312,8 +313,11 @@ void TMyCAD::TidyRoute(TMyLinkLine& Line) {
 }
 
 void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
+  // Only the shapes are smoothed: background, grid and connection points stay crisp.
+  C.SetAntialiased(FAntialiased);
   if (ShownIn) ListShownShapes(C, *ShownIn);
   for (int Index : ShownIn ? FShownList : FPaintList) PaintTree(*this, *FShapes[size_t(Index)], C);
+  C.SetAntialiased(false);
   for (int Index : FPaintList) DrawLinkPointsTree(*this, *FShapes[size_t(Index)], C);
 }
 

@@ -109,6 +109,7 @@ void TMyCAD::ForgetShape(const TMyShape* Shape) {
   if (FSelectedSet.erase(Shape)) std::erase(FSelected, Shape);
   for (TMyShape** P : {&FCurShape, &FChildShape, &FUnderShape, &FHoverShape})
     if (*P == Shape) *P = nullptr;
+  std::erase(FLinkNear, Shape);
   if (FHotLinkShape == Shape) {
     FHotLinkShape = nullptr;
     FHotLinkIndex = -1;

@@ -206,13 +206,14 @@ void TMyShape::DrawSegment(TCanvas& Canvas, const TMyPoint& P1, const TMyPoint& 
 void TMyShape::DrawHandle(TCanvas& Canvas, const TMyPoint& P) const {
   if (!FCAD->HotShow()) return;
   const bool Member = HasParent();
-  const TRect Box = SquareAround(P, Member ? FCAD->HotSize() / 2 : FCAD->HotSize());
+  const int Half = FCAD->DrawnHandleHalf();
+  const TRect Box = SquareAround(P, Member ? Half / 2 : Half);
   if (FLocked) {
     PrepareGrayHandleCanvas(Canvas);
     Canvas.Rectangle(Box);
     return;
   }
-  PrepareHandleCanvas(Canvas);
+  PrepareHandleCanvas(Canvas, FCAD->HandleStyle());
   const TCADAction Action = FCAD->Action();
   if (Action == TCADAction::caRotateSelecting || Action == TCADAction::caRotating) {
     if (!FCAD->RotateEnable()) return;
@@ -233,7 +234,7 @@ void TMyShape::DrawInfoHandle(TCanvas& Canvas, const TMyPoint& P) const {
 }
 
 void TMyShape::DrawLinkPoints(TCanvas& Canvas) const {
-  if (!FCAD->HotShow() || !FCAD->ShowHotLink()) return;
+  if (!FCAD->HotShow() || !FCAD->ShowHotLink() || FCAD->LinkPointsShow() != TLinkPointsShow::lpsAlways) return;
   for (int I = 0; I < LinkPointCount(); ++I) DrawLinkCross(Canvas, GetScreenLinkPoint(I));
 }
 

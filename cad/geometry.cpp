@@ -313,9 +313,11 @@ void SetSolidOutline(TCanvas& Canvas) {
 
 }  // namespace
 
-void PrepareHandleCanvas(TCanvas& Canvas) {
+void PrepareHandleCanvas(TCanvas& Canvas, THandleStyle Style) {
   SetSolidOutline(Canvas);
-  Canvas.Brush().SetColor(HandleColor);
+  const bool Modern = Style == THandleStyle::hsModern;
+  if (Modern) Canvas.Pen().SetColor(ModernHandleOutline);
+  Canvas.Brush().SetColor(Modern ? clWhite : HandleColor);
   Canvas.Brush().SetStyle(TBrushStyle::bsSolid);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/CADTypes.h"
 #include "cad/platform/Graphics.h"
 #include "cad/platform/Streams.h"
 #include "cad/platform/Types.h"
@@ -104,7 +105,8 @@ bool IsLowerRight(const TMyPoint& Ref, const TMyPoint& P);
 void OrthogonalLegs(const TMyPoint& From, const TMyPoint& To, TArrDirAndPoints& Legs, uint8_t Mode);
 
 // Canvas presets for handles and rubber bands.
-void PrepareHandleCanvas(TCanvas& Canvas);
+void PrepareHandleCanvas(TCanvas& Canvas, THandleStyle Style = THandleStyle::hsClassic);
+constexpr TColor ModernHandleOutline = RGB(0, 70, 160);
 void PrepareGrayHandleCanvas(TCanvas& Canvas);
 void PrepareXorDotCanvas(TCanvas& Canvas);
 

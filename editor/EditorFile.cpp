@@ -99,6 +99,7 @@ void TEditorWindow::DrawingReplaced(const QString& FileName) {
   TMyCAD& C = CAD();
   if (C.Zoom() < C.MinZoom() || C.Zoom() > C.MaxZoom()) SetZoom(std::clamp(C.Zoom(), C.MinZoom(), C.MaxZoom()));
   ShowZoom();
+  ApplyQuietHandles();
   ShowViewSettings();
   RefreshNow();
 }

@@ -51,8 +51,11 @@ QString ActionWord(const std::string& Action) {
 // In the ordinal order of TUnits.
 const char* const kUnitNames[] = {"Pixels", "Millimetres", "Centimetres", "Decimetres", "Metres", "Inches"};
 
+// A command is found by its words without mnemonic and dots ("Page Set&up..." is "PageSetup"),
+// so that the context menu offers the menus' own actions.
 QAction* AddCommand(QMenu* Menu, const QString& Text, const QKeySequence& Key, std::function<void()> Run) {
   QAction* A = Menu->addAction(Text);
+  A->setObjectName(QString(Text).remove(QLatin1Char('&')).remove(QLatin1Char('.')).remove(QLatin1Char(' ')));
   if (!Key.isEmpty()) A->setShortcut(Key);
   QObject::connect(A, &QAction::triggered, Menu, std::move(Run));
   return A;
@@ -72,6 +75,8 @@ void TEditorWindow::BuildMenus() {
   BuildFileMenu();
   BuildEditMenu();
   BuildViewMenu();
+  BuildArrangeMenu();
+  BuildContextMenu();
 }
 
 void TEditorWindow::BuildFileMenu() {
@@ -165,6 +170,11 @@ void TEditorWindow::BuildViewMenu() {
     CAD().SetCrossLine(On);
     CAD().Invalidate();
   });
+  FRouteAction = AddToggle(M, tr("&Route Around Shapes"), false, [this](bool On) {
+    CAD().SetAvoidShapes(On);
+    if (On) CAD().RerouteConnectors();
+  });
+  FSmoothAction = AddToggle(M, tr("S&mooth Drawing"), false, [this](bool On) { CAD().SetAntialiased(On); });
   QMenu* Units = M->addMenu(tr("&Units"));
   auto* UnitGroup = new QActionGroup(Units);
   for (int I = 0; I < int(std::size(kUnitNames)); ++I) {
@@ -177,7 +187,7 @@ void TEditorWindow::BuildViewMenu() {
   ShowViewSettings();
 }
 
-// A drawing brings its own grid, snap, jumps and unit: the checks show what it has.
+// A drawing brings its own grid, snap, jumps, routing and unit: the checks show what it has.
 void TEditorWindow::ShowViewSettings() {
   TMyCAD& C = CAD();
   const auto Show = [](QAction* A, bool On) {
@@ -187,6 +197,8 @@ void TEditorWindow::ShowViewSettings() {
   Show(FGridAction, C.GridOperation().GridShow());
   Show(FSnapAction, C.Snap());
   Show(FJumpsAction, C.CrossLine());
+  Show(FRouteAction, C.AvoidShapes());
+  Show(FSmoothAction, C.Antialiased());
   for (int I = 0; I < FUnitActions.size(); ++I) Show(FUnitActions[I], TUnits(I) == C.TheUNIT());
 }
 

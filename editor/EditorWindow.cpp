@@ -55,7 +55,8 @@ constexpr uint8_t kUndoSteps = 100;
 }  // namespace
 
 // An A4 page at full size with a light grid that shapes snap to, and connection points on
-// the sides of new boxes, so that connectors attach without any set-up.
+// the sides of new boxes, so that connectors attach without any set-up, and connectors
+// that route around shapes.
 void TEditorWindow::SetUpControl() {
   TMyCAD& C = CAD();
   C.SetColorOfBackGround(clWhite);
@@ -69,6 +70,7 @@ void TEditorWindow::SetUpControl() {
   C.Font().SetName("DejaVu Sans");
   C.Font().SetSize(10);
   C.SetSideLinkPoints(true);
+  C.SetAvoidShapes(true);
   C.SetCrossLine(true);
   C.SetReturnToSelecting(true);
   C.SetNewTextInPlace(true);
@@ -77,6 +79,15 @@ void TEditorWindow::SetUpControl() {
   C.SetZoom(1);
   C.SetShapeTool(TDrawTool::SpSelecting);
   C.SetUndoRedoSize(kUndoSteps);
+  C.SetAntialiased(true);
+  ApplyQuietHandles();
+}
+
+// The editor's own look whatever drawing it shows: connection points only where the mouse
+// is, small white handles.
+void TEditorWindow::ApplyQuietHandles() {
+  CAD().SetLinkPointsShow(TLinkPointsShow::lpsOnHover);
+  CAD().SetHandleStyle(THandleStyle::hsModern);
 }
 
 // The one place that knows how the control sits in the window.

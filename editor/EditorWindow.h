@@ -53,7 +53,13 @@ class TEditorWindow : public QMainWindow {
   void BuildFileMenu();
   void BuildEditMenu();
   void BuildViewMenu();
+  void BuildArrangeMenu();
+  // A right click with the selecting tools: the shape commands over a shape (which becomes
+  // the selection unless it is in it), the page commands over empty page.
+  void BuildContextMenu();
+  void ShowContextMenu(const QPoint& WidgetPos);
   void ShowViewSettings();
+  void ApplyQuietHandles();
   void UpdateTitle();
   void ShowZoom();
   // Why the control refused a zoom: the page would not fit its buffers at it.
@@ -95,9 +101,12 @@ class TEditorWindow : public QMainWindow {
   QAction* FRedoAction = nullptr;
   QAction* FPasteAction = nullptr;
   QMenu* FRecentMenu = nullptr;
+  QMenu* FAlignMenu = nullptr;
   QAction* FGridAction = nullptr;
+  QAction* FSmoothAction = nullptr;
   QAction* FSnapAction = nullptr;
   QAction* FJumpsAction = nullptr;
+  QAction* FRouteAction = nullptr;
   QList<QAction*> FUnitActions;
   std::unique_ptr<TMemoryStream> FBlankDrawing;
   QString FFileName;

@@ -234,19 +234,21 @@ QPixmap Render(const TPainterFn& Paint, int Size) {
 
 }  // namespace
 
-namespace {
+QIcon ToolIcon(TDrawTool Tool) {
+  const TPainterFn Paint = PainterFor(Tool);
+  return Paint ? PaintedIcon(Paint) : QIcon();
+}
 
-QIcon IconOf(const TPainterFn& Paint) {
+QIcon FlowIcon(TFlowKind Kind) {
+  return PaintedIcon([Kind](QPainter& P) { FlowPicture(P, Kind); });
+}
+
+QIcon PaintedIcon(const std::function<void(QPainter&)>& Paint) {
   QIcon Icon;
-  if (!Paint) return Icon;
   for (int Size : {24, 48}) Icon.addPixmap(Render(Paint, Size));
   return Icon;
 }
 
-}  // namespace
-
-QIcon ToolIcon(TDrawTool Tool) { return IconOf(PainterFor(Tool)); }
-
-QIcon FlowIcon(TFlowKind Kind) {
-  return IconOf([Kind](QPainter& P) { FlowPicture(P, Kind); });
-}
+QPen IconPen(qreal Width) { return InkPen(Width); }
+QColor IconFill() { return kFill; }
+QColor IconAccent() { return kAccent; }

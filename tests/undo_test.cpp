@@ -103,6 +103,8 @@ TEST_F(UndoTest, RandomEditsUndoToTheStartAndRedoToTheEndExactly) {
 class RichRandomEdits : public UndoTest, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(RichRandomEdits, EveryRoundUndoesToItsStartAndRedoesToItsEndByteForByte) {
+  // Every other seed routes connectors around shapes.
+  C.SetAvoidShapes(GetParam() % 2 == 0);
   richdrawing::Build(C);
   TRandomEdits Edits(C, GetParam());
   Edits.SetHostCalls(true);

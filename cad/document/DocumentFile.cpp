@@ -114,6 +114,7 @@ void TMyCAD::ReplaceDrawing(std::vector<std::unique_ptr<TMyShape>> Shapes, std::
   ClearSelection();
   DropDrawnShape();
   FCurShape = FChildShape = FUnderShape = FHoverShape = nullptr;
+  FLinkNear.clear();
   SetHotLink(nullptr, -1);
   FLinkShapeIndex = FLinkPointIndex = -1;
   FMousePressed = false;

@@ -1,5 +1,6 @@
 #include "cad/document/DocumentSettings.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -120,6 +121,8 @@ TDocumentSettings CaptureSettings(TMyCAD& CAD) {
   S.LinklineAroundShape = CAD.LinklineAroundShape();
   S.CrossLine = CAD.CrossLine();
   S.SideLinkPoints = CAD.SideLinkPoints();
+  S.AvoidShapes = CAD.AvoidShapes();
+  S.RouteMargin = CAD.RouteMargin();
   S.PageHead = CAD.PageHead();
   S.PageFoot = CAD.PageFoot();
   S.PageHeadAlignment = CAD.PageHeadAlignment();
@@ -136,6 +139,9 @@ TDocumentSettings CaptureSettings(TMyCAD& CAD) {
   S.PrintBackground = CAD.PrintBackground();
   S.UserData = CAD.UserData().Items();
   S.NextShapeId = CAD.NextShapeId();
+  S.LinkPointsShow = CAD.LinkPointsShow();
+  S.HandleStyle = CAD.HandleStyle();
+  S.Antialiased = CAD.Antialiased();
   return S;
 }
 
@@ -192,6 +198,15 @@ void WriteSettings(TStream& Stream, const TDocumentSettings& S) {
     WriteText(Stream, Item.Value);
   }
   Stream.WriteUInt32(S.NextShapeId);
+  // Appended later, all or none: a drawing at their defaults saves as it always did.
+  if (S.AvoidShapes || S.RouteMargin != 10 || S.LinkPointsShow != TLinkPointsShow::lpsAlways ||
+      S.HandleStyle != THandleStyle::hsClassic || S.Antialiased) {
+    Stream.WriteBoolean(S.AvoidShapes);
+    Stream.WriteInt32(S.RouteMargin);
+    Stream.WriteByte(uint8_t(S.LinkPointsShow));
+    Stream.WriteByte(uint8_t(S.HandleStyle));
+    Stream.WriteBoolean(S.Antialiased);
+  }
 }
 
 TDocumentSettings ReadSettings(TDocReader& R, const TMyCAD& CAD) {
@@ -250,6 +265,12 @@ TDocumentSettings ReadSettings(TDocReader& R, const TMyCAD& CAD) {
     S.UserData.push_back({std::move(Key), R.Text("user data value")});
   }
   S.NextShapeId = R.UInt32("next shape id");
+  if (R.AtEnd()) return S;
+  S.AvoidShapes = R.Boolean("routing around shapes");
+  S.RouteMargin = std::max(0, R.Int32("route margin"));
+  S.LinkPointsShow = R.Enum(TLinkPointsShow::lpsNever, "connection point display");
+  S.HandleStyle = R.Enum(THandleStyle::hsModern, "handle style");
+  S.Antialiased = R.Boolean("antialiasing");
   return S;
 }
 
@@ -277,6 +298,8 @@ void ApplySettings(TMyCAD& CAD, const TDocumentSettings& S) {
   CAD.SetLinklineAroundShape(S.LinklineAroundShape);
   CAD.SetCrossLine(S.CrossLine);
   CAD.SetSideLinkPoints(S.SideLinkPoints);
+  CAD.SetAvoidShapes(S.AvoidShapes);
+  CAD.SetRouteMargin(S.RouteMargin);
   CAD.SetPageHead(S.PageHead);
   CAD.SetPageFoot(S.PageFoot);
   CAD.SetPageHeadAlignment(S.PageHeadAlignment);
@@ -294,6 +317,9 @@ void ApplySettings(TMyCAD& CAD, const TDocumentSettings& S) {
   TUserData Data;
   for (const TUserDataItem& Item : S.UserData) Data.AddItem(Item.Key, Item.Value);
   CAD.SetUserData(Data);
+  CAD.SetLinkPointsShow(S.LinkPointsShow);
+  CAD.SetHandleStyle(S.HandleStyle);
+  CAD.SetAntialiased(S.Antialiased);
 }
 
 void WriteLayers(TStream& Stream, const TMyCAD& CAD) {

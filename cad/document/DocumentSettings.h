@@ -60,6 +60,14 @@ struct TDocumentSettings {
   bool PrintBackground = false;
   std::vector<TUserDataItem> UserData;
   uint32_t NextShapeId = 0;
+  // Appended later, written all or none and only when one is not at its default, so that a
+  // drawing at the defaults saves as it always did; documents written before them leave the
+  // defaults.
+  bool AvoidShapes = false;
+  int32_t RouteMargin = 10;
+  TLinkPointsShow LinkPointsShow = TLinkPointsShow::lpsAlways;
+  THandleStyle HandleStyle = THandleStyle::hsClassic;
+  bool Antialiased = false;
 };
 
 TDocumentSettings CaptureSettings(TMyCAD& CAD);

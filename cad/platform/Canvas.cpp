@@ -539,6 +539,15 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
 
 void TCanvas::FillPolygon(const TPoint* Points, int Count, TPolyFillMode Mode, const TBrush& Brush) {
   const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
+  if (FAntialiased && Count >= 3) {
+    if (Fill.style() == Qt::NoBrush) return;
+    QPainter* P = FigurePainter();
+    if (!P) return;
+    P->setPen(Qt::NoPen);
+    P->setBrush(Fill);
+    P->drawPolygon(ToPolygon(Points, Count), Mode == TPolyFillMode::WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return;
+  }
   if (Count >= 3 && Fill.style() != Qt::NoBrush && PlainPainter() && FillPolygonDirectly(Points, Count, Mode, Fill))
     return;
   FillRgn(TRegion::FromPolygon(Points, Count, Mode), Brush);
@@ -548,7 +557,8 @@ bool TCanvas::FillsOpaquely(const TBrush& Brush) {
   const QImage* Image = qtbridge::DeviceImage(FDevice);
   if (!Image || !Painter()) return false;
   const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
-  return Fill.style() == Qt::SolidPattern && OpaqueOn32Bits(*Image, Fill.color());
+  // A smoothed edge mixes with what lies under it.
+  return !FAntialiased && Fill.style() == Qt::SolidPattern && OpaqueOn32Bits(*Image, Fill.color());
 }
 
 bool TCanvas::FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill) {

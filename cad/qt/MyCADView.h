@@ -1,11 +1,18 @@
 #pragma once
 // TMyCADView: a scroll area around a TMyCADWidget, so that a zoomed page scrolls. The plain
-// wheel scrolls; Ctrl+wheel zooms about the mouse, keeping the page point under it in place.
+// wheel scrolls, Shift+wheel scrolls sideways; Ctrl+wheel zooms about the mouse, keeping the
+// page point under it in place. A drag with the middle button, or with the left one while
+// Space is held, pans the view: the control sees neither the drag nor the Space key.
 
+#include <QCursor>
+#include <QEvent>
 #include <QPoint>
 #include <QScrollArea>
 
 #include "cad/qt/MyCADWidget.h"
+
+class QKeyEvent;
+class QMouseEvent;
 
 class TMyCADView : public QScrollArea {
   Q_OBJECT
@@ -25,6 +32,7 @@ class TMyCADView : public QScrollArea {
   bool ZoomToFitSelection();
   // Sets the zoom so that the page point under ViewportPos stays under it.
   void ZoomAbout(double Zoom, const QPoint& ViewportPos);
+  bool Panning() const { return FPanning; }
 
  signals:
   // After every zoom the view makes (wheel or call).
@@ -35,11 +43,23 @@ class TMyCADView : public QScrollArea {
 
  protected:
   void wheelEvent(QWheelEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   QPoint ViewCentre() const;
   // Scrolls so that the control pixel Pixel shows at ViewportPos.
   void ScrollTo(const QPointF& Pixel, const QPoint& ViewportPos);
 
+  // The panning gestures, seen before the control sees the events.
+  bool PanKey(const QKeyEvent& Event);
+  bool PanMouse(QEvent::Type Type, const QMouseEvent& Event);
+  void EndPan();
+
   TMyCADWidget* FWidget;  // owned by the scroll area
+  bool FSpaceHeld = false;
+  bool FPanning = false;
+  Qt::MouseButton FPanButton = Qt::NoButton;
+  QPointF FPanFrom;  // global position where the pan started
+  QPoint FScrollFrom;  // the scroll bars' values then
+  QCursor FCursorBefore;
 };

@@ -212,7 +212,7 @@ bool TMyElliArc::CreationComplete(TMouseButton, const TPoint&) {
 
 void TMyElliArc::DrawHotPoints(TCanvas& Canvas) {
   for (int I = 0; I < PointCount(); ++I) DrawHandle(Canvas, GetScreenPoint(I));
-  PrepareHandleCanvas(Canvas);
+  PrepareHandleCanvas(Canvas, FCAD->HandleStyle());
   Canvas.Brush().SetColor(clYellow);
   DrawInfoHandle(Canvas, ToScreen(FInfoPos));
 }

@@ -278,13 +278,14 @@ void TMyLinkLine::Paint(TCanvas& Canvas) {
 }
 
 void TMyLinkLine::DrawHandles(TCanvas& Canvas) {
-  const int H = FCAD->HotSize();
+  const int H = FCAD->DrawnHandleHalf();
   const auto Prepare = [&](bool Rim) {
     if (FLocked)
       PrepareGrayHandleCanvas(Canvas);
     else
-      PrepareHandleCanvas(Canvas);
-    if (!Rim) Canvas.Pen().SetStyle(TPenStyle::psClear);
+      PrepareHandleCanvas(Canvas, FCAD->HandleStyle());
+    // A white handle needs its outline to show at all.
+    if (!Rim && FCAD->HandleStyle() == THandleStyle::hsClassic) Canvas.Pen().SetStyle(TPenStyle::psClear);
   };
   const auto Square = [&](const TMyPoint& P, bool Rim) {
     Prepare(Rim);
@@ -312,7 +313,7 @@ void TMyLinkLine::DrawHandles(TCanvas& Canvas) {
 
 void TMyLinkLine::DrawHotPoints(TCanvas& Canvas) {
   DrawHandles(Canvas);
-  PrepareHandleCanvas(Canvas);
+  PrepareHandleCanvas(Canvas, FCAD->HandleStyle());
   DrawInfoHandle(Canvas, ToScreen(FInfoPos));
 }
 

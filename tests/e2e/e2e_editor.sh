@@ -58,10 +58,12 @@ shot crossed
 
 drag $(at 290 100) $(at 290 120) $(at 290 140) $(at 290 160)
 click $(at 420 320)
-# Only what the move changed is repainted; the jump over the loose connector stays.
+# Only what the move changed is repainted; the jump over the loose connector stays. The
+# editor routes around shapes: the connector runs on to the moved box's margin (10 units)
+# and turns down there.
 shot moved
 "$check" "$work/moved.png" dark 290 100 dark 290 180 light 290 40 \
-  dark 144 80 dark 236 140 light 220 80 darkin 144 86 236 134 \
+  dark 144 80 dark 236 140 dark 220 80 dark 230 110 light 160 140 \
   light 186 80 light 194 80 dark 186 73 dark 194 73
 key ctrl+s
 for _ in $(seq 50); do [ -s "$work/diagram.mycad" ] && break; sleep 0.2; done

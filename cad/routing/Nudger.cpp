@@ -1,0 +1,277 @@
+#include "cad/routing/Nudger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+
+namespace {
+
+struct TSegment {
+  int Route, Index, Key;
+  double At, Lo, Hi;
+  // Where the route goes at each end: -1 towards lower coordinates, +1 higher, 0 neither.
+  int LoTurn, HiTurn;
+  // A pinned end's coordinate this segment must stay on its side of, if any.
+  double Pin;
+  bool HasPin;
+  // A route's first or last leg: it holds an end and does not move.
+  bool Fixed;
+  // The line it came on.
+  double Target;
+};
+
+int Sign(double V) { return V < 0 ? -1 : V > 0 ? 1 : 0; }
+
+// Segments of one orientation; a route's first and last are fixed.
+std::vector<TSegment> Collect(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys, bool Horz) {
+  std::vector<TSegment> Out;
+  for (int R = 0; R < int(Routes.size()); ++R) {
+    const TArrRoutePoint& P = Routes[size_t(R)];
+    const int N = int(P.size());
+    for (int I = 0; I + 1 < N; ++I) {
+      const TRoutePoint &A = P[size_t(I)], &B = P[size_t(I + 1)];
+      if (Horz ? A.Y != B.Y : A.X != B.X) continue;
+      TSegment S{};
+      S.Route = R, S.Index = I, S.Key = Keys[size_t(R)];
+      S.At = Horz ? A.Y : A.X;
+      const double CA = Horz ? A.X : A.Y, CB = Horz ? B.X : B.Y;
+      const auto TurnAt = [&](int Neighbour) {
+        const TRoutePoint& Q = P[size_t(Neighbour)];
+        return Sign((Horz ? Q.Y : Q.X) - S.At);
+      };
+      S.Lo = std::min(CA, CB), S.Hi = std::max(CA, CB);
+      S.Fixed = I == 0 || I + 2 == N;
+      S.Target = S.At;
+      const int TA = I > 0 ? TurnAt(I - 1) : 0, TB = I + 2 < N ? TurnAt(I + 2) : 0;
+      S.LoTurn = CA <= CB ? TA : TB;
+      S.HiTurn = CA <= CB ? TB : TA;
+      if (!S.Fixed && (I == 1 || I + 2 == N - 1)) {
+        const TRoutePoint& End = I == 1 ? P.front() : P.back();
+        S.Pin = Horz ? End.Y : End.X;
+        S.HasPin = true;
+      }
+      Out.push_back(S);
+    }
+  }
+  return Out;
+}
+
+bool Overlap(const TSegment& A, const TSegment& B) { return std::min(A.Hi, B.Hi) - std::max(A.Lo, B.Lo) > 0; }
+
+// Negative when A belongs below B: at each end of their shared stretch, the one that turns
+// off there should lie on the side it turns to.
+int Compare(const TSegment& A, const TSegment& B) {
+  if (A.At != B.At) return A.At < B.At ? -1 : 1;
+  int V = 0;
+  if (A.Lo > B.Lo) V += A.LoTurn < 0 ? -1 : 1;
+  else if (B.Lo > A.Lo) V += B.LoTurn < 0 ? 1 : -1;
+  else V += Sign(A.LoTurn - B.LoTurn);
+  if (A.Hi < B.Hi) V += A.HiTurn < 0 ? -1 : 1;
+  else if (B.Hi < A.Hi) V += B.HiTurn < 0 ? 1 : -1;
+  else V += Sign(A.HiTurn - B.HiTurn);
+  if (V != 0) return V;
+  if (A.Key != B.Key) return A.Key < B.Key ? -1 : 1;
+  return A.Index < B.Index ? -1 : A.Index > B.Index ? 1 : 0;
+}
+
+// The free band across one segment: the nearest obstacle sides and pinned end on either side
+// of its stretch.
+void Band(const TSegment& S, bool Horz, const TBoxIndex& Obstacles, double Reach, double& Lo, double& Hi) {
+  Lo = -std::numeric_limits<double>::infinity(), Hi = std::numeric_limits<double>::infinity();
+  const TRouteBox Area = Horz ? TRouteBox{S.Lo, S.Target - Reach, S.Hi, S.Target + Reach}
+                              : TRouteBox{S.Target - Reach, S.Lo, S.Target + Reach, S.Hi};
+  Obstacles.ForEachMeeting(Area, [&](int I) {
+    const TRouteBox& B = Obstacles.Boxes()[size_t(I)];
+    const double BL = Horz ? B.Left : B.Top, BR = Horz ? B.Right : B.Bottom;
+    if (!(BL < S.Hi && S.Lo < BR)) return;
+    const double Near = Horz ? B.Top : B.Left, Far = Horz ? B.Bottom : B.Right;
+    if (Far <= S.Target) Lo = std::max(Lo, Far);
+    else if (Near >= S.Target) Hi = std::min(Hi, Near);
+  });
+  if (S.HasPin && S.Pin < S.Target) Lo = std::max(Lo, S.Pin);
+  if (S.HasPin && S.Pin > S.Target) Hi = std::min(Hi, S.Pin);
+}
+
+// The pairs of a channel's members that must keep apart, by their places in the channel's
+// order: Before[J] lists the earlier members J must keep above, in one flat array
+// (Starts[J] .. Starts[J + 1]).
+struct TPairs {
+  std::vector<size_t> Starts, Items;
+};
+
+TPairs PairsOf(size_t K, const std::vector<std::pair<size_t, size_t>>& Pairs) {
+  TPairs P;
+  P.Starts.assign(K + 1, 0);
+  for (const auto& [A, B] : Pairs) ++P.Starts[std::max(A, B) + 1];
+  for (size_t J = 0; J < K; ++J) P.Starts[J + 1] += P.Starts[J];
+  P.Items.resize(Pairs.size());
+  std::vector<size_t> Fill(P.Starts.begin(), P.Starts.end() - 1);
+  for (const auto& [A, B] : Pairs) P.Items[Fill[std::max(A, B)]++] = std::min(A, B);
+  return P;
+}
+
+// Positions for a channel's members in their order: each pair keeps Spacing, inside the free
+// band across its own stretch, Keep from its sides; fixed legs stay. These are difference
+// constraints, whose solutions are closed under componentwise min and max: passes in order
+// give the lowest (Least) and highest (Most) solution, and pushes from the members' own
+// lines upwards and downwards give two more whose mean stays feasible; that mean clamped
+// between Least and Most is the placement. False when the band is too narrow.
+bool TryPlace(std::vector<TSegment*>& C, const TPairs& P, const std::vector<double>& Lo, const std::vector<double>& Hi,
+              double Spacing, double Keep, bool Force) {
+  const size_t K = C.size();
+  std::vector<double> Min(K), Max(K), Least(K), Most(K), Up(K), Down(K);
+  for (size_t I = 0; I < K; ++I) {
+    const double Room = std::min(Keep, (Hi[I] - Lo[I]) / 4);
+    Min[I] = std::min(C[I]->Target, Lo[I] + Room), Max[I] = std::max(C[I]->Target, Hi[I] - Room);
+    if (C[I]->Fixed) Min[I] = Max[I] = C[I]->Target;
+  }
+  bool Fits = true;
+  for (size_t J = 0; J < K; ++J) {
+    Least[J] = Min[J], Up[J] = C[J]->Target;
+    for (size_t X = P.Starts[J]; X < P.Starts[J + 1]; ++X)
+      Least[J] = std::max(Least[J], Least[P.Items[X]] + Spacing), Up[J] = std::max(Up[J], Up[P.Items[X]] + Spacing);
+    if (Least[J] > Max[J] + 1e-9) Fits = false;
+  }
+  if (!Fits && !Force) return false;
+  for (size_t J = 0; J < K; ++J) Most[J] = Max[J], Down[J] = C[J]->Target;
+  for (size_t J = K; J-- > 0;)
+    for (size_t X = P.Starts[J]; X < P.Starts[J + 1]; ++X) {
+      const size_t I = P.Items[X];
+      Most[I] = std::min(Most[I], Most[J] - Spacing), Down[I] = std::min(Down[I], Down[J] - Spacing);
+    }
+  for (size_t I = 0; I < K; ++I) {
+    const double Mean = (Up[I] + Down[I]) / 2;
+    C[I]->At = C[I]->Fixed ? C[I]->Target : Fits ? std::clamp(Mean, Least[I], Most[I]) : std::clamp(Mean, Min[I], Max[I]);
+  }
+  return Fits;
+}
+
+// The margin and the preferred spacing give way, in steps, where the channel is too narrow
+// for them. Pairs are places in C.
+void Place(std::vector<TSegment*>& C, const std::vector<std::pair<size_t, size_t>>& Pairs, bool Horz,
+           const TBoxIndex& Obstacles, double Margin) {
+  std::vector<double> Lo(C.size()), Hi(C.size());
+  // Boxes farther than Reach do not matter; nor does a member move farther than that.
+  const double Reach = std::min(double(C.size()) * kChannelSpacing, 120.0) + 2 * Margin;
+  for (size_t I = 0; I < C.size(); ++I) {
+    Band(*C[I], Horz, Obstacles, Reach, Lo[I], Hi[I]);
+    Lo[I] = std::max(Lo[I], C[I]->Target - Reach), Hi[I] = std::min(Hi[I], C[I]->Target + Reach);
+  }
+  const double Steps[][2] = {{kChannelSpacing, Margin}, {kChannelSpacing, Margin / 2}, {kLeastSpacing, Margin / 2},
+                             {kLeastSpacing, kLeastSpacing / 2}, {kLeastSpacing, 1}};
+  const TPairs P = PairsOf(C.size(), Pairs);
+  for (const auto& [Spacing, Keep] : Steps)
+    if (TryPlace(C, P, Lo, Hi, Spacing, Keep, false)) return;
+  // The order that crosses least may not fit the bands (a member held low by its end above
+  // one held high): then order by where the bands lie.
+  std::vector<size_t> Ix(C.size()), Place(C.size());
+  for (size_t I = 0; I < Ix.size(); ++I) Ix[I] = I;
+  const auto Centre = [&](size_t I) { return (Lo[I] + Hi[I]) / 2; };
+  std::stable_sort(Ix.begin(), Ix.end(), [&](size_t A, size_t B) { return Centre(A) < Centre(B); });
+  std::vector<TSegment*> D;
+  std::vector<double> DL, DH;
+  for (size_t I = 0; I < Ix.size(); ++I) D.push_back(C[Ix[I]]), DL.push_back(Lo[Ix[I]]), DH.push_back(Hi[Ix[I]]), Place[Ix[I]] = I;
+  std::vector<std::pair<size_t, size_t>> DPairs;
+  for (const auto& [A, B] : Pairs) DPairs.push_back({Place[A], Place[B]});
+  const TPairs DP = PairsOf(D.size(), DPairs);
+  for (const auto& [Spacing, Keep] : Steps)
+    if (TryPlace(D, DP, DL, DH, Spacing, Keep, false)) return;
+  TryPlace(C, P, Lo, Hi, kLeastSpacing, 1, true);
+}
+
+struct TUnion {
+  std::vector<int> Parent;
+  explicit TUnion(size_t N) : Parent(N) { for (size_t I = 0; I < N; ++I) Parent[I] = int(I); }
+  int Find(int I) { while (Parent[size_t(I)] != I) I = Parent[size_t(I)] = Parent[size_t(Parent[size_t(I)])]; return I; }
+  bool Join(int A, int B) { A = Find(A), B = Find(B); if (A == B) return false; Parent[size_t(std::max(A, B))] = std::min(A, B); return true; }
+};
+
+// Two members that must keep apart: overlapping stretches closer than the least spacing,
+// not both fixed (legs of one end may share, and fixed legs cannot move anyway).
+bool Clash(const TSegment& A, const TSegment& B) {
+  return A.Route != B.Route && !(A.Fixed && B.Fixed) && std::fabs(A.At - B.At) < kLeastSpacing - 1e-9 && Overlap(A, B);
+}
+
+// Pairs of members (by place in Segs) that clash where they are now.
+std::vector<std::pair<size_t, size_t>> Clashes(const std::vector<TSegment>& Segs) {
+  std::vector<size_t> ByAt(Segs.size());
+  for (size_t I = 0; I < Segs.size(); ++I) ByAt[I] = I;
+  std::sort(ByAt.begin(), ByAt.end(), [&](size_t A, size_t B) { return Segs[A].At < Segs[B].At || (Segs[A].At == Segs[B].At && A < B); });
+  std::vector<std::pair<size_t, size_t>> Out;
+  for (size_t I = 0; I < ByAt.size(); ++I)
+    for (size_t J = I + 1; J < ByAt.size() && Segs[ByAt[J]].At - Segs[ByAt[I]].At < kLeastSpacing; ++J)
+      if (Clash(Segs[ByAt[I]], Segs[ByAt[J]])) Out.push_back({std::min(ByAt[I], ByAt[J]), std::max(ByAt[I], ByAt[J])});
+  return Out;
+}
+
+// Segs come ordered by their lines; members of one line are ordered to cross least. The
+// channels are the groups of members joined by pairs that must keep apart: at first those
+// sharing a line, then, as spreading pushes members onto other lines, those that clash
+// there too; each round places again only the channels that gained pairs.
+void Solve(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, double Margin) {
+  for (size_t First = 0; First < Segs.size();) {
+    size_t Last = First + 1;
+    while (Last < Segs.size() && Segs[Last].Target == Segs[First].Target) ++Last;
+    for (size_t I = First + 1; I < Last; ++I)
+      for (size_t J = I; J > First && Compare(Segs[J], Segs[J - 1]) < 0; --J) std::swap(Segs[J], Segs[J - 1]);
+    First = Last;
+  }
+  TUnion U(Segs.size());
+  std::vector<char> Redo(Segs.size(), 0);
+  std::vector<std::pair<size_t, size_t>> Pairs = Clashes(Segs);
+  for (const auto& [A, B] : Pairs) U.Join(int(A), int(B)), Redo[size_t(U.Find(int(A)))] = 1;
+  for (int Round = 0; Round < 6; ++Round) {
+    std::map<int, std::vector<size_t>> Members;
+    for (size_t I = 0; I < Segs.size(); ++I)
+      if (Redo[size_t(U.Find(int(I)))]) Members[U.Find(int(I))].push_back(I);
+    std::map<int, std::vector<std::pair<size_t, size_t>>> Own;
+    for (const auto& [A, B] : Pairs)
+      if (Redo[size_t(U.Find(int(A)))]) Own[U.Find(int(A))].push_back({A, B});
+    std::fill(Redo.begin(), Redo.end(), 0);
+    for (auto& [Root, M] : Members) {
+      if (M.size() < 2) continue;
+      // Members are listed in the order of Segs; pairs are turned into places among them.
+      std::vector<TSegment*> C;
+      for (size_t I : M) C.push_back(&Segs[I]), Segs[I].At = Segs[I].Target;
+      std::vector<std::pair<size_t, size_t>> Local;
+      for (const auto& [A, B] : Own[Root])
+        Local.push_back({size_t(std::lower_bound(M.begin(), M.end(), A) - M.begin()), size_t(std::lower_bound(M.begin(), M.end(), B) - M.begin())});
+      Place(C, Local, Horz, Obstacles, Margin);
+    }
+    std::vector<std::pair<size_t, size_t>> New = Clashes(Segs);
+    std::sort(Pairs.begin(), Pairs.end());
+    bool Grew = false;
+    for (const auto& E : New) {
+      if (std::binary_search(Pairs.begin(), Pairs.end(), E)) continue;
+      U.Join(int(E.first), int(E.second));
+      Redo[size_t(U.Find(int(E.first)))] = 1;
+      Pairs.push_back(E);
+      Grew = true;
+    }
+    if (!Grew) break;
+  }
+}
+
+}  // namespace
+
+std::vector<TArrRoutePoint> NudgeRoutes(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys,
+                                        const TBoxIndex& Obstacles, double Margin) {
+  std::vector<TArrRoutePoint> Out = Routes;
+  for (const bool Horz : {true, false}) {
+    std::vector<TSegment> Segs = Collect(Routes, Keys, Horz);
+    // In an order of their own, so that the order of the routes does not matter.
+    std::sort(Segs.begin(), Segs.end(), [](const TSegment& A, const TSegment& B) {
+      return std::tie(A.Target, A.Lo, A.Key, A.Index) < std::tie(B.Target, B.Lo, B.Key, B.Index);
+    });
+    Solve(Segs, Horz, Obstacles, Margin);
+    for (const TSegment& S : Segs) {
+      if (S.Fixed || S.At == S.Target) continue;
+      TArrRoutePoint& P = Out[size_t(S.Route)];
+      for (int E : {S.Index, S.Index + 1}) (Horz ? P[size_t(E)].Y : P[size_t(E)].X) = S.At;
+    }
+  }
+  for (TArrRoutePoint& R : Out) SimplifyRoute(R);
+  return Out;
+}

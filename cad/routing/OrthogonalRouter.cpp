@@ -1,0 +1,225 @@
+#include "cad/routing/OrthogonalRouter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "cad/routing/Nudger.h"
+#include "cad/routing/PathSearch.h"
+
+namespace {
+
+// Even with no clearance asked for, a first leg runs this far before it may turn, so that
+// it visibly leaves its side.
+constexpr double kLeastStub = 2;
+
+bool Meets(const TRoutePoint& A, const TRoutePoint& B, const TRouteBox& R, bool Strict) {
+  const double L = std::min(A.X, B.X), H = std::max(A.X, B.X), T = std::min(A.Y, B.Y), Bo = std::max(A.Y, B.Y);
+  if (Strict) return R.Left < H && L < R.Right && R.Top < Bo && T < R.Bottom && (L != H || (R.Left < L && L < R.Right)) &&
+                     (T != Bo || (R.Top < T && T < R.Bottom));
+  return R.Left <= H && L <= R.Right && R.Top <= Bo && T <= R.Bottom;
+}
+
+bool RouteMeets(const TArrRoutePoint& P, const TRouteBox& R, bool Strict) {
+  for (size_t I = 1; I < P.size(); ++I)
+    if (Meets(P[I - 1], P[I], R, Strict)) return true;
+  return false;
+}
+
+// Through the obstacles, with the fewest bends the end directions allow.
+TArrRoutePoint PlainRoute(const TRoutePoint& S, TRouteDir SD, const TRoutePoint& E, TRouteDir ED) {
+  const bool Horz = SD == kNoDir ? (ED == kNoDir || IsHorizontal(ED)) : IsHorizontal(SD);
+  if (Horz) {
+    double X = (S.X + E.X) / 2;
+    if (SD == 0) X = std::max(X, S.X);
+    if (SD == 2) X = std::min(X, S.X);
+    return {S, {X, S.Y}, {X, E.Y}, E};
+  }
+  double Y = (S.Y + E.Y) / 2;
+  if (SD == 1) Y = std::max(Y, S.Y);
+  if (SD == 3) Y = std::min(Y, S.Y);
+  return {S, {S.X, Y}, {E.X, Y}, E};
+}
+
+}  // namespace
+
+void TOrthogonalRouter::SetMargin(double Value) {
+  Value = std::max(0.0, Value);
+  if (Value == FMargin) return;
+  FMargin = Value;
+  FLevelsStale = true;
+  for (auto& [Id, C] : FConnectors) C.Dirty = true;
+}
+
+void TOrthogonalRouter::SetObstacle(int Id, const TRouteBox& Box) {
+  auto It = FObstacles.find(Id);
+  if (It != FObstacles.end() && It->second == Box) return;
+  FChanges.push_back({Id, It != FObstacles.end(), true, It != FObstacles.end() ? It->second : TRouteBox{}, Box});
+  FObstacles[Id] = Box;
+  FLevelsStale = true;
+}
+
+void TOrthogonalRouter::RemoveObstacle(int Id) {
+  auto It = FObstacles.find(Id);
+  if (It == FObstacles.end()) return;
+  FChanges.push_back({Id, true, false, It->second, {}});
+  FObstacles.erase(It);
+  FLevelsStale = true;
+}
+
+void TOrthogonalRouter::SetConnector(int Id, const TRouteRequest& Request) {
+  auto [It, Added] = FConnectors.try_emplace(Id);
+  if (!Added && It->second.Request == Request) return;
+  It->second.Request = Request;
+  It->second.Dirty = true;
+  // Ends near the edge of the area the graphs were built for need a larger one.
+  const TRouteBox Inner = FArea.Inflated(-(2 * FMargin + 64));
+  for (const TRoutePoint& P : {Request.Start.Pt, Request.End.Pt})
+    if (!(Inner.Left <= P.X && P.X <= Inner.Right && Inner.Top <= P.Y && P.Y <= Inner.Bottom)) FLevelsStale = true;
+}
+
+void TOrthogonalRouter::RemoveConnector(int Id) { FConnectors.erase(Id); }
+
+void TOrthogonalRouter::Clear() {
+  FObstacles.clear();
+  FConnectors.clear();
+  FChanges.clear();
+  FLevelsStale = true;
+}
+
+const TArrRoutePoint& TOrthogonalRouter::Route(int Id) const {
+  static const TArrRoutePoint None;
+  auto It = FConnectors.find(Id);
+  return It == FConnectors.end() ? None : It->second.Final;
+}
+
+const TArrRoutePoint& TOrthogonalRouter::IdealRoute(int Id) const {
+  static const TArrRoutePoint None;
+  auto It = FConnectors.find(Id);
+  return It == FConnectors.end() ? None : It->second.Ideal;
+}
+
+// A changed obstacle affects the routes that run through it now (grown by the margin),
+// those that touched it before (a shortest route that bent around a box runs along it) and
+// those an earlier move of it pushed away.
+void TOrthogonalRouter::MarkAffected() {
+  for (const TObstacleChange& Ch : FChanges) {
+    const TRouteBox Now = Ch.New.Inflated(FMargin), Before = Ch.Old.Inflated(FMargin + 0.5);
+    for (auto& [Id, C] : FConnectors) {
+      const bool Pushed = std::find(C.MovedBy.begin(), C.MovedBy.end(), Ch.Id) != C.MovedBy.end();
+      const bool Blocks = Ch.HasNew && (RouteMeets(C.Ideal, Now, true) || RouteMeets(C.Final, Now, true));
+      if (Blocks && !Pushed) C.MovedBy.push_back(Ch.Id);
+      if (!C.Dirty && (Pushed || Blocks || (Ch.HadOld && RouteMeets(C.Ideal, Before, false)))) C.Dirty = true;
+    }
+  }
+  FChanges.clear();
+}
+
+// The area every line of the graphs stays in: the obstacles and connector ends with room
+// around them, in coarse steps so that small moves keep it.
+TRouteBox TOrthogonalRouter::WorkArea() const {
+  bool Any = false;
+  TRouteBox A;
+  const auto Add = [&](const TRouteBox& B) {
+    if (!Any) A = B, Any = true;
+    else A = {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+  };
+  for (const auto& [Id, B] : FObstacles) Add(B);
+  for (const auto& [Id, C] : FConnectors) {
+    Add({C.Request.Start.Pt.X, C.Request.Start.Pt.Y, C.Request.Start.Pt.X, C.Request.Start.Pt.Y});
+    Add({C.Request.End.Pt.X, C.Request.End.Pt.Y, C.Request.End.Pt.X, C.Request.End.Pt.Y});
+  }
+  const double Room = 4 * FMargin + 256, Step = 256;
+  return {std::floor((A.Left - Room) / Step) * Step, std::floor((A.Top - Room) / Step) * Step,
+          std::ceil((A.Right + Room) / Step) * Step, std::ceil((A.Bottom + Room) / Step) * Step};
+}
+
+void TOrthogonalRouter::PrepareLevels() {
+  if (!FLevelsStale) return;
+  FLevelsStale = false;
+  FArea = WorkArea();
+  FLevels.clear();
+  for (double M : {FMargin, std::floor(FMargin / 2), 0.0})
+    if (FLevels.empty() || M < FLevels.back().Margin) FLevels.push_back({M, {}, false});
+  std::vector<TRouteBox> Boxes;
+  for (const auto& [Id, B] : FObstacles) Boxes.push_back(B);
+  FPlain.Build(Boxes, FArea);
+}
+
+const TVisibilityGraph& TOrthogonalRouter::Graph(size_t Level) {
+  TLevel& L = FLevels[Level];
+  if (!L.Built) {
+    std::vector<TRouteBox> Boxes;
+    for (const auto& [Id, B] : FObstacles) Boxes.push_back(B.Inflated(L.Margin));
+    L.Graph.Build(Boxes, FArea);
+    L.Built = true;
+  }
+  return L.Graph;
+}
+
+TRoutePoint TOrthogonalRouter::Stub(const TRouteEnd& End, double Clearance) const {
+  const TRouteDir D = SideDir(End.Side);
+  if (D == kNoDir) return End.Pt;
+  double Run = std::max(Clearance, kLeastStub);
+  if (auto It = FObstacles.find(End.Obstacle); It != FObstacles.end()) {
+    const TRouteBox B = It->second.Inflated(Clearance);
+    const double Edge = D == 0 ? B.Right - End.Pt.X : D == 1 ? B.Bottom - End.Pt.Y : D == 2 ? End.Pt.X - B.Left : End.Pt.Y - B.Top;
+    Run = std::max(Run, Edge);
+  }
+  return {End.Pt.X + StepX(D) * Run, End.Pt.Y + StepY(D) * Run};
+}
+
+TArrRoutePoint TOrthogonalRouter::RouteOne(const TRouteRequest& R) {
+  const TRouteDir SD = SideDir(R.Start.Side), ED = SideDir(R.End.Side);
+  const TRouteDir Arrive = ED == kNoDir ? kNoDir : Reverse(ED);
+  for (size_t L = 0; L < FLevels.size(); ++L) {
+    const TSearchEnds Ends{Stub(R.Start, FLevels[L].Margin), SD, Stub(R.End, FLevels[L].Margin), Arrive};
+    if (auto Found = FindRoute(Graph(L), Ends, FSpace)) {
+      TArrRoutePoint P = {R.Start.Pt};
+      P.insert(P.end(), Found->begin(), Found->end());
+      P.push_back(R.End.Pt);
+      SimplifyRoute(P);
+      return P;
+    }
+  }
+  TArrRoutePoint P = {R.Start.Pt};
+  for (const TRoutePoint& Q : PlainRoute(Stub(R.Start, FMargin), SD, Stub(R.End, FMargin), Arrive)) P.push_back(Q);
+  P.push_back(R.End.Pt);
+  SimplifyRoute(P);
+  return P;
+}
+
+// Ties in a channel are broken by where the connectors run, not by their ids, so that the
+// order in which they were made does not matter.
+std::vector<int> TOrthogonalRouter::GeometricKeys() const {
+  using TKey = std::tuple<double, double, int, double, double, int, int>;
+  std::vector<TKey> Order;
+  for (const auto& [Id, C] : FConnectors) {
+    const TRouteRequest& Q = C.Request;
+    Order.push_back({Q.Start.Pt.X, Q.Start.Pt.Y, int(Q.Start.Side), Q.End.Pt.X, Q.End.Pt.Y, int(Q.End.Side), int(Order.size())});
+  }
+  std::vector<TKey> Sorted = Order;
+  std::sort(Sorted.begin(), Sorted.end());
+  std::vector<int> Keys(Order.size());
+  for (size_t I = 0; I < Sorted.size(); ++I) Keys[size_t(std::get<6>(Sorted[I]))] = int(I);
+  return Keys;
+}
+
+std::vector<int> TOrthogonalRouter::Update() {
+  MarkAffected();
+  PrepareLevels();
+  for (auto& [Id, C] : FConnectors)
+    if (C.Dirty) C.Ideal = RouteOne(C.Request);
+  std::vector<TArrRoutePoint> Ideal;
+  for (const auto& [Id, C] : FConnectors) Ideal.push_back(C.Ideal);
+  const std::vector<int> Keys = GeometricKeys();
+  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Ideal, Keys, FPlain, FMargin);
+  std::vector<int> Changed;
+  size_t I = 0;
+  for (auto& [Id, C] : FConnectors) {
+    C.Dirty = false;
+    if (C.Final != Final[I]) C.Final = Final[I], Changed.push_back(Id);
+    ++I;
+  }
+  return Changed;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// TOrthogonalRouter: routes connectors around rectangular obstacles. It is fed obstacle
+// boxes and connector requests (both by the caller's ids), keeps the routes, and on each
+// Update re-routes only what the changes since the last one affect: new or changed
+// connectors, and connectors whose routes a changed obstacle now blocks or used to bend
+// around. A route is the cheapest by length plus kBendCost per bend in the visibility
+// graph of the obstacles grown by the margin; where no route keeps that margin, it keeps
+// half, then none; where nothing joins the ends, it is a plain orthogonal route through
+// the obstacles. Routes sharing a channel are then spread apart (NudgeRoutes). The result
+// depends only on the obstacles and requests, not on the order they were given in.
+
+#include <map>
+#include <vector>
+
+#include "cad/routing/RouteTypes.h"
+#include "cad/routing/PathSearch.h"
+#include "cad/routing/VisibilityGraph.h"
+
+class TOrthogonalRouter {
+ public:
+  double Margin() const { return FMargin; }
+  // Every route is made again at the next Update.
+  void SetMargin(double Value);
+
+  void SetObstacle(int Id, const TRouteBox& Box);
+  void RemoveObstacle(int Id);
+  // A new or changed request is routed at the next Update.
+  void SetConnector(int Id, const TRouteRequest& Request);
+  void RemoveConnector(int Id);
+  bool HasConnector(int Id) const { return FConnectors.count(Id) != 0; }
+  void Clear();
+
+  // Routes what the changes affect and spreads shared channels; the ids of the connectors
+  // whose routes changed, ascending.
+  std::vector<int> Update();
+  // The route as last updated (empty before that), and the same before spreading.
+  const TArrRoutePoint& Route(int Id) const;
+  const TArrRoutePoint& IdealRoute(int Id) const;
+
+ private:
+  struct TConnector {
+    TRouteRequest Request;
+    TArrRoutePoint Ideal, Final;
+    bool Dirty = true;
+    // Obstacles whose moves re-routed it: when they move again it may have its old way back.
+    std::vector<int> MovedBy;
+  };
+  struct TLevel {
+    double Margin;
+    TVisibilityGraph Graph;
+    bool Built = false;
+  };
+  struct TObstacleChange {
+    int Id;
+    bool HadOld, HasNew;
+    TRouteBox Old, New;
+  };
+
+  void MarkAffected();
+  void PrepareLevels();
+  const TVisibilityGraph& Graph(size_t Level);
+  TArrRoutePoint RouteOne(const TRouteRequest& R);
+  // The point where an end's first leg may turn, clear of its own box grown by Clearance.
+  TRoutePoint Stub(const TRouteEnd& End, double Clearance) const;
+  TRouteBox WorkArea() const;
+  std::vector<int> GeometricKeys() const;
+
+  double FMargin = 10;
+  std::map<int, TRouteBox> FObstacles;
+  std::map<int, TConnector> FConnectors;
+  std::vector<TObstacleChange> FChanges;
+  std::vector<TLevel> FLevels;
+  TRouteBox FArea;
+  bool FLevelsStale = true;
+  TBoxIndex FPlain;
+  // Reused by every search, so that a search does not hash the graph's own vertices.
+  TSearchSpace FSpace;
+};

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "cad/platform/Streams.h"
+#include "cad/routing/ShapeRouting.h"
+#include "cad/shapes/LinkLine.h"
+#include "mouse_driver.h"
+
+namespace {
+
+// Boxes A and B joined right to left and bottom to bottom; box D lies below, off every route.
+class RoutingControl : public MouseTest {
+ protected:
+  RoutingControl() {
+    C.SetPageWidth(200);
+    C.SetPageHeight(150);
+    C.SetSideLinkPoints(true);
+    A = AddBox(C, 20, 100, 80, 140);
+    B = AddBox(C, 300, 100, 360, 140);
+    D = AddBox(C, 150, 300, 210, 340);
+    Lines = {Join(A, 1, B, 3), Join(A, 2, B, 2)};
+    C.SetAvoidShapes(true);
+    C.RerouteConnectors();
+  }
+
+  TMyLinkLine* Join(TMyShape* From, int FromLink, TMyShape* To, int ToLink) {
+    auto Owned = std::make_unique<TMyLinkLine>(&C);
+    TMyLinkLine* L = Owned.get();
+    L->SetVertices({From->GetLinkPoint(FromLink), To->GetLinkPoint(ToLink)});
+    L->SetConnectorEnds(From->Index(), FromLink, To->Index(), ToLink);
+    L->SetShapeId(C.NextShapeId());
+    std::unique_ptr<TMyShape> Shape = std::move(Owned);
+    C.AddShape(Shape);
+    From->AddLinkedLine(L->Index());
+    To->AddLinkedLine(L->Index());
+    return L;
+  }
+
+  std::vector<TArrMyPoint> Routes() const {
+    std::vector<TArrMyPoint> R;
+    for (const TMyLinkLine* L : Lines) R.push_back(L->Vertices());
+    return R;
+  }
+
+  static bool Cuts(const TArrMyPoint& P, const TMyShapeRect& R) {
+    for (size_t I = 1; I < P.size(); ++I) {
+      const float L = std::min(P[I].X, P[I - 1].X), H = std::max(P[I].X, P[I - 1].X);
+      const float T = std::min(P[I].Y, P[I - 1].Y), Bo = std::max(P[I].Y, P[I - 1].Y);
+      if (R.MinX < H && L < R.MaxX && R.MinY < Bo && T < R.MaxY) return true;
+      if (L == H && R.MinX < L && L < R.MaxX && R.MinY < Bo && T < R.MaxY) return true;
+      if (T == Bo && R.MinY < T && T < R.MaxY && R.MinX < H && L < R.MaxX) return true;
+    }
+    return false;
+  }
+
+  TMyRectangle *A = nullptr, *B = nullptr, *D = nullptr;
+  std::vector<TMyLinkLine*> Lines;
+};
+
+TEST_F(RoutingControl, ABoxMovedWhereNoRouteRunsChangesNone) {
+  const std::vector<TArrMyPoint> Before = Routes();
+  C.MoveShape(D, 12, -5);
+  C.UpdateLinkLines(D);
+  EXPECT_EQ(Before, Routes());
+  EXPECT_EQ(0, C.RerouteConnectors());
+}
+
+TEST_F(RoutingControl, ABoxDraggedOntoARoutePushesItAsideAndUndoPutsEveryRouteBack) {
+  const std::vector<TArrMyPoint> Before = Routes();
+  ASSERT_EQ(2u, Before[0].size());
+  Press(180, 320);
+  Move(180, 200);
+  Move(180, 120);
+  Release(180, 120);
+  ASSERT_EQ(100, int(D->GetPoint(0).Y));
+  EXPECT_NE(Before[0], Lines[0]->Vertices());
+  for (const TMyLinkLine* L : Lines) {
+    EXPECT_FALSE(Cuts(L->Vertices(), C.ShapesBounds({D}, 0)));
+    EXPECT_EQ(L->GetStartPoint(), L->Vertices().front());
+    EXPECT_EQ(L->GetEndPoint(), L->Vertices().back());
+  }
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(Before, Routes());
+}
+
+TEST_F(RoutingControl, DocumentsKeepTheSettingsAndTheRoutes) {
+  C.SetRouteMargin(14);
+  C.RerouteConnectors();
+  C.MoveShape(D, 0, -200);
+  C.UpdateLinkLines(D);
+  TMemoryStream Stream;
+  C.SaveToStream(Stream);
+  Stream.SetPosition(0);
+  TMyCAD Loaded;
+  Loaded.LoadFromStream(Stream);
+  EXPECT_TRUE(Loaded.AvoidShapes());
+  EXPECT_EQ(14, Loaded.RouteMargin());
+  for (const TMyLinkLine* L : Lines)
+    EXPECT_EQ(L->Vertices(), static_cast<TMyLinkLine*>(Loaded.ShapeByIndex(L->Index()))->Vertices());
+}
+
+TEST(RoutingObstacles, AreTheVisibleShapesWithAnArea) {
+  TMyCAD C;
+  const struct {
+    const char* ClassName;
+    bool Obstacle;
+  } Cases[] = {
+      {"TMyRectangle", true}, {"TMyEllipse", true},   {"TMyText", true},      {"TMyImage", true},
+      {"TMyPolygon", true},   {"TMyCombine", true},   {"TMyElliArc", true},   {"TMyGroup", false},
+      {"TMyLine", false},     {"TMyPolyLine", false}, {"TMyRuleLine", false}, {"TMyLinkLine", false},
+      {"TMyLinkPoint", false}, {"TMyLineLinkLine", false},
+  };
+  for (const auto& Case : Cases) {
+    std::unique_ptr<TMyShape> S = C.CreateShapeByClassName(Case.ClassName);
+    ASSERT_TRUE(S) << Case.ClassName;
+    EXPECT_EQ(Case.Obstacle, IsRouteObstacle(C, *S)) << Case.ClassName;
+  }
+  std::unique_ptr<TMyShape> Hidden = C.CreateShapeByClassName("TMyRectangle");
+  Hidden->SetVisible(false);
+  EXPECT_FALSE(IsRouteObstacle(C, *Hidden));
+  std::unique_ptr<TMyShape> OnHiddenLayer = C.CreateShapeByClassName("TMyRectangle");
+  C.SetLayerVisible(OnHiddenLayer->LayerId(), false);
+  EXPECT_FALSE(IsRouteObstacle(C, *OnHiddenLayer));
+}
+
+TEST(RoutingSettings, AreOffByDefaultAndTheMarginIsNeverNegative) {
+  TMyCAD C;
+  EXPECT_FALSE(C.AvoidShapes());
+  EXPECT_EQ(10, C.RouteMargin());
+  C.SetRouteMargin(-3);
+  EXPECT_EQ(0, C.RouteMargin());
+}
+
+}  // namespace
