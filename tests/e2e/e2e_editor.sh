@@ -19,16 +19,7 @@ cat > "$work/drive.sh" <<'DRIVE'
 set -euo pipefail
 app=$1; check=$2; work=$3
 source "$4"
-QT_QPA_PLATFORM=xcb "$app" "$work/diagram.mycad" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-win=$(timeout 60 xdotool search --sync --onlyvisible --name 'diagram.mycad.* - MyCADEditor$' | head -n 1)
-sleep 1
-xdotool windowfocus --sync "$win"
-shot start
-read -r OX OY < <("$check" "$work/start.png" origin)
-# at X Y: the window position of control point (X, Y).
-at() { echo $((OX + $1)) $((OY + $2)); }
+open_editor diagram.mycad
 
 key r
 click $(at 40 40); moveto $(at 90 80); click $(at 140 120)

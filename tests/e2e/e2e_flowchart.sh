@@ -19,15 +19,7 @@ cat > "$work/drive.sh" <<'DRIVE'
 set -euo pipefail
 app=$1; check=$2; work=$3
 source "$4"
-QT_QPA_PLATFORM=xcb "$app" "$work/flow.mycad" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-win=$(timeout 60 xdotool search --sync --onlyvisible --name 'flow.mycad.* - MyCADEditor$' | head -n 1)
-sleep 1
-xdotool windowfocus --sync "$win"
-shot start
-read -r OX OY < <("$check" "$work/start.png" origin)
-at() { echo $((OX + $1)) $((OY + $2)); }
+open_editor flow.mycad
 dblclick() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2; xdotool click --repeat 2 --delay 80 1; sleep 0.5; }
 # Window positions of the Flowchart bar's first buttons (the bar stands beside the palette).
 process="60 47"; decision="60 79"

@@ -20,15 +20,7 @@ cat > "$work/drive.sh" <<'DRIVE'
 set -euo pipefail
 app=$1; check=$2; work=$3
 source "$4"
-QT_QPA_PLATFORM=xcb "$app" "$work/session.mycad" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-win=$(timeout 60 xdotool search --sync --onlyvisible --name 'session.mycad.* - MyCADEditor$' | head -n 1)
-sleep 1
-xdotool windowfocus --sync "$win"
-shot start
-read -r OX OY < <("$check" "$work/start.png" origin)
-at() { echo $((OX + $1)) $((OY + $2)); }
+open_editor session.mycad
 # Window positions of the panels' controls at the window's fixed size of 1180 x 860.
 line_colour="878 87"; arrow="1010 390"; add_layer="858 817"; delete_layer="1110 817"
 steps=0

@@ -12,3 +12,17 @@ drag() {
 }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 shot() { import -window "$win" "$work/$1.png"; }
+# Starts the editor ($app) on $work/FILE and waits for its window: win, the control's
+# top-left OX OY in it (read from the first picture, start.png) and at X Y, the window
+# position of control point (X, Y). The editor is ended with the script.
+open_editor() {
+  QT_QPA_PLATFORM=xcb "$app" "$work/$1" &
+  pid=$!
+  trap 'kill $pid 2>/dev/null || true' EXIT
+  win=$(timeout 60 xdotool search --sync --onlyvisible --name "$1.* - MyCADEditor\$" | head -n 1)
+  sleep 1
+  xdotool windowfocus --sync "$win"
+  shot start
+  read -r OX OY < <("$check" "$work/start.png" origin)
+}
+at() { echo $((OX + $1)) $((OY + $2)); }
