@@ -166,6 +166,7 @@ void TEditorWindow::BuildViewMenu() {
     CAD().Invalidate();
   });
   FSnapAction = AddToggle(M, tr("&Snap to Grid"), false, [this](bool On) { CAD().SetSnap(On); });
+  FGuidesAction = AddToggle(M, tr("Snap to Sha&pes"), false, [this](bool On) { CAD().SetSnapToShapes(On); });
   FJumpsAction = AddToggle(M, tr("Line &Jumps"), false, [this](bool On) {
     CAD().SetCrossLine(On);
     CAD().Invalidate();
@@ -196,6 +197,7 @@ void TEditorWindow::ShowViewSettings() {
   };
   Show(FGridAction, C.GridOperation().GridShow());
   Show(FSnapAction, C.Snap());
+  Show(FGuidesAction, C.SnapToShapes());
   Show(FJumpsAction, C.CrossLine());
   Show(FRouteAction, C.AvoidShapes());
   Show(FSmoothAction, C.Antialiased());

@@ -105,6 +105,7 @@ class TEditorWindow : public QMainWindow {
   QAction* FGridAction = nullptr;
   QAction* FSmoothAction = nullptr;
   QAction* FSnapAction = nullptr;
+  QAction* FGuidesAction = nullptr;
   QAction* FJumpsAction = nullptr;
   QAction* FRouteAction = nullptr;
   QList<QAction*> FUnitActions;

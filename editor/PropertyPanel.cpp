@@ -25,6 +25,7 @@
 #include "cad/shapes/LinkLine.h"
 #include "cad/shapes/Text.h"
 #include "editor/ColorButton.h"
+#include "editor/Placement.h"
 #include "editor/SelectionEdit.h"
 
 namespace {
@@ -262,6 +263,20 @@ void TPropertyPanel::BuildPlacement(QVBoxLayout* Column) {
   FPlacementGroup = AddGroup(Column, tr("Shape"), Form);
   Form->addRow(FLocked = new QCheckBox(tr("Locked")));
   Form->addRow(FVisible = new QCheckBox(tr("Visible")));
+  const char* const Names[] = {"X", "Y", "Width", "Height"};
+  for (int I = 0; I < 4; ++I) {
+    auto* Spin = FPlacement[I] = new QDoubleSpinBox;
+    Spin->setObjectName(QStringLiteral("Placement%1").arg(QLatin1String(Names[I])));
+    Spin->setRange(-1e7, 1e7);
+    Spin->setDecimals(2);
+    Spin->setKeyboardTracking(false);
+    Form->addRow(tr(Names[I]), Spin);
+    connect(Spin, &QDoubleSpinBox::valueChanged, this, [this, I](double V) {
+      if (!SetPlacement(FCAD, TPlacementField(I), V)) return;
+      Refresh();
+      emit Edited();
+    });
+  }
   Form->addRow(tr("Angle"), FAngle = new QDoubleSpinBox);
   FAngle->setRange(-180, 180);
   FAngle->setDecimals(1);
@@ -334,4 +349,9 @@ void TPropertyPanel::ShowShape(TMyShape& S) {
   FLocked->setChecked(S.Locked());
   FVisible->setChecked(S.Visible());
   FAngle->setValue(Degrees(S.Angle()));
+  for (int I = 0; I < 4; ++I) {
+    FPlacement[I]->setEnabled(!S.IsConnector());
+    FPlacement[I]->setSuffix(UnitSuffix(FCAD));
+    FPlacement[I]->setValue(PlacementOf(FCAD, S, TPlacementField(I)));
+  }
 }

@@ -76,4 +76,6 @@ class TPropertyPanel : public QWidget {
   QCheckBox* FLocked;
   QCheckBox* FVisible;
   QDoubleSpinBox* FAngle;
+  // X, Y, width, height in the order of TPlacementField.
+  QDoubleSpinBox* FPlacement[4];
 };
