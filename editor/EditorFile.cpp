@@ -167,6 +167,7 @@ void TEditorWindow::ExportDialog() {
 void TEditorWindow::PrintPreview() {
   QPrinter Printer(QPrinter::HighResolution);
   QPrintPreviewDialog Dialog(&Printer, this);
+  Dialog.resize(size() * 4 / 5);
   connect(&Dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* P) {
     try {
       PrintDrawing(CAD(), *P);

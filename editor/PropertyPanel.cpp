@@ -122,6 +122,7 @@ double Degrees(double Radians) { return std::remainder(Radians * 180 / std::numb
 
 TPropertyPanel::TPropertyPanel(TMyCAD& CAD, QWidget* Parent) : QWidget(Parent), FCAD(CAD) {
   auto* Column = new QVBoxLayout(this);
+  BuildGeometry(Column);
   BuildLine(Column);
   BuildFill(Column);
   BuildArrows(Column);
@@ -258,11 +259,10 @@ void TPropertyPanel::BuildImage(QVBoxLayout* Column) {
           [OnImages](int V) { OnImages([V](TMyImage& I) { I.SetContrast(V); }); });
 }
 
-void TPropertyPanel::BuildPlacement(QVBoxLayout* Column) {
+// Position and size first: what people look for when they line shapes up by hand.
+void TPropertyPanel::BuildGeometry(QVBoxLayout* Column) {
   QFormLayout* Form;
-  FPlacementGroup = AddGroup(Column, tr("Shape"), Form);
-  Form->addRow(FLocked = new QCheckBox(tr("Locked")));
-  Form->addRow(FVisible = new QCheckBox(tr("Visible")));
+  FGeometryGroup = AddGroup(Column, tr("Position and size"), Form);
   const char* const Names[] = {"X", "Y", "Width", "Height"};
   for (int I = 0; I < 4; ++I) {
     auto* Spin = FPlacement[I] = new QDoubleSpinBox;
@@ -282,14 +282,22 @@ void TPropertyPanel::BuildPlacement(QVBoxLayout* Column) {
   FAngle->setDecimals(1);
   FAngle->setSuffix(QStringLiteral("°"));
   FAngle->setKeyboardTracking(false);
-  // The control passes locking and turning on to the members itself.
+  // The control passes turning on to the members itself.
+  connect(FAngle, &QDoubleSpinBox::valueChanged, this, [this](double Target) {
+    Apply(TReach::Selected, [Target](TMyShape& S) { S.SetAngle(float(Target * std::numbers::pi / 180 - S.Angle())); });
+  });
+}
+
+void TPropertyPanel::BuildPlacement(QVBoxLayout* Column) {
+  QFormLayout* Form;
+  FPlacementGroup = AddGroup(Column, tr("Shape"), Form);
+  Form->addRow(FLocked = new QCheckBox(tr("Locked")));
+  Form->addRow(FVisible = new QCheckBox(tr("Visible")));
+  // The control passes locking on to the members itself.
   connect(FLocked, &QCheckBox::clicked, this,
           [this](bool V) { Apply(TReach::Selected, [this, V](TMyShape& S) { FCAD.LockShape(&S, V); }); });
   connect(FVisible, &QCheckBox::clicked, this,
           [this](bool V) { Apply(TReach::WithMembers, [V](TMyShape& S) { S.SetVisible(V); }); });
-  connect(FAngle, &QDoubleSpinBox::valueChanged, this, [this](double Target) {
-    Apply(TReach::Selected, [Target](TMyShape& S) { S.SetAngle(float(Target * std::numbers::pi / 180 - S.Angle())); });
-  });
 }
 
 void TPropertyPanel::Apply(TReach Reach, const std::function<void(TMyShape&)>& Change) {
@@ -300,7 +308,7 @@ void TPropertyPanel::Apply(TReach Reach, const std::function<void(TMyShape&)>& C
 
 void TPropertyPanel::Refresh() {
   TMyShape* First = FCAD.Selected().empty() ? nullptr : FCAD.Selected().front();
-  for (QGroupBox* G : {FLineGroup, FFillGroup, FArrowGroup, FTextGroup, FImageGroup, FPlacementGroup})
+  for (QGroupBox* G : {FGeometryGroup, FLineGroup, FFillGroup, FArrowGroup, FTextGroup, FImageGroup, FPlacementGroup})
     G->setEnabled(First != nullptr);
   if (First) ShowShape(*First);
 }
