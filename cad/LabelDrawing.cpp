@@ -6,6 +6,7 @@
 #include "cad/MyCAD.h"
 #include "cad/ShapeClasses.h"
 #include "cad/geometry.h"
+#include "cad/shapes/RuleLine.h"
 
 namespace {
 
@@ -144,6 +145,16 @@ void LayOutInBox(const TMyShape& S, TCanvas& Canvas, TLabelLayout& L) {
   SetExtent(L, Sizes);
 }
 
+// Where the middle of a route label of Width x Height goes for the route point Mid: there,
+// or for a rule line beside it on the side away from the measurement, clear of the line.
+TMyPoint RouteLabelCentre(const TMyShape& S, const TMyPoint& Mid, int Width, int Height) {
+  const auto* Rule = dynamic_cast<const TMyRuleLine*>(&S);
+  if (!Rule) return Mid;
+  const TMyPoint N = Rule->AwayFromMeasurement();
+  const long double Reach = (Width * std::fabs(N.X) + Height * std::fabs(N.Y)) / 2.0L + kPatchMargin + 2;
+  return TMyPoint{float(Mid.X + N.X * Reach), float(Mid.Y + N.Y * Reach)};
+}
+
 // Centred on the point at LabelPosition along the route, upright, one line per paragraph.
 void LayOutOnRoute(const TMyShape& S, TCanvas& Canvas, TLabelLayout& L) {
   const double Zoom = S.CAD()->Zoom();
@@ -158,8 +169,8 @@ void LayOutOnRoute(const TMyShape& S, TCanvas& Canvas, TLabelLayout& L) {
     Width = std::max(Width, Size.X);
     LineHeight = std::max(LineHeight, Size.Y);
   }
-  const TMyPoint Mid = RoutePointAt(S, S.LabelPosition());
   const int Height = LineHeight * int(L.Lines.size());
+  const TMyPoint Mid = RouteLabelCentre(S, RoutePointAt(S, S.LabelPosition()), Width, Height);
   const int Left = RoundToInt(Mid.X - Width / 2.0L), Top = RoundToInt(Mid.Y - Height / 2.0L);
   for (size_t I = 0; I < L.Lines.size(); ++I)
     L.At.push_back(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,9 +193,9 @@ TEST(FlowShapeRecord, AnUnknownKindOrAMissingKindIsRefused) {
   EXPECT_THROW(Load(Read, Bytes), EReadError);
 }
 
-// Moving and turning preview the picture itself: the diamond's corner shows where it goes,
-// the box's corner does not.
-TEST(FlowShapePreview, MoveAndTurnShowThePicture) {
+// Moving, turning and resizing preview the picture itself: the diamond's corner shows where
+// it goes, the box's corner does not.
+TEST(FlowShapePreview, MoveTurnAndResizeShowThePicture) {
   TMyCAD C;
   auto* S = dynamic_cast<TMyFlowShape*>(richdrawing::Draw(C, "TMyFlowShape", {Point(100, 100), Point(300, 220)}));
   ASSERT_NE(S, nullptr);
@@ -205,23 +206,34 @@ TEST(FlowShapePreview, MoveAndTurnShowThePicture) {
         if (ColorToRGB(B.Pixel(X + DX, Y + DY)) != ColorToRGB(clWhite)) return true;
     return false;
   };
-  for (const bool Turn : {false, true}) {
-    SCOPED_TRACE(Turn ? "turn" : "move");
+  struct TCase {
+    const char* Name;
+    std::function<void(TCanvas&)> Preview;
+    TPoint Corner, BoxCorner;
+  };
+  const TCase Cases[] = {
+      {"move", [&](TCanvas& Cv) { S->DrawMovePreview(Cv, Point(0, 0), Point(10, 20)); }, Point(110, 180),
+       Point(110, 120)},
+      {"turn", [&](TCanvas& Cv) { S->DrawRotatePreview(Cv, TMyPoint{200, 160}, double(MyPi) / 2); },
+       Point(200, 60), Point(260, 60)},
+      {"resize",
+       [&](TCanvas& Cv) {
+         ASSERT_EQ(S->HotPointAt(Point(300, 220)), 2);
+         S->DrawResizePreview(Cv, Point(300, 220), Point(340, 260));
+       },
+       Point(220, 260), Point(340, 260)},
+  };
+  for (const TCase& K : Cases) {
+    SCOPED_TRACE(K.Name);
     TBitmap B;
     B.SetPixelFormat(TPixelFormat::pf32bit);
     B.SetSize(400, 400);
     B.Canvas().Brush().SetColor(clWhite);
     B.Canvas().FillRect(Rect(0, 0, 400, 400));
     B.Canvas().Pen().SetColor(clBlack);
-    if (Turn) {
-      S->DrawRotatePreview(B.Canvas(), TMyPoint{200, 160}, double(MyPi) / 2);
-      EXPECT_TRUE(InkNear(B, 200, 60)) << "the left corner turned to the top";
-      EXPECT_FALSE(InkNear(B, 260, 60)) << "no box corner";
-    } else {
-      S->DrawMovePreview(B.Canvas(), Point(0, 0), Point(10, 20));
-      EXPECT_TRUE(InkNear(B, 110, 180)) << "the left corner moved";
-      EXPECT_FALSE(InkNear(B, 110, 120)) << "no box corner";
-    }
+    K.Preview(B.Canvas());
+    EXPECT_TRUE(InkNear(B, K.Corner.X, K.Corner.Y)) << "a corner of the diamond";
+    EXPECT_FALSE(InkNear(B, K.BoxCorner.X, K.BoxCorner.Y)) << "no corner of the box";
   }
 }
 

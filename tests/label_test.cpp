@@ -129,6 +129,38 @@ TEST_F(LabelPaint, AConnectorLabelsBackgroundHidesTheLineUnderIt) {
   EXPECT_EQ(C.Selected()[0], Line);
 }
 
+// A rule line's label goes beside the line on the side its measurement is not on, whichever
+// way the line points: it neither covers the measurement nor sits on the line.
+TEST_F(LabelPaint, ARuleLinesLabelSitsOppositeItsMeasurement) {
+  const TPoint Ends[][2] = {{Point(40, 150), Point(300, 150)},   // right
+                            {Point(300, 150), Point(40, 150)},   // left
+                            {Point(200, 40), Point(200, 300)},   // down
+                            {Point(60, 60), Point(280, 260)}};   // diagonal
+  for (const auto& E : Ends) {
+    SCOPED_TRACE(std::to_string(E[0].X) + "," + std::to_string(E[0].Y) + " to " + std::to_string(E[1].X) + "," +
+                 std::to_string(E[1].Y));
+    TMyShape* Rule = richdrawing::Draw(C, "TMyRuleLine", {E[0], E[1]});
+    ASSERT_NE(Rule, nullptr);
+    Rule->SetLabel("Note");
+    TLabelLayout Layout;
+    ASSERT_TRUE(LayOutLabel(*Rule, Layout));
+    const TRect P = Layout.Patch;
+    Rule->SetLabel("");
+    const TInk Measurement = InkIn(Rect(0, 0, 420, 340));
+    ASSERT_GT(Measurement.Count, 10);
+    EXPECT_EQ(InkIn(P).Count, 0) << "the label covers the measurement";
+    // Which side of the line a point is on, by the sign of the cross product.
+    const auto Side = [&](double X, double Y) {
+      return (E[1].X - E[0].X) * (Y - E[0].Y) - (E[1].Y - E[0].Y) * (X - E[0].X);
+    };
+    const double MeasurementSide = Side(Measurement.CX, Measurement.CY);
+    for (const TPoint& Corner : {Point(P.Left, P.Top), Point(P.Right, P.Top), Point(P.Left, P.Bottom),
+                                 Point(P.Right, P.Bottom)})
+      EXPECT_LT(Side(Corner.X, Corner.Y) * MeasurementSide, 0) << "a corner on the line or the measurement's side";
+    C.DeleteShape(Rule->ShapeId(), false);
+  }
+}
+
 // Dragging a connector's label with the selecting tool slides it along the route to the
 // route's point nearest the mouse, selected or not, as one undo step; a click leaves it.
 TEST_F(LabelPaint, DraggingAConnectorsLabelSlidesItAlongTheRoute) {

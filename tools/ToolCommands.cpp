@@ -17,6 +17,7 @@
 
 #include "cad/MyCAD.h"
 #include "cad/document/Export.h"
+#include "cad/shapes/FlowShape.h"
 
 namespace {
 
@@ -34,9 +35,20 @@ bool LoadDocument(TMyCAD& CAD, const std::string& Path, std::ostream& Err) {
 const char* const kPageStyles[] = {"A0", "A1", "A2", "A3", "A4", "A5", "B3", "B4", "B5", "custom"};
 const char* const kUnits[] = {"pixel", "mm", "cm", "dm", "m", "inch"};
 
+// The flowchart pictures in the order of TFlowKind.
+const char* const kFlowKinds[] = {"process",      "decision",    "terminator", "data",     "document",
+                                  "predefined",   "manual_input", "preparation", "database", "off_page"};
+
 std::map<std::string, int> CountByClass(const TMyCAD& CAD) {
   std::map<std::string, int> Counts;
   for (int I = 0; I < CAD.ShapeCount(); ++I) ++Counts[CAD.ShapeByIndex(I)->ClassName()];
+  return Counts;
+}
+
+std::map<std::string, int> CountByFlowKind(const TMyCAD& CAD) {
+  std::map<std::string, int> Counts;
+  for (int I = 0; I < CAD.ShapeCount(); ++I)
+    if (const auto* F = dynamic_cast<const TMyFlowShape*>(CAD.ShapeByIndex(I))) ++Counts[kFlowKinds[size_t(F->Kind())]];
   return Counts;
 }
 
@@ -95,6 +107,8 @@ QJsonObject InfoJson(TMyCAD& CAD) {
     Layers.append(QJsonObject{{"id", L.LayerId}, {"name", QString::fromStdString(L.LayerName)}, {"visible", L.Visible}});
   QJsonObject Classes;
   for (const auto& [Name, Count] : CountByClass(CAD)) Classes[QString::fromStdString(Name)] = Count;
+  QJsonObject FlowKinds;
+  for (const auto& [Name, Count] : CountByFlowKind(CAD)) FlowKinds[QString::fromStdString(Name)] = Count;
   QJsonObject Info{{"page", Page},
                    {"zoom", CAD.Zoom()},
                    {"unit", kUnits[size_t(CAD.TheUNIT())]},
@@ -103,6 +117,7 @@ QJsonObject InfoJson(TMyCAD& CAD) {
                    {"current_layer", CAD.CurLayer()},
                    {"shapes", CAD.ShapeCount()},
                    {"classes", Classes},
+                   {"flow_kinds", FlowKinds},
                    {"user_data", CAD.UserData().Count()}};
   const auto Ends = ConnectorsByAttachedEnds(CAD);
   Info["connectors"] = QJsonObject{{"both_ends_attached", Ends[2]}, {"one_end_attached", Ends[1]}, {"free", Ends[0]}};
@@ -131,6 +146,9 @@ void InfoText(TMyCAD& CAD, std::ostream& Out) {
         << (L.LayerId == CAD.CurLayer() ? " (current)" : "") << "\n";
   Out << "Shapes: " << CAD.ShapeCount() << "\n";
   for (const auto& [Name, Count] : CountByClass(CAD)) Out << "  " << Name << ": " << Count << "\n";
+  const std::map<std::string, int> FlowKinds = CountByFlowKind(CAD);
+  if (!FlowKinds.empty()) Out << "Flowchart shapes:\n";
+  for (const auto& [Name, Count] : FlowKinds) Out << "  " << Name << ": " << Count << "\n";
   const auto Ends = ConnectorsByAttachedEnds(CAD);
   if (Ends[0] + Ends[1] + Ends[2] > 0)
     Out << "Connectors: " << Ends[2] << " attached at both ends, " << Ends[1] << " at one end, " << Ends[0] << " free\n";
@@ -149,7 +167,9 @@ void InfoText(TMyCAD& CAD, std::ostream& Out) {
 
 const std::vector<TToolCommand>& ToolCommands() {
   static const std::vector<TToolCommand> Commands = {
-      {"info", "Shows a document's page, zoom, layers, shapes by class and bounds.",
+      {"info",
+       "Shows a document's page, zoom, layers, shapes by class and flowchart picture, connectors, bounds and "
+       "labels.",
        {{"IN.mycad", "The document."}},
        {{"json", nullptr, "Writes the same as JSON."}},
        RunInfo},

@@ -152,23 +152,15 @@ void TMyFlowShape::AddCreationPoint(const TPoint& Pt) {
   if (!FLinkPoints.empty()) FLinkPoints = SideCentres();
 }
 
-void TMyFlowShape::DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) {
-  int DX, DY;
-  PointDelta(FromPt, ToPt, DX, DY);
+void TMyFlowShape::DrawPreviewOutline(TCanvas& Canvas, const std::array<TMyPoint, 4>& Corners, int DX,
+                                      int DY) const {
+  const TMyPoint C[4] = {Corners[0], Corners[1], Corners[2], Corners[3]};
+  const TBoxMap Map(C);
   std::vector<TPoint> Points;
-  Outline(Points);
+  ToDevice(Map, FlowOutline(FKind, Map.W(), Map.H()), Points);
+  if (Points.empty()) return;
+  Points.push_back(Points.front());
   for (TPoint& P : Points) P = TPoint{P.X + DX, P.Y + DY};
-  DrawPath(Canvas, Points);
-}
-
-void TMyFlowShape::DrawRotatePreview(TCanvas& Canvas, const TMyPoint& Center, long double Angle) {
-  std::vector<TPoint> Points;
-  Outline(Points);
-  for (TPoint& P : Points) {
-    TMyPoint R;
-    RotatePoint(PointToMyPoint(P), Center, R, float(Angle));
-    P = MyPointToPoint(R);
-  }
   DrawPath(Canvas, Points);
 }
 

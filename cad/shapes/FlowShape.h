@@ -32,9 +32,6 @@ class TMyFlowShape : public TMyRectangle {
   void SetKind(TFlowKind Value);
 
   void AddCreationPoint(const TPoint& Pt) override;
-  // Moving and turning show the picture; a resize shows the box being dragged.
-  void DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) override;
-  void DrawRotatePreview(TCanvas& Canvas, const TMyPoint& Center, long double Angle) override;
   void Paint(TCanvas& Canvas) override;
   bool FilledOutline(std::vector<TPoint>& Points) const override;
   bool ContainsPoint(TCanvas& Canvas, const TPoint& Pt) override;
@@ -52,6 +49,8 @@ class TMyFlowShape : public TMyRectangle {
   // Where the outline crosses the box's middle lines (top, right, bottom, left), then the
   // decision's side middles or the preparation's other corners.
   TArrMyPoint SideCentres() const override;
+  // Moving, turning and resizing show the picture's outline.
+  void DrawPreviewOutline(TCanvas& Canvas, const std::array<TMyPoint, 4>& Corners, int DX, int DY) const override;
 
  private:
   TFlowKind FKind = TFlowKind::fkProcess;

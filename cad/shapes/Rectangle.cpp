@@ -34,17 +34,6 @@ TCorners ScreenCorners(const TMyShape& S) {
   return {S.GetScreenPoint(0), S.GetScreenPoint(1), S.GetScreenPoint(2), S.GetScreenPoint(3)};
 }
 
-// The closed outline P0, P1, P2, P3, P0, shifted by (DX, DY), in whatever pen the caller
-// has prepared.
-void DrawOutline(TCanvas& Canvas, const TCorners& Corners, int DX = 0, int DY = 0) {
-  const auto At = [&](int I) {
-    const TPoint P = MyPointToPoint(Corners[size_t(I)]);
-    return TPoint{P.X + DX, P.Y + DY};
-  };
-  Canvas.MoveTo(At(0).X, At(0).Y);
-  for (int I : {1, 2, 3, 0}) Canvas.LineTo(At(I).X, At(I).Y);
-}
-
 // A box in its own frame: the pivot and angle of its rotation and the corners of its
 // bounds once turned straight.
 struct TBoxFrame {
@@ -154,20 +143,30 @@ void TMyRectangle::DrawCreatePreview(TCanvas& Canvas, const TPoint& StartPt, con
 void TMyRectangle::DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) {
   int DX, DY;
   PointDelta(FromPt, ToPt, DX, DY);
-  DrawOutline(Canvas, ScreenCorners(*this), DX, DY);
+  DrawPreviewOutline(Canvas, ScreenCorners(*this), DX, DY);
 }
 
 void TMyRectangle::DrawRotatePreview(TCanvas& Canvas, const TMyPoint& Center, long double Angle) {
   TCorners Corners = ScreenCorners(*this);
   for (TMyPoint& P : Corners) P = Turned(P, Center, float(Angle));
-  DrawOutline(Canvas, Corners);
+  DrawPreviewOutline(Canvas, Corners, 0, 0);
 }
 
 void TMyRectangle::DrawResizePreview(TCanvas& Canvas, const TPoint&, const TPoint& ToPt) {
   if (PointCount() < 4) return;
   TCorners Corners = ScreenCorners(*this);
   const TBoxFrame Frame = FrameOf(Corners, GetScreenCenter(), FAngle);
-  if (ResizeBox(Corners, FHotIndex, PointToMyPoint(ToPt), Frame)) DrawOutline(Canvas, Corners);
+  if (ResizeBox(Corners, FHotIndex, PointToMyPoint(ToPt), Frame)) DrawPreviewOutline(Canvas, Corners, 0, 0);
+}
+
+// The closed outline P0, P1, P2, P3, P0.
+void TMyRectangle::DrawPreviewOutline(TCanvas& Canvas, const TCorners& Corners, int DX, int DY) const {
+  const auto At = [&](int I) {
+    const TPoint P = MyPointToPoint(Corners[size_t(I)]);
+    return TPoint{P.X + DX, P.Y + DY};
+  };
+  Canvas.MoveTo(At(0).X, At(0).Y);
+  for (int I : {1, 2, 3, 0}) Canvas.LineTo(At(I).X, At(I).Y);
 }
 
 void TMyRectangle::DragHotPoint(const TMyPoint&, const TMyPoint& ToPt) {

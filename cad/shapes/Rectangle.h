@@ -5,6 +5,7 @@
 // drag direction. Rotation turns the stored corners in place.
 // Handles 0..3 are the corners, 4..7 the midpoints of the sides P0-P1, P1-P2, P2-P3, P3-P0.
 
+#include <array>
 #include <string>
 
 #include "cad/Shape.h"
@@ -56,6 +57,9 @@ class TMyRectangle : public TMyShape {
   // the middles of the sides P0-P1, P1-P2, P2-P3, P3-P0.
   virtual TArrMyPoint SideCentres() const;
   bool HasSideCentreLinks() const;
+  // What the move, turn and resize previews draw for the box whose device corners are
+  // Corners, shifted by (DX, DY), in the pen the caller has prepared: here the box itself.
+  virtual void DrawPreviewOutline(TCanvas& Canvas, const std::array<TMyPoint, 4>& Corners, int DX, int DY) const;
 
  private:
   // The zoomed handle positions; answers how many take part (4 or 8).

@@ -96,6 +96,14 @@ TMyRuleLine::TLabelFrame TMyRuleLine::Measure() {
   return Frame;
 }
 
+// The measurement sits above the line in the frame, so the frame's downward direction.
+TMyPoint TMyRuleLine::AwayFromMeasurement() const {
+  if (PointCount() < 2) return TMyPoint{0, 1};
+  const TLabelFrame Frame = LabelFrame();
+  const TMyPoint Down = Turned(TMyPoint{Frame.Center.X, Frame.Center.Y + 1}, Frame.Center, Frame.Angle);
+  return TMyPoint{Down.X - Frame.Center.X, Down.Y - Frame.Center.Y};
+}
+
 // Where the label's box starts, in the frame, for a label of the given size.
 TMyPoint TMyRuleLine::LabelOrigin(const TLabelFrame& Frame, const TPoint& Size) {
   const TMyPoint &Q0 = Frame.Q0, &Q1 = Frame.Q1;

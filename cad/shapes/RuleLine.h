@@ -24,6 +24,9 @@ class TMyRuleLine : public TMyLine {
   void Paint(TCanvas& Canvas) override;
   // Keeps Angle and Info as Paint sets them.
   void PaintHidden() override;
+  // The device unit vector across the line towards the side its measurement is not on,
+  // where a shape's label goes.
+  TMyPoint AwayFromMeasurement() const;
   // The arrow heads and the label's box.
   void AddOuterScreenPoints(std::vector<TMyPoint>& Points) const override;
   // The line record, then ShowUserInfo, TickStyle (bytes) and UserInfo (string).
