@@ -1,8 +1,8 @@
 #include "cad/arrange/SmartGuides.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 
 #include "cad/MyCAD.h"
 
