@@ -797,7 +797,7 @@ class TMyCAD {
   void MoveSelection(double DX, double DY);
   // Moves the drag point (X, Y) to where the guides put the bounds Moved, which lie as the
   // point Free, before any snapping, left them.
-  void GuideDragPoint(const TMyShapeRect& Moved, const TPoint& Free, bool Spacing, int& X, int& Y);
+  void GuideDragPoint(const TMyShapeRect& Moved, const TPoint& Free, bool Spacing, TGuideAxes Axes, int& X, int& Y);
   void SnapResizePoint(TPoint& P);
   void ShowGuides();
   void HideGuides();

@@ -28,7 +28,7 @@ void TMyCAD::SnapMovedSelection(int& X, int& Y) {
   if (!FSnapToShapes) return;
   const float DX = float(Free.X - FDownPoint.X), DY = float(Free.Y - FDownPoint.Y);
   B = {B.MinX + DX, B.MinY + DY, B.MaxX + DX, B.MaxY + DY};
-  GuideDragPoint(B, Free, true, X, Y);
+  GuideDragPoint(B, Free, true, TGuideAxes::Both, X, Y);
 }
 
 void TMyCAD::MovingMove(int X, int Y) {

@@ -42,10 +42,15 @@ void TMyCAD::ResizingMove(const TShiftState& Shift, int X, int Y) {
 void TMyCAD::SnapResizePoint(TPoint& P) {
   const TPoint Free = P;
   SnapPoint(P.X, P.Y);
-  if (FSnapToShapes) {
-    const float X = float(Free.X), Y = float(Free.Y);
-    GuideDragPoint({X, Y, X, Y}, Free, false, P.X, P.Y);
+  if (!FSnapToShapes) return;
+  // A box's side handle moves its side only: it snaps, and shows a guide, along that way.
+  TGuideAxes Axes = TGuideAxes::Both;
+  if (FCurShape && IsBoxShape(FCurShape) && FCurShape->FHotIndex >= 4) {
+    const TMyPoint C = FCurShape->GetScreenCenter();
+    Axes = std::fabs(FDownPoint.X - C.X) > std::fabs(FDownPoint.Y - C.Y) ? TGuideAxes::X : TGuideAxes::Y;
   }
+  const float X = float(Free.X), Y = float(Free.Y);
+  GuideDragPoint({X, Y, X, Y}, Free, false, Axes, P.X, P.Y);
 }
 
 void TMyCAD::ResizingRelease(const TShiftState& Shift, int X, int Y) {

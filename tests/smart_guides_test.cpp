@@ -130,6 +130,22 @@ TEST_F(SmartGuidesTest, AResizeHandleSnapsToAnEdgeOfAnotherShape) {
   EXPECT_EQ(20, BoundsOf(C, M).MinX);
 }
 
+TEST_F(SmartGuidesTest, ASideHandleSnapsAndShowsGuidesOnlyTheWayItMoves) {
+  AddBox(C, 100, 100, 160, 140);
+  TMyShape* M = AddBox(C, 20, 200, 60, 230);
+  Click(40, 215);
+  C.Repaint();
+  const QRgb Bottom = Screen().pixel(130, 140);  // the other box's bottom edge
+  Press(60, 215);                                // the right side's handle
+  Move(80, 180);
+  Move(97, 143);  // 3 pixels from x = 100, and from y = 140, which a side handle cannot use
+  EXPECT_EQ(Bottom, Screen().pixel(130, 140)) << "no guide along the bottom edge";
+  Release(97, 143);
+  EXPECT_EQ(100, BoundsOf(C, M).MaxX);
+  EXPECT_EQ(200, BoundsOf(C, M).MinY);
+  EXPECT_EQ(230, BoundsOf(C, M).MaxY);
+}
+
 TEST_F(SmartGuidesTest, AGuideLineShowsWhileDraggingAndLeavesNothingBehind) {
   AddBox(C, 100, 100, 160, 140);
   TMyShape* M = AddBox(C, 20, 200, 60, 230);

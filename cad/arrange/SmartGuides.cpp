@@ -134,11 +134,11 @@ std::vector<TSpan> SpansOf(const std::vector<TMyShapeRect>& Boxes, bool AlongX) 
 }  // namespace
 
 TGuideSnap FindGuides(const TMyShapeRect& Moving, const std::vector<TMyShapeRect>& Others, float Distance,
-                      bool Spacing) {
+                      bool Spacing, TGuideAxes Axes) {
   TGuideSnap G;
   const std::vector<TSpan> ByX = SpansOf(Others, true), ByY = SpansOf(Others, false);
-  const TAxisHit X = FindAxis(SpanOf(Moving, true), ByX, Distance, Spacing);
-  const TAxisHit Y = FindAxis(SpanOf(Moving, false), ByY, Distance, Spacing);
+  const TAxisHit X = Axes != TGuideAxes::Y ? FindAxis(SpanOf(Moving, true), ByX, Distance, Spacing) : TAxisHit{};
+  const TAxisHit Y = Axes != TGuideAxes::X ? FindAxis(SpanOf(Moving, false), ByY, Distance, Spacing) : TAxisHit{};
   G.SnappedX = X.Found;
   G.SnappedY = Y.Found;
   G.DX = X.D;
@@ -161,7 +161,7 @@ void TSmartGuides::Reset() {
   FShown.clear();
 }
 
-TGuideSnap TSmartGuides::Snap(const TMyCAD& CAD, const TMyShapeRect& Moving, bool Spacing) {
+TGuideSnap TSmartGuides::Snap(const TMyCAD& CAD, const TMyShapeRect& Moving, bool Spacing, TGuideAxes Axes) {
   if (!FCollected) {
     // What is dragged does not guide itself: the selection, its members, connectors (their
     // routes follow the boxes) and what cannot be seen.
@@ -174,7 +174,7 @@ TGuideSnap TSmartGuides::Snap(const TMyCAD& CAD, const TMyShapeRect& Moving, boo
     }
     FCollected = true;
   }
-  return FindGuides(Moving, FOthers, CAD.SnapDistance(), Spacing);
+  return FindGuides(Moving, FOthers, CAD.SnapDistance(), Spacing, Axes);
 }
 
 void TSmartGuides::Show(TCanvas& Canvas, const std::vector<TGuideLine>& Lines) {
@@ -197,8 +197,9 @@ void TSmartGuides::Show(TCanvas& Canvas, const std::vector<TGuideLine>& Lines) {
 
 // The control's side: the drag and resize code asks here where the guides put the point.
 
-void TMyCAD::GuideDragPoint(const TMyShapeRect& Moved, const TPoint& Free, bool Spacing, int& X, int& Y) {
-  FGuideSnap = FGuides.Snap(*this, Moved, Spacing);
+void TMyCAD::GuideDragPoint(const TMyShapeRect& Moved, const TPoint& Free, bool Spacing, TGuideAxes Axes, int& X,
+                            int& Y) {
+  FGuideSnap = FGuides.Snap(*this, Moved, Spacing, Axes);
   FGuideRest = {0, 0};
   if (FGuideSnap.SnappedX) {
     X = Free.X + RoundToInt(FGuideSnap.DX);

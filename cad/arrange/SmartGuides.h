@@ -22,11 +22,14 @@ struct TGuideSnap {
   std::vector<TGuideLine> Lines;
 };
 
+// Which way the moving bounds may snap: a box's side handle moves along one axis only.
+enum class TGuideAxes { Both, X, Y };
+
 // The smallest move of Moving within Distance of a guide, per axis. With Spacing, a box
 // between two neighbours, or beside a pair, snaps to the gap they show; a dragged handle
 // (a box without size) only aligns.
 TGuideSnap FindGuides(const TMyShapeRect& Moving, const std::vector<TMyShapeRect>& Others, float Distance,
-                      bool Spacing);
+                      bool Spacing, TGuideAxes Axes = TGuideAxes::Both);
 
 // The guides of one drag: the other shapes' bounds are taken at its first move, and the
 // lines shown are XOR-drawn so that drawing them again takes them away.
@@ -34,7 +37,7 @@ class TSmartGuides {
  public:
   // Forgets the bounds and the lines shown: a new press, or the screen was repainted.
   void Reset();
-  TGuideSnap Snap(const TMyCAD& CAD, const TMyShapeRect& Moving, bool Spacing);
+  TGuideSnap Snap(const TMyCAD& CAD, const TMyShapeRect& Moving, bool Spacing, TGuideAxes Axes);
   void Show(TCanvas& Canvas, const std::vector<TGuideLine>& Lines);
   void Hide(TCanvas& Canvas) { Show(Canvas, {}); }
 
