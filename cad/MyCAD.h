@@ -23,6 +23,7 @@
 #include "cad/UndoStack.h"
 #include "cad/UserData.h"
 #include "cad/arrange/Arrange.h"
+#include "cad/arrange/SmartGuides.h"
 #include "cad/platform/Controls.h"
 #include "cad/platform/Graphics.h"
 #include "cad/platform/Limits.h"
@@ -378,6 +379,12 @@ class TMyCAD {
   uint8_t SnapPixels() const { return FSnapPixels; }
   // Accepted only when smaller than both grid spacings.
   void SetSnapPixels(uint8_t Value);
+  // Smart guides while moving and resizing: edges, centres and equal gaps of the other
+  // shapes pull the moving bounds within SnapDistance device pixels.
+  bool SnapToShapes() const { return FSnapToShapes; }
+  void SetSnapToShapes(bool Value) { FSnapToShapes = Value; }
+  uint8_t SnapDistance() const { return FSnapDistance; }
+  void SetSnapDistance(uint8_t Value) { FSnapDistance = Value; }
   TDragMode DragMode() const { return FDragMode; }
   void SetDragMode(TDragMode Value) { FDragMode = Value; }
   bool DragTrace() const { return FDragTrace; }
@@ -787,7 +794,13 @@ class TMyCAD {
   void MovingMove(int X, int Y);
   void LockSelectionInside();
   void MovingRelease(int X, int Y);
-  void MoveSelection(int DX, int DY);
+  void MoveSelection(double DX, double DY);
+  // Moves the drag point (X, Y) to where the guides put the bounds Moved, which lie as the
+  // point Free, before any snapping, left them.
+  void GuideDragPoint(const TMyShapeRect& Moved, const TPoint& Free, bool Spacing, TGuideAxes Axes, int& X, int& Y);
+  void SnapResizePoint(TPoint& P);
+  void ShowGuides();
+  void HideGuides();
   void InfoMove(int X, int Y);
   void InfoRelease(int X, int Y);
   // Whether the press lies on the label of a line or connector S that the selecting tool
@@ -937,6 +950,12 @@ class TMyCAD {
   bool FSnap = true;
   bool FSnapShape = false;
   uint8_t FSnapPixels = 4;
+  bool FSnapToShapes = false;
+  uint8_t FSnapDistance = 6;
+  TSmartGuides FGuides;
+  TGuideSnap FGuideSnap;
+  // What the whole-pixel drag point leaves of the guides' move, added at the release.
+  TMyPoint FGuideRest;
   TDragMode FDragMode = TDragMode::dgBoth;
   bool FDragTrace = true;
   bool FLockBound = false;

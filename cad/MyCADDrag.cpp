@@ -18,14 +18,23 @@ TMyPoint InfoMarkerAt(const TPoint& P, const TMyPoint& InfoPos, const TPoint& Do
 
 // Moves the drag point so that the selection's bounds, moved with it, snap.
 void TMyCAD::SnapMovedSelection(int& X, int& Y) {
-  TRect R = ShapeRectToRect(ShapesScreenBounds(FSelected, SelectedCount() - 1));
-  OffsetRect(R, X - FDownPoint.X, Y - FDownPoint.Y);
-  SnapRect(R, X, Y);
+  TMyShapeRect B = ShapesScreenBounds(FSelected, SelectedCount() - 1);
+  const TPoint Free = Point(X, Y);
+  if (FSnap || FSnapShape) {
+    TRect R = ShapeRectToRect(B);
+    OffsetRect(R, X - FDownPoint.X, Y - FDownPoint.Y);
+    SnapRect(R, X, Y);
+  }
+  if (!FSnapToShapes) return;
+  const float DX = float(Free.X - FDownPoint.X), DY = float(Free.Y - FDownPoint.Y);
+  B = {B.MinX + DX, B.MinY + DY, B.MaxX + DX, B.MaxY + DY};
+  GuideDragPoint(B, Free, true, TGuideAxes::Both, X, Y);
 }
 
 void TMyCAD::MovingMove(int X, int Y) {
   const TPoint Old = FCurPoint;
-  if ((FSnap || FSnapShape) && Point(X, Y) != FDownPoint) SnapMovedSelection(X, Y);
+  FGuideSnap = {};
+  if ((FSnap || FSnapShape || FSnapToShapes) && Point(X, Y) != FDownPoint) SnapMovedSelection(X, Y);
   if (FLockBound) {
     FCurPoint = Point(X, Y);
     LockSelectionInside();
@@ -42,6 +51,7 @@ void TMyCAD::MovingMove(int X, int Y) {
     FireUserPointEvent(OnShapeMouseDragging, S, FCurPoint);
     if (Trace) S->DrawMovePreview(Canvas(), FDownPoint, FCurPoint);
   }
+  ShowGuides();
 }
 
 // Keeps the mouse where the selection's bounds stay inside the control.
@@ -59,6 +69,7 @@ void TMyCAD::LockSelectionInside() {
 // Only what the move changed is repainted: the selection and its connectors where they were
 // and where they are, and the outlines the drag left on the screen.
 void TMyCAD::MovingRelease(int X, int Y) {
+  HideGuides();
   ApplyDragMode(FDownPoint, FCurPoint);
   TDirtyRegion Dirty;
   for (const TMyShape* S : FSelected) {
@@ -67,13 +78,17 @@ void TMyCAD::MovingRelease(int X, int Y) {
   }
   if (FCurPoint != FDownPoint) {
     FModified = true;
-    if (FSnap || FSnapShape) {
+    if (FSnap || FSnapShape || FSnapToShapes) {
       SnapMovedSelection(X, Y);
       FCurPoint = Point(X, Y);
       ApplyDragMode(FDownPoint, FCurPoint);
     }
+    // The guides' fraction of a pixel makes the bounds meet exactly, unless the drag mode
+    // took the snapped point back.
+    const TMyPoint Rest = FCurPoint == Point(X, Y) ? FGuideRest : TMyPoint{};
+    FGuideRest = {};
     RecordHistory(FSelected, "ACT_CHANGE");
-    MoveSelection(FCurPoint.X - FDownPoint.X, FCurPoint.Y - FDownPoint.Y);
+    MoveSelection(FCurPoint.X - FDownPoint.X + (double)Rest.X, FCurPoint.Y - FDownPoint.Y + (double)Rest.Y);
     // The host may still shift the result: the selection follows its change of the point.
     const TPoint Saved = FCurPoint;
     FireUserPointEvent(OnShapeMouseDragged, FCurShape, FCurPoint);
@@ -84,7 +99,7 @@ void TMyCAD::MovingRelease(int X, int Y) {
   Invalidate(Dirty.Rects(*this));
 }
 
-void TMyCAD::MoveSelection(int DX, int DY) {
+void TMyCAD::MoveSelection(double DX, double DY) {
   for (TMyShape* S : FSelected) MoveShape(S, DX, DY);
   for (TMyShape* S : FSelected) UpdateLinkLines(S);
 }

@@ -10,6 +10,7 @@ void TMyCAD::MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int
   if (Button != TMouseButton::mbLeft || FAction == TCADAction::caNone) return;
   FPressPoint = FDownPoint = Point(X, Y);
   FCurPoint = FDownPoint;
+  FGuides.Reset();
   FMousePressed = true;
   FChildShape = nullptr;
   FUnderShape = nullptr;

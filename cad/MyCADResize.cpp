@@ -25,7 +25,8 @@ void TMyCAD::ResizingMove(const TShiftState& Shift, int X, int Y) {
   PrepareXorDotCanvas(Canvas());
   S->DrawResizePreview(Canvas(), FDownPoint, FCurPoint);
   FCurPoint = Point(X, Y);
-  if (!S->IsConnector()) SnapPoint(FCurPoint.X, FCurPoint.Y);
+  FGuideSnap = {};
+  if (!S->IsConnector()) SnapResizePoint(FCurPoint);
   ConstrainResizePoint(Shift, S, FCurPoint);
   const TPoint Saved = FCurPoint;
   FireUserPointEvent(OnShapeMouseResizing, S, FCurPoint);
@@ -35,9 +36,25 @@ void TMyCAD::ResizingMove(const TShiftState& Shift, int X, int Y) {
   std::string Text;
   S->GetSizeText(FDownPoint, FCurPoint, Text);
   ShowValue(Text);
+  ShowGuides();
+}
+
+void TMyCAD::SnapResizePoint(TPoint& P) {
+  const TPoint Free = P;
+  SnapPoint(P.X, P.Y);
+  if (!FSnapToShapes) return;
+  // A box's side handle moves its side only: it snaps, and shows a guide, along that way.
+  TGuideAxes Axes = TGuideAxes::Both;
+  if (FCurShape && IsBoxShape(FCurShape) && FCurShape->FHotIndex >= 4) {
+    const TMyPoint C = FCurShape->GetScreenCenter();
+    Axes = std::fabs(FDownPoint.X - C.X) > std::fabs(FDownPoint.Y - C.Y) ? TGuideAxes::X : TGuideAxes::Y;
+  }
+  const float X = float(Free.X), Y = float(Free.Y);
+  GuideDragPoint({X, Y, X, Y}, Free, false, Axes, P.X, P.Y);
 }
 
 void TMyCAD::ResizingRelease(const TShiftState& Shift, int X, int Y) {
+  HideGuides();
   // A click on a handle only picks it: the handle would otherwise jump to the mouse.
   if (ReleasedWherePressed(X, Y)) {
     FAction = FResumeAction;
@@ -45,7 +62,7 @@ void TMyCAD::ResizingRelease(const TShiftState& Shift, int X, int Y) {
     return;
   }
   FModified = true;
-  if (FShapeTool != TDrawTool::SpLinkLine) SnapPoint(FCurPoint.X, FCurPoint.Y);
+  if (FShapeTool != TDrawTool::SpLinkLine) SnapResizePoint(FCurPoint);
   if (TMyShape* S = FCurShape) {
     RecordHistory({S}, "ACT_CHANGE");
     const bool Box = IsBoxShape(S);

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSettings>
 #include <algorithm>
@@ -16,7 +17,9 @@
 #include "cad/document/Export.h"
 #include "cad/platform/Streams.h"
 #include "cad/qt/Print.h"
+#include "editor/Autosave.h"
 #include "editor/EditorWindow.h"
+#include "editor/ExportDialog.h"
 
 namespace {
 
@@ -87,6 +90,7 @@ bool TEditorWindow::SaveTo(const QString& FileName) {
   }
   SetFileName(QFileInfo(FileName).absoluteFilePath());
   SetModified(false);
+  FAutosave->Discard();
   AddRecentFile(FFileName);
   return true;
 }
@@ -95,6 +99,7 @@ bool TEditorWindow::SaveTo(const QString& FileName) {
 void TEditorWindow::DrawingReplaced(const QString& FileName) {
   SetFileName(FileName);
   SetModified(false);
+  FAutosave->Discard();
   if (!FileName.isEmpty()) AddRecentFile(FileName);
   TMyCAD& C = CAD();
   if (C.Zoom() < C.MinZoom() || C.Zoom() > C.MaxZoom()) SetZoom(std::clamp(C.Zoom(), C.MinZoom(), C.MaxZoom()));
@@ -142,19 +147,35 @@ void TEditorWindow::RebuildRecentMenu() {
 }
 
 // Format is "png", "svg" or "pdf"; the picture covers the selection when there is one.
-void TEditorWindow::ExportAs(const QString& Format) {
+void TEditorWindow::ExportDialog() {
+  TExportDialog Dialog(CAD().SelectedCount() > 0, this);
+  if (Dialog.exec() != QDialog::Accepted) return;
+  const QString Format = Dialog.Format();
   const QString Suggested = QFileInfo(FFileName.isEmpty() ? tr("Untitled") : FFileName).completeBaseName() + '.' + Format;
   QString Name = QFileDialog::getSaveFileName(this, tr("Export %1").arg(Format.toUpper()), Suggested,
                                               tr("%1 files (*.%2)").arg(Format.toUpper(), Format));
   if (Name.isEmpty()) return;
   if (QFileInfo(Name).suffix().compare(Format, Qt::CaseInsensitive) != 0) Name += '.' + Format;
-  TExportOptions Options;
-  Options.SelectionOnly = CAD().SelectedCount() > 0;
   try {
-    ExportToFile(CAD(), Name.toStdString(), Options);
+    ExportToFile(CAD(), Name.toStdString(), Dialog.Options());
   } catch (const std::exception& E) {
     QMessageBox::warning(this, tr("Export"), tr("%1 cannot be written:\n%2").arg(Name, QString::fromStdString(E.what())));
   }
+}
+
+// The preview lays the sheet out as printing does: the same call paints its pages.
+void TEditorWindow::PrintPreview() {
+  QPrinter Printer(QPrinter::HighResolution);
+  QPrintPreviewDialog Dialog(&Printer, this);
+  Dialog.resize(size() * 4 / 5);
+  connect(&Dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* P) {
+    try {
+      PrintDrawing(CAD(), *P);
+    } catch (const std::exception& E) {
+      QMessageBox::warning(this, tr("Print Preview"), tr("The drawing cannot be printed:\n%1").arg(QString::fromStdString(E.what())));
+    }
+  });
+  Dialog.exec();
 }
 
 void TEditorWindow::PrintDialog() {

@@ -16,6 +16,7 @@
 #include "cad/qt/MyCADView.h"
 #include "editor/EditorWindow.h"
 #include "editor/PageSetupDialog.h"
+#include "editor/ShortcutsDialog.h"
 
 namespace {
 
@@ -76,7 +77,13 @@ void TEditorWindow::BuildMenus() {
   BuildEditMenu();
   BuildViewMenu();
   BuildArrangeMenu();
+  BuildHelpMenu();
   BuildContextMenu();
+}
+
+void TEditorWindow::BuildHelpMenu() {
+  QMenu* M = menuBar()->addMenu(tr("&Help"));
+  AddCommand(M, tr("&Keyboard Shortcuts..."), {}, [this] { TShortcutsDialog(*this, this).exec(); });
 }
 
 void TEditorWindow::BuildFileMenu() {
@@ -88,12 +95,11 @@ void TEditorWindow::BuildFileMenu() {
   AddCommand(M, tr("&Save"), QKeySequence::Save, [this] { Save(); });
   AddCommand(M, tr("Save &As..."), QKeySequence(tr("Ctrl+Shift+S")), [this] { SaveAs(); });
   M->addSeparator();
-  QMenu* Export = M->addMenu(tr("&Export"));
-  for (const char* Format : {"png", "svg", "pdf"})
-    AddCommand(Export, tr("%1...").arg(QString::fromLatin1(Format).toUpper()), {},
-               [this, Format] { ExportAs(QString::fromLatin1(Format)); });
+  AddCommand(M, tr("&Export..."), QKeySequence(tr("Ctrl+E")), [this] { ExportDialog(); });
+  AddCommand(M, tr("Print Pre&view..."), {}, [this] { PrintPreview(); });
   AddCommand(M, tr("&Print..."), QKeySequence::Print, [this] { PrintDialog(); });
   AddCommand(M, tr("Page Set&up..."), {}, [this] { PageSetup(); });
+  AddCommand(M, tr("Auto&save Interval..."), {}, [this] { AutosavePreference(); });
   M->addSeparator();
   AddCommand(M, tr("&Quit"), QKeySequence(tr("Ctrl+Q")), [this] { close(); });
 }
@@ -166,6 +172,7 @@ void TEditorWindow::BuildViewMenu() {
     CAD().Invalidate();
   });
   FSnapAction = AddToggle(M, tr("&Snap to Grid"), false, [this](bool On) { CAD().SetSnap(On); });
+  FGuidesAction = AddToggle(M, tr("Snap to Sha&pes"), false, [this](bool On) { CAD().SetSnapToShapes(On); });
   FJumpsAction = AddToggle(M, tr("Line &Jumps"), false, [this](bool On) {
     CAD().SetCrossLine(On);
     CAD().Invalidate();
@@ -196,6 +203,7 @@ void TEditorWindow::ShowViewSettings() {
   };
   Show(FGridAction, C.GridOperation().GridShow());
   Show(FSnapAction, C.Snap());
+  Show(FGuidesAction, C.SnapToShapes());
   Show(FJumpsAction, C.CrossLine());
   Show(FRouteAction, C.AvoidShapes());
   Show(FSmoothAction, C.Antialiased());

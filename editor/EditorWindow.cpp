@@ -36,6 +36,7 @@ TEditorWindow::TEditorWindow(QWidget* Parent)
   connect(new TImageDropTarget(*FWidget), &TImageDropTarget::ImagesAdded, this, &TEditorWindow::DrawingChanged);
   resize(1180, 860);
   KeepBlankDrawing();
+  StartAutosave();
   UpdateTitle();
   ShowHistory();
   RefreshNow();
@@ -80,6 +81,7 @@ void TEditorWindow::SetUpControl() {
   C.SetShapeTool(TDrawTool::SpSelecting);
   C.SetUndoRedoSize(kUndoSteps);
   C.SetAntialiased(true);
+  C.SetSnapToShapes(true);
   ApplyQuietHandles();
 }
 

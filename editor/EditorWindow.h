@@ -8,6 +8,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class TAutosave;
 class TLayersPanel;
 class TMemoryStream;
 class TMyCAD;
@@ -39,6 +40,11 @@ class TEditorWindow : public QMainWindow {
   void StartWith(const QString& FileName);
   bool OpenFile(const QString& FileName);
   bool SaveTo(const QString& FileName);
+  // Offers the drawings autosaved by editors that ended without saving, one by one, and
+  // removes their recovery files once each has been answered.
+  void OfferRecovery();
+  // Shows the autosaved drawing as the unsaved changes to Original (empty: Untitled).
+  void Restore(const QString& RecoveryFile, const QString& Original);
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -54,6 +60,7 @@ class TEditorWindow : public QMainWindow {
   void BuildEditMenu();
   void BuildViewMenu();
   void BuildArrangeMenu();
+  void BuildHelpMenu();
   // A right click with the selecting tools: the shape commands over a shape (which becomes
   // the selection unless it is in it), the page commands over empty page.
   void BuildContextMenu();
@@ -78,8 +85,11 @@ class TEditorWindow : public QMainWindow {
   bool MaybeSave();
   void AddRecentFile(const QString& FileName);
   void RebuildRecentMenu();
-  void ExportAs(const QString& Format);
+  void ExportDialog();
+  void PrintPreview();
   void PrintDialog();
+  void StartAutosave();
+  void AutosavePreference();
 
   void ShowHistory();
   // The point of the page in the middle of the view stays there.
@@ -105,10 +115,12 @@ class TEditorWindow : public QMainWindow {
   QAction* FGridAction = nullptr;
   QAction* FSmoothAction = nullptr;
   QAction* FSnapAction = nullptr;
+  QAction* FGuidesAction = nullptr;
   QAction* FJumpsAction = nullptr;
   QAction* FRouteAction = nullptr;
   QList<QAction*> FUnitActions;
   std::unique_ptr<TMemoryStream> FBlankDrawing;
+  TAutosave* FAutosave = nullptr;
   QString FFileName;
   bool FModified = false;
   bool FRefreshPending = false;

@@ -25,6 +25,7 @@
 #include "cad/shapes/LinkLine.h"
 #include "cad/shapes/Text.h"
 #include "editor/ColorButton.h"
+#include "editor/Placement.h"
 #include "editor/SelectionEdit.h"
 
 namespace {
@@ -121,6 +122,7 @@ double Degrees(double Radians) { return std::remainder(Radians * 180 / std::numb
 
 TPropertyPanel::TPropertyPanel(TMyCAD& CAD, QWidget* Parent) : QWidget(Parent), FCAD(CAD) {
   auto* Column = new QVBoxLayout(this);
+  BuildGeometry(Column);
   BuildLine(Column);
   BuildFill(Column);
   BuildArrows(Column);
@@ -257,24 +259,45 @@ void TPropertyPanel::BuildImage(QVBoxLayout* Column) {
           [OnImages](int V) { OnImages([V](TMyImage& I) { I.SetContrast(V); }); });
 }
 
-void TPropertyPanel::BuildPlacement(QVBoxLayout* Column) {
+// Position and size first: what people look for when they line shapes up by hand.
+void TPropertyPanel::BuildGeometry(QVBoxLayout* Column) {
   QFormLayout* Form;
-  FPlacementGroup = AddGroup(Column, tr("Shape"), Form);
-  Form->addRow(FLocked = new QCheckBox(tr("Locked")));
-  Form->addRow(FVisible = new QCheckBox(tr("Visible")));
+  FGeometryGroup = AddGroup(Column, tr("Position and size"), Form);
+  const char* const Names[] = {"X", "Y", "Width", "Height"};
+  for (int I = 0; I < 4; ++I) {
+    auto* Spin = FPlacement[I] = new QDoubleSpinBox;
+    Spin->setObjectName(QStringLiteral("Placement%1").arg(QLatin1String(Names[I])));
+    Spin->setRange(-1e7, 1e7);
+    Spin->setDecimals(2);
+    Spin->setKeyboardTracking(false);
+    Form->addRow(tr(Names[I]), Spin);
+    connect(Spin, &QDoubleSpinBox::valueChanged, this, [this, I](double V) {
+      if (!SetPlacement(FCAD, TPlacementField(I), V)) return;
+      Refresh();
+      emit Edited();
+    });
+  }
   Form->addRow(tr("Angle"), FAngle = new QDoubleSpinBox);
   FAngle->setRange(-180, 180);
   FAngle->setDecimals(1);
   FAngle->setSuffix(QStringLiteral("°"));
   FAngle->setKeyboardTracking(false);
-  // The control passes locking and turning on to the members itself.
+  // The control passes turning on to the members itself.
+  connect(FAngle, &QDoubleSpinBox::valueChanged, this, [this](double Target) {
+    Apply(TReach::Selected, [Target](TMyShape& S) { S.SetAngle(float(Target * std::numbers::pi / 180 - S.Angle())); });
+  });
+}
+
+void TPropertyPanel::BuildPlacement(QVBoxLayout* Column) {
+  QFormLayout* Form;
+  FPlacementGroup = AddGroup(Column, tr("Shape"), Form);
+  Form->addRow(FLocked = new QCheckBox(tr("Locked")));
+  Form->addRow(FVisible = new QCheckBox(tr("Visible")));
+  // The control passes locking on to the members itself.
   connect(FLocked, &QCheckBox::clicked, this,
           [this](bool V) { Apply(TReach::Selected, [this, V](TMyShape& S) { FCAD.LockShape(&S, V); }); });
   connect(FVisible, &QCheckBox::clicked, this,
           [this](bool V) { Apply(TReach::WithMembers, [V](TMyShape& S) { S.SetVisible(V); }); });
-  connect(FAngle, &QDoubleSpinBox::valueChanged, this, [this](double Target) {
-    Apply(TReach::Selected, [Target](TMyShape& S) { S.SetAngle(float(Target * std::numbers::pi / 180 - S.Angle())); });
-  });
 }
 
 void TPropertyPanel::Apply(TReach Reach, const std::function<void(TMyShape&)>& Change) {
@@ -285,7 +308,7 @@ void TPropertyPanel::Apply(TReach Reach, const std::function<void(TMyShape&)>& C
 
 void TPropertyPanel::Refresh() {
   TMyShape* First = FCAD.Selected().empty() ? nullptr : FCAD.Selected().front();
-  for (QGroupBox* G : {FLineGroup, FFillGroup, FArrowGroup, FTextGroup, FImageGroup, FPlacementGroup})
+  for (QGroupBox* G : {FGeometryGroup, FLineGroup, FFillGroup, FArrowGroup, FTextGroup, FImageGroup, FPlacementGroup})
     G->setEnabled(First != nullptr);
   if (First) ShowShape(*First);
 }
@@ -334,4 +357,9 @@ void TPropertyPanel::ShowShape(TMyShape& S) {
   FLocked->setChecked(S.Locked());
   FVisible->setChecked(S.Visible());
   FAngle->setValue(Degrees(S.Angle()));
+  for (int I = 0; I < 4; ++I) {
+    FPlacement[I]->setEnabled(!S.IsConnector());
+    FPlacement[I]->setSuffix(UnitSuffix(FCAD));
+    FPlacement[I]->setValue(PlacementOf(FCAD, S, TPlacementField(I)));
+  }
 }

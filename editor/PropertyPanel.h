@@ -1,6 +1,6 @@
 #pragma once
-// The properties of the selected shapes: line, fill, arrows, connector, text, image and
-// placement. The panel shows the first selected shape; a change applies to the whole
+// The properties of the selected shapes: position and size, line, fill, arrows, connector,
+// text, image, locking and visibility. The panel shows the first selected shape; a change applies to the whole
 // selection through the edit history. Groups that do not apply to it are disabled.
 
 #include <QWidget>
@@ -41,12 +41,14 @@ class TPropertyPanel : public QWidget {
   void BuildArrows(QVBoxLayout* Column);
   void BuildText(QVBoxLayout* Column);
   void BuildImage(QVBoxLayout* Column);
+  void BuildGeometry(QVBoxLayout* Column);
   void BuildPlacement(QVBoxLayout* Column);
   void ShowShape(TMyShape& S);
   void Apply(TReach Reach, const std::function<void(TMyShape&)>& Change);
   void PickFont();
 
   TMyCAD& FCAD;
+  QGroupBox* FGeometryGroup;
   QGroupBox* FLineGroup;
   TColorButton* FPenColor;
   QSpinBox* FPenWidth;
@@ -76,4 +78,6 @@ class TPropertyPanel : public QWidget {
   QCheckBox* FLocked;
   QCheckBox* FVisible;
   QDoubleSpinBox* FAngle;
+  // X, Y, width, height in the order of TPlacementField.
+  QDoubleSpinBox* FPlacement[4];
 };

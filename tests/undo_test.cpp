@@ -105,6 +105,8 @@ class RichRandomEdits : public UndoTest, public ::testing::WithParamInterface<ui
 TEST_P(RichRandomEdits, EveryRoundUndoesToItsStartAndRedoesToItsEndByteForByte) {
   // Every other seed routes connectors around shapes.
   C.SetAvoidShapes(GetParam() % 2 == 0);
+  // Every third seed drags with the smart guides on: their moves are fractions of a pixel.
+  C.SetSnapToShapes(GetParam() % 3 == 0);
   richdrawing::Build(C);
   TRandomEdits Edits(C, GetParam());
   Edits.SetHostCalls(true);

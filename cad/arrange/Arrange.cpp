@@ -27,18 +27,6 @@ std::vector<TMyShape*> Arrangeable(const TArrMyShape& Selected) {
 
 TMyShapeRect BoundsOf(TMyCAD& CAD, TMyShape* S) { return CAD.ShapesBounds({S}, 0); }
 
-// The shape's points seen in its own unturned frame about its centre.
-TMyShapeRect UnturnedBounds(const TMyShape& S, const TMyPoint& Center) {
-  TMyShapeRect R;
-  for (int I = 0; I < S.PointCount(); ++I) {
-    TMyPoint P;
-    RotatePoint(S.GetPoint(I), Center, P, -S.Angle());
-    if (I == 0) R = {P.X, P.Y, P.X, P.Y};
-    R = {std::min(R.MinX, P.X), std::min(R.MinY, P.Y), std::max(R.MaxX, P.X), std::max(R.MaxY, P.Y)};
-  }
-  return R;
-}
-
 // Members first, the group's own box last, as a resize by the mouse scales them.
 void ScaleTree(TMyCAD& CAD, TMyShape& S, const TMyPoint& Origin, const TMyPoint& Center, double SX, double SY) {
   for (int I : S.Children())
@@ -63,6 +51,23 @@ bool ApplyMoves(TMyCAD& CAD, const std::vector<TMove>& Moves) {
 }
 
 }  // namespace
+
+TMyShapeRect UnturnedFrame(const TMyShape& S) {
+  const TMyPoint Center = S.GetCenter();
+  TMyShapeRect R;
+  for (int I = 0; I < S.PointCount(); ++I) {
+    TMyPoint P;
+    RotatePoint(S.GetPoint(I), Center, P, -S.Angle());
+    if (I == 0) R = {P.X, P.Y, P.X, P.Y};
+    R = {std::min(R.MinX, P.X), std::min(R.MinY, P.Y), std::max(R.MaxX, P.X), std::max(R.MaxY, P.Y)};
+  }
+  return R;
+}
+
+void ScaleShapeFrame(TMyCAD& CAD, TMyShape& S, double SX, double SY) {
+  const TMyShapeRect R = UnturnedFrame(S);
+  ScaleTree(CAD, S, {R.MinX, R.MinY}, S.GetCenter(), SX, SY);
+}
 
 bool TMyCAD::AlignSelection(TAlignEdge Edge) {
   const std::vector<TMyShape*> Shapes = Arrangeable(Selected());
@@ -124,31 +129,29 @@ bool TMyCAD::DistributeSelection(TDistribute Direction) {
 bool TMyCAD::SameSize(bool Width, bool Height) {
   const std::vector<TMyShape*> Shapes = Arrangeable(Selected());
   if (Shapes.size() < 2 || (!Width && !Height)) return false;
-  const TMyShapeRect Ref = UnturnedBounds(*Shapes[0], Shapes[0]->GetCenter());
+  const TMyShapeRect Ref = UnturnedFrame(*Shapes[0]);
   const long double W0 = (long double)Ref.MaxX - Ref.MinX, H0 = (long double)Ref.MaxY - Ref.MinY;
   struct TScale {
     TMyShape* Shape;
-    TMyPoint Origin, Center;
     double SX, SY;
   };
   std::vector<TScale> Scales;
   for (size_t K = 1; K < Shapes.size(); ++K) {
     TMyShape* S = Shapes[K];
     if (S->Locked()) continue;
-    const TMyPoint Center = S->GetCenter();
-    const TMyShapeRect R = UnturnedBounds(*S, Center);
+    const TMyShapeRect R = UnturnedFrame(*S);
     const long double W = (long double)R.MaxX - R.MinX, H = (long double)R.MaxY - R.MinY;
     // A side without length has nothing to scale from.
     const double SX = Width && W > 0 && W0 > 0 ? double(W0 / W) : 1;
     const double SY = Height && H > 0 && H0 > 0 ? double(H0 / H) : 1;
-    if (SX != 1 || SY != 1) Scales.push_back({S, {R.MinX, R.MinY}, Center, SX, SY});
+    if (SX != 1 || SY != 1) Scales.push_back({S, SX, SY});
   }
   if (Scales.empty()) return false;
   TEditScope Edit(*this);
   TArrMyShape Changed;
   for (const TScale& S : Scales) Changed.push_back(S.Shape);
   RecordHistory(Changed, "ACT_CHANGE");
-  for (const TScale& S : Scales) ScaleTree(*this, *S.Shape, S.Origin, S.Center, S.SX, S.SY);
+  for (const TScale& S : Scales) ScaleShapeFrame(*this, *S.Shape, S.SX, S.SY);
   for (TMyShape* S : Changed) UpdateLinkLines(S);
   SetModified(true);
   Invalidate();

@@ -68,6 +68,8 @@ struct TDocumentSettings {
   TLinkPointsShow LinkPointsShow = TLinkPointsShow::lpsAlways;
   THandleStyle HandleStyle = THandleStyle::hsClassic;
   bool Antialiased = false;
+  bool SnapToShapes = false;
+  uint8_t SnapDistance = 6;
 };
 
 TDocumentSettings CaptureSettings(TMyCAD& CAD);

@@ -22,7 +22,7 @@ app=$1; check=$2; work=$3
 source "$4"
 open_editor session.mycad
 # Window positions of the panels' controls at the window's fixed size of 1180 x 860.
-line_colour="878 87"; arrow="1010 390"; add_layer="858 817"; delete_layer="1110 817"
+line_colour="878 273"; arrow="1010 576"; add_layer="858 817"; delete_layer="1110 817"
 steps=0
 # Saves the drawing as the state after the steps made so far.
 save() {

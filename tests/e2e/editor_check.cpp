@@ -2,6 +2,8 @@
 // run of white and grid-coloured pixels, top row first), then tests points given in control
 // coordinates:
 //   editor_check SHOT origin              prints the page's top-left corner in the picture
+//   editor_check SHOT at X Y CHECK...     the checks with the page's corner taken to be at
+//                                         (X, Y), for a page scrolled partly out of sight
 //   editor_check SHOT CHECK...            each CHECK is one of
 //     dark X Y          a dark pixel at (X, Y) or next to it (outlines may be a pixel off)
 //     light X Y         no dark pixel at (X, Y) or next to it
@@ -58,7 +60,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   int OX = 0, OY = 0;
-  if (!FindPage(Shot, OX, OY)) {
+  int First = 2;
+  if (argc > 4 && std::string(argv[2]) == "at") {
+    OX = std::atoi(argv[3]);
+    OY = std::atoi(argv[4]);
+    First = 5;
+  } else if (!FindPage(Shot, OX, OY)) {
     std::fprintf(stderr, "no page in %s\n", argv[1]);
     return 1;
   }
@@ -67,7 +74,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   int Failures = 0;
-  for (int I = 2; I < argc;) {
+  for (int I = First; I < argc;) {
     const std::string Check = argv[I];
     const int Count = Check == "darkin" ? 4 : 2;
     if ((Check != "dark" && Check != "light" && Check != "darkin") || I + Count >= argc) {
