@@ -80,6 +80,7 @@ void TEditorWindow::SetUpControl() {
   C.SetShapeTool(TDrawTool::SpSelecting);
   C.SetUndoRedoSize(kUndoSteps);
   C.SetAntialiased(true);
+  C.SetScalePens(true);
   ApplyQuietHandles();
 }
 

@@ -104,6 +104,7 @@ class TEditorWindow : public QMainWindow {
   QMenu* FAlignMenu = nullptr;
   QAction* FGridAction = nullptr;
   QAction* FSmoothAction = nullptr;
+  QAction* FScalePensAction = nullptr;
   QAction* FSnapAction = nullptr;
   QAction* FJumpsAction = nullptr;
   QAction* FRouteAction = nullptr;

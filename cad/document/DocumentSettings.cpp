@@ -142,6 +142,7 @@ TDocumentSettings CaptureSettings(TMyCAD& CAD) {
   S.LinkPointsShow = CAD.LinkPointsShow();
   S.HandleStyle = CAD.HandleStyle();
   S.Antialiased = CAD.Antialiased();
+  S.ScalePens = CAD.ScalePens();
   return S;
 }
 
@@ -200,12 +201,13 @@ void WriteSettings(TStream& Stream, const TDocumentSettings& S) {
   Stream.WriteUInt32(S.NextShapeId);
   // Appended later, all or none: a drawing at their defaults saves as it always did.
   if (S.AvoidShapes || S.RouteMargin != 10 || S.LinkPointsShow != TLinkPointsShow::lpsAlways ||
-      S.HandleStyle != THandleStyle::hsClassic || S.Antialiased) {
+      S.HandleStyle != THandleStyle::hsClassic || S.Antialiased || S.ScalePens) {
     Stream.WriteBoolean(S.AvoidShapes);
     Stream.WriteInt32(S.RouteMargin);
     Stream.WriteByte(uint8_t(S.LinkPointsShow));
     Stream.WriteByte(uint8_t(S.HandleStyle));
     Stream.WriteBoolean(S.Antialiased);
+    Stream.WriteBoolean(S.ScalePens);
   }
 }
 
@@ -271,6 +273,9 @@ TDocumentSettings ReadSettings(TDocReader& R, const TMyCAD& CAD) {
   S.LinkPointsShow = R.Enum(TLinkPointsShow::lpsNever, "connection point display");
   S.HandleStyle = R.Enum(THandleStyle::hsModern, "handle style");
   S.Antialiased = R.Boolean("antialiasing");
+  // Documents written before pens could scale end here.
+  if (R.AtEnd()) return S;
+  S.ScalePens = R.Boolean("scaled pens");
   return S;
 }
 
@@ -320,6 +325,7 @@ void ApplySettings(TMyCAD& CAD, const TDocumentSettings& S) {
   CAD.SetLinkPointsShow(S.LinkPointsShow);
   CAD.SetHandleStyle(S.HandleStyle);
   CAD.SetAntialiased(S.Antialiased);
+  CAD.SetScalePens(S.ScalePens);
 }
 
 void WriteLayers(TStream& Stream, const TMyCAD& CAD) {
