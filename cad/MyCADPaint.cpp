@@ -236,8 +236,12 @@ void TMyCAD::ListShownShapes(TCanvas& C, const std::vector<TRect>& Areas) {
         continue;
       }
       if (S.Visible() && S.GradientStyle() == TGradientStyle::gsNone && S.FilledOutline(Outline) &&
-          C.FillsOpaquely(S.Brush()))
-        FCover.CoverFill(Outline);
+          C.FillsOpaquely(S.Brush())) {
+        if (C.Antialiased())
+          FCover.CoverSmoothedFill(Outline);
+        else
+          FCover.CoverFill(Outline);
+      }
     }
     FShownList.push_back(FPaintList[K]);
   }
