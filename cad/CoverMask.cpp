@@ -120,16 +120,21 @@ bool IsConvex(const std::vector<TPoint>& P) {
 // pixel at either end.
 void TCoverMask::CoverSmoothedFill(const std::vector<TPoint>& Outline) {
   if (Outline.size() < 3 || !IsConvex(Outline)) return;
+  const auto [Low, High] = std::minmax_element(Outline.begin(), Outline.end(),
+                                               [](const TPoint& A, const TPoint& B) { return A.Y < B.Y; });
+  // Rows Top - 1 .. Bottom around the covered rows Top .. Bottom - 1; a convex polygon has one
+  // span per row.
+  const int Top = std::max(Low->Y, FBounds.Top), Bottom = std::min(High->Y + 1, FBounds.Bottom);
+  if (Top >= Bottom) return;
   thread_local std::vector<std::pair<int, int>> Spans;
-  // Rows FBounds.Top - 1 .. FBounds.Bottom; a convex polygon has one span per row.
-  Spans.assign(size_t(std::max(FBounds.Height() + 2, 0)), {0, 0});
+  Spans.assign(size_t(Bottom - Top + 2), {0, 0});
   TPolygonSpans(Outline.data(), int(Outline.size()), TPolyFillMode::WINDING)
-      .ForEachSpan([&](int Y, int Left, int Right) { Spans[size_t(Y - (FBounds.Top - 1))] = {Left, Right}; },
-                   FBounds.Top - 1, FBounds.Bottom + 1);
+      .ForEachSpan([&](int Y, int Left, int Right) { Spans[size_t(Y - (Top - 1))] = {Left, Right}; }, Top - 1,
+                   Bottom + 1);
   for (size_t K = 1; K + 1 < Spans.size(); ++K) {
     const int Left = std::max({Spans[K - 1].first, Spans[K].first, Spans[K + 1].first}) + 1;
     const int Right = std::min({Spans[K - 1].second, Spans[K].second, Spans[K + 1].second}) - 1;
-    if (Left < Right) Cover(FBounds.Top - 1 + int(K), Left, Right);
+    if (Left < Right) Cover(Top - 1 + int(K), Left, Right);
   }
 }
 
