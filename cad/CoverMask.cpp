@@ -94,6 +94,50 @@ void TCoverMask::SetRow(size_t At, const TWords& W) {
   Set(Row[Inner], W.LastBits);
 }
 
+namespace {
+
+// No turn against the others: every cross product of consecutive edges has one sign.
+bool IsConvex(const std::vector<TPoint>& P) {
+  int Sign = 0;
+  const size_t N = P.size();
+  for (size_t I = 0; I < N; ++I) {
+    const TPoint &A = P[I], &B = P[(I + 1) % N], &C = P[(I + 2) % N];
+    const int64_t Cross = int64_t(B.X - A.X) * (C.Y - B.Y) - int64_t(B.Y - A.Y) * (C.X - B.X);
+    if (Cross == 0) continue;
+    const int S = Cross > 0 ? 1 : -1;
+    if (Sign != 0 && S != Sign) return false;
+    Sign = S;
+  }
+  return Sign != 0;
+}
+
+}  // namespace
+
+// Both fills take a polygon's points for pixel centres; pixel (x, y) lies wholly inside the
+// smoothed fill when its corners do, and those lie within the square of the centres of its
+// diagonal neighbours, so for a convex polygon it is enough that pixels x - 1 .. x + 1 of rows
+// y - 1 .. y + 1 are inside by the unsmoothed rule: the overlap of three rows' spans less one
+// pixel at either end.
+void TCoverMask::CoverSmoothedFill(const std::vector<TPoint>& Outline) {
+  if (Outline.size() < 3 || !IsConvex(Outline)) return;
+  const auto [Low, High] = std::minmax_element(Outline.begin(), Outline.end(),
+                                               [](const TPoint& A, const TPoint& B) { return A.Y < B.Y; });
+  // Rows Top - 1 .. Bottom around the covered rows Top .. Bottom - 1; a convex polygon has one
+  // span per row.
+  const int Top = std::max(Low->Y, FBounds.Top), Bottom = std::min(High->Y + 1, FBounds.Bottom);
+  if (Top >= Bottom) return;
+  thread_local std::vector<std::pair<int, int>> Spans;
+  Spans.assign(size_t(Bottom - Top + 2), {0, 0});
+  TPolygonSpans(Outline.data(), int(Outline.size()), TPolyFillMode::WINDING)
+      .ForEachSpan([&](int Y, int Left, int Right) { Spans[size_t(Y - (Top - 1))] = {Left, Right}; }, Top - 1,
+                   Bottom + 1);
+  for (size_t K = 1; K + 1 < Spans.size(); ++K) {
+    const int Left = std::max({Spans[K - 1].first, Spans[K].first, Spans[K + 1].first}) + 1;
+    const int Right = std::min({Spans[K - 1].second, Spans[K].second, Spans[K + 1].second}) - 1;
+    if (Left < Right) Cover(Top - 1 + int(K), Left, Right);
+  }
+}
+
 void TCoverMask::CoverFill(const std::vector<TPoint>& Outline) {
   TRect Box;
   if (TPolygonSpans::LevelBox(Outline.data(), int(Outline.size()), Box)) {

@@ -22,6 +22,9 @@ class TCoverMask {
   // Covers the pixels a fill of the polygon (winding rule) sets, as TCanvas::FillPolygon
   // fills it.
   void CoverFill(const std::vector<TPoint>& Outline);
+  // Covers the pixels a smoothed fill of the convex polygon sets whole, its edge's mixed
+  // pixels left out; a polygon that is not convex covers nothing.
+  void CoverSmoothedFill(const std::vector<TPoint>& Outline);
   // Whether every pixel of the areas is covered, so that nothing more can show.
   bool CoversAll() const { return FOpenWords == 0; }
   // The bounding box of the areas.

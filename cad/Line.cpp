@@ -107,10 +107,12 @@ void TMyLine::AddOuterScreenPoints(std::vector<TMyPoint>& Points) const {
     for (const TMyPoint& P : ArrowHead(Ends[size_t(I)].Tip, Ends[size_t(I)].Tail)) Points.push_back(P);
 }
 
-// The head's sides grow with the zoom; its setback from the node stays in pixels.
+// The head's sides grow with the zoom; its setback from the node stays in pixels unless pens
+// scale.
 std::array<TMyPoint, 3> TMyLine::ArrowHead(const TMyPoint& Tip, const TMyPoint& Tail) const {
   TMyPoint T, Unused, W1, W2;
-  PointTowards(Tip, Tail, FArrowOffset, T, Unused);
+  const int Offset = FCAD->ScalePens() ? RoundToInt((long double)FCAD->Zoom() * FArrowOffset) : FArrowOffset;
+  PointTowards(Tip, Tail, Offset, T, Unused);
   const int Length = RoundToInt((long double)FCAD->Zoom() * FArrowLength);
   ArrowWingPoints(T, Tail, Length, float(FArrowAngle * MyPi / 180), W1, W2);
   return {T, W1, W2};

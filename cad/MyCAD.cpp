@@ -95,6 +95,19 @@ void TMyCAD::SetAntialiased(bool Value) {
   Invalidate();
 }
 
+void TMyCAD::SetScalePens(bool Value) {
+  if (FScalePens == Value) return;
+  FScalePens = Value;
+  // Wider outlines reach further: the extents grow with them.
+  FShapeIndex.MarkStale();
+  Invalidate();
+}
+
+int TMyCAD::PenWidthOnDevice(int Width) const {
+  if (!FScalePens || Width == 0) return Width;
+  return std::max(RoundToInt((long double)FZoom * Width), 1);
+}
+
 void TMyCAD::SetColorOfHot(TColor Value) {
   FColorOfHot = Value;
   HandleColor = Value;

@@ -26,6 +26,7 @@
 #include "cad/arrange/SmartGuides.h"
 #include "cad/platform/Controls.h"
 #include "cad/platform/Graphics.h"
+#include "cad/platform/KeptPixels.h"
 #include "cad/platform/Limits.h"
 
 class TMyLinkLine;
@@ -279,6 +280,19 @@ class TMyCAD {
   // in print; background, grid and handles stay crisp.
   bool Antialiased() const { return FAntialiased; }
   void SetAntialiased(bool Value);
+  // While Antialiased is on, drag and drawing previews are smoothed, in the shapes' own
+  // colours (a moved selection as a translucent ghost), drawn over a kept copy of the screen
+  // and removed by putting it back; otherwise they are XOR outlines.
+  bool SmoothPreviews() const { return FAntialiased; }
+  // Pen widths and arrow setbacks in drawing units that grow with the zoom and an export's
+  // resolution; off, they are device pixels whatever the scale.
+  bool ScalePens() const { return FScalePens; }
+  void SetScalePens(bool Value);
+  // A shape pen's width on the device: Width pixels, or with ScalePens Width zoomed (at
+  // least one pixel); 0, the hairline, stays one pixel either way.
+  int PenWidthOnDevice(int Width) const;
+  // The pen of a shape's preview outline: Color, solid and smoothed, or the dotted XOR pen.
+  void PreparePreviewPen(TCanvas& Canvas, TColor Color);
   TLinkPointsShow LinkPointsShow() const { return FLinkPointsShow; }
   void SetLinkPointsShow(TLinkPointsShow Value);
   THandleStyle HandleStyle() const { return FHandleStyle; }
@@ -734,6 +748,14 @@ class TMyCAD {
   // Paints the shapes of FPaintList, in list order, then their connection points. With
   // ShownIn, shapes hidden in those areas (see ListShownShapes) are left out.
   void PaintShapes(TCanvas& Canvas, const std::vector<TRect>* ShownIn = nullptr);
+  // Shape with its members and label, unless it is invisible.
+  void PaintShapeTree(TMyShape& Shape, TCanvas& Canvas);
+  // Smoothed previews: each frame keeps the screen and smooths what it draws next, and whatever
+  // draws on the screen after it (the next frame, a paint, the release) first puts the kept
+  // screen back. Nothing without SmoothPreviews.
+  void BeginPreviewFrame();
+  void TakeBackPreview();
+  void DrawMoveGhost();
   // Puts the control at another zoom, without handles, for the length of a rendering.
   class TRenderScope;
 
@@ -925,6 +947,8 @@ class TMyCAD {
   uint8_t FHotSize = 4;
   bool FShowHotLink = true;
   bool FAntialiased = false;
+  bool FScalePens = false;
+  TKeptPixels FPreviewBackdrop;
   TLinkPointsShow FLinkPointsShow = TLinkPointsShow::lpsAlways;
   THandleStyle FHandleStyle = THandleStyle::hsClassic;
   bool FCrossLine = true;

@@ -1,6 +1,7 @@
 // Dragging with the mouse: moving the selection, moving an information label and turning a
-// shape. While the button is held only XOR outlines are drawn; the drawing changes once, at
-// the release, with a history record where the change can be undone.
+// shape. While the button is held only previews are drawn (XOR outlines, or smoothed ones
+// over a kept screen); the drawing changes once, at the release, with a history record
+// where the change can be undone.
 
 #include "cad/DirtyRegion.h"
 #include "cad/MyCAD.h"
@@ -39,18 +40,20 @@ void TMyCAD::MovingMove(int X, int Y) {
     FCurPoint = Point(X, Y);
     LockSelectionInside();
   }
-  PrepareXorDotCanvas(Canvas());
+  const bool Xor = !SmoothPreviews();
+  if (Xor) PrepareXorDotCanvas(Canvas());
   // A copy: the dragging handler may change the selection or delete shapes.
   const TArrMyShape Moving = FSelected;
   for (TMyShape* S : Moving) {
     if (IndexOfSelected(S) < 0) continue;
-    const bool Trace = FDragTrace && !S->FLocked;
+    const bool Trace = Xor && FDragTrace && !S->FLocked;
     if (Trace) S->DrawMovePreview(Canvas(), FDownPoint, Old);
     FCurPoint = Point(X, Y);
     ApplyDragMode(FDownPoint, FCurPoint);
     FireUserPointEvent(OnShapeMouseDragging, S, FCurPoint);
     if (Trace) S->DrawMovePreview(Canvas(), FDownPoint, FCurPoint);
   }
+  if (!Xor && FDragTrace) DrawMoveGhost();
   ShowGuides();
 }
 
@@ -108,9 +111,14 @@ void TMyCAD::MoveSelection(double DX, double DY) {
 // marker is left behind whatever the canvas held before.
 void TMyCAD::InfoMove(int X, int Y) {
   if (!FCurShape) return;
-  PrepareXorDotCanvas(Canvas());
-  FCurShape->DrawInfoHandle(Canvas(), InfoMarkerAt(FCurPoint, FCurShape->FInfoPos, FDownPoint));
+  const bool Xor = !SmoothPreviews();
+  if (Xor) {
+    PrepareXorDotCanvas(Canvas());
+    FCurShape->DrawInfoHandle(Canvas(), InfoMarkerAt(FCurPoint, FCurShape->FInfoPos, FDownPoint));
+  }
   FCurPoint = Point(X, Y);
+  BeginPreviewFrame();
+  if (!Xor) PreparePreviewPen(Canvas(), FCurShape->Pen().Color());
   FCurShape->DrawInfoHandle(Canvas(), InfoMarkerAt(FCurPoint, FCurShape->FInfoPos, FDownPoint));
 }
 
@@ -137,10 +145,14 @@ void TMyCAD::RotatingMove(int X, int Y) {
     const long double A = FCurShape->AngleBetween(PointToMyPoint(FDownPoint), PointToMyPoint(FCurPoint), C);
     PreviewRotation(Canvas(), FCurShape, A, C);
   };
-  PrepareXorDotCanvas(Canvas());
-  Preview();
+  const bool Xor = !SmoothPreviews();
+  if (Xor) {
+    PrepareXorDotCanvas(Canvas());
+    Preview();
+  }
   FCurPoint = Point(X, Y);
   FireUserPointEvent(OnShapeMouseRotating, FCurShape, FCurPoint);
+  BeginPreviewFrame();
   Preview();
 }
 

@@ -24,6 +24,7 @@ void TMyCAD::PreviewRotation(TCanvas& Canvas, TMyShape* Shape, long double Angle
   if (Shape->HasChildren()) {
     for (int I : Shape->FChildren) PreviewRotation(Canvas, ShapeByIndex(I), Angle, Center);
   } else if (!Shape->FLocked) {
+    if (SmoothPreviews()) PreparePreviewPen(Canvas, Shape->Pen().Color());
     Shape->DrawRotatePreview(Canvas, Center, Angle);
   }
 }

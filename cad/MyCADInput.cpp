@@ -6,6 +6,7 @@
 
 void TMyCAD::MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
   TEditScope Edit(*this);
+  TakeBackPreview();
   FireEvent(OnMouseDown, this, Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft || FAction == TCADAction::caNone) return;
   FPressPoint = FDownPoint = Point(X, Y);
@@ -24,6 +25,8 @@ void TMyCAD::MouseDown(TMouseButton Button, const TShiftState& Shift, int X, int
 
 void TMyCAD::MouseMove(const TShiftState& Shift, int X, int Y) {
   TEditScope Edit(*this);
+  // The last frame's smoothed preview comes off before anything draws on the screen.
+  TakeBackPreview();
   FireEvent(OnMouseMove, this, Shift, X, Y);
   if (FAction == TCADAction::caNone) return;
   if (FAction == TCADAction::caCreating) {
@@ -39,10 +42,13 @@ void TMyCAD::MouseMove(const TShiftState& Shift, int X, int Y) {
   }
   // Only a drag or a shape being drawn has put a preview on the canvas.
   if (FMousePressed || (FAction == TCADAction::caCreating && FCurShape)) ShowPreview();
+  // Handles and circles drawn on the screen later stay crisp.
+  Canvas().SetAntialiased(false);
 }
 
 void TMyCAD::MouseUp(TMouseButton Button, const TShiftState& Shift, int X, int Y) {
   TEditScope Edit(*this);
+  TakeBackPreview();
   if (FMousePressed) {
     HideLinkPointsNear();
     FCurPoint = Point(X, Y);

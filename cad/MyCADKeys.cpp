@@ -48,6 +48,9 @@ bool TMyCAD::KeyDown(uint16_t Key, const TShiftState& Shift) {
 bool TMyCAD::CancelMouseAction() {
   const bool Drawing = FAction == TCADAction::caCreating && FDrawnShape;
   if (!FMousePressed && !Drawing) return false;
+  TakeBackPreview();
+  // Circles shown near a connector end would outlive the drag.
+  HideLinkPointsNear();
   switch (FAction) {
     case TCADAction::caMoving:
     case TCADAction::caResizing:

@@ -34,7 +34,7 @@ void TMyCAD::LabelSlideMove(int X, int Y) {
   if (!FCurShape || !LayOutLabel(*FCurShape, Layout)) return;
   SetRubberBandPen();
   const TRect& Old = FSlidePreview;
-  if (!IsRectEmpty(Old)) Canvas().Rectangle(Old.Left, Old.Top, Old.Right, Old.Bottom);
+  if (!IsRectEmpty(Old) && !SmoothPreviews()) Canvas().Rectangle(Old.Left, Old.Top, Old.Right, Old.Bottom);
   FCurPoint = Point(X, Y);
   const TMyPoint From = RoutePointAt(*FCurShape, FCurShape->LabelPosition());
   const TMyPoint To = RoutePointAt(*FCurShape, RouteFractionNear(*FCurShape, PointToMyPoint(FCurPoint)));
@@ -43,14 +43,18 @@ void TMyCAD::LabelSlideMove(int X, int Y) {
   if (DX == 0 && DY == 0) return;
   FSlidePreview = Layout.Patch;
   OffsetRect(FSlidePreview, DX, DY);
+  BeginPreviewFrame();
   Canvas().Rectangle(FSlidePreview.Left, FSlidePreview.Top, FSlidePreview.Right, FSlidePreview.Bottom);
 }
 
 // One recorded change; a click on the label leaves it where it is.
 void TMyCAD::LabelSlideRelease(int X, int Y) {
   if (!IsRectEmpty(FSlidePreview)) {
-    SetRubberBandPen();
-    Canvas().Rectangle(FSlidePreview.Left, FSlidePreview.Top, FSlidePreview.Right, FSlidePreview.Bottom);
+    // A smoothed preview came off when the release began.
+    if (!SmoothPreviews()) {
+      SetRubberBandPen();
+      Canvas().Rectangle(FSlidePreview.Left, FSlidePreview.Top, FSlidePreview.Right, FSlidePreview.Bottom);
+    }
     FSlidePreview = TRect{};
   }
   if (FCurShape && !ReleasedWherePressed(X, Y)) {

@@ -223,7 +223,9 @@ void TMyCAD::CreationPress(const TShiftState& Shift, int X, int Y) {
   FCurShape->AddCreationPoint(FCurPoint);
   FCurPoint = Point(X, Y);
   FDownPoint = MyPointToPoint(FCurShape->GetScreenPoint(FCurShape->PointCount() - 1));
-  if (IsPolyLineShape(FCurShape)) FCurShape->DrawCreatePreview(Canvas(), FDownPoint, FCurPoint);
+  // The XOR outline of the new segment, which the next move erases; a smoothed one comes with
+  // that move.
+  if (IsPolyLineShape(FCurShape) && !SmoothPreviews()) FCurShape->DrawCreatePreview(Canvas(), FDownPoint, FCurPoint);
 }
 
 void TMyCAD::CreationMove(const TShiftState& Shift, int& X, int& Y) {
@@ -233,9 +235,11 @@ void TMyCAD::CreationMove(const TShiftState& Shift, int& X, int& Y) {
   else
     SnapPoint(X, Y);
   if (!FCurShape) return;
-  FCurShape->DrawCreatePreview(Canvas(), FDownPoint, FCurPoint);
+  if (!SmoothPreviews()) FCurShape->DrawCreatePreview(Canvas(), FDownPoint, FCurPoint);
   FCurPoint = Point(X, Y);
   ConstrainCreatePoint(Shift, FCurShape, FCurPoint, FDownPoint);
+  BeginPreviewFrame();
+  if (SmoothPreviews()) PreparePreviewPen(Canvas(), FCurShape->Pen().Color());
   FCurShape->DrawCreatePreview(Canvas(), FDownPoint, FCurPoint);
   std::string Text;
   FCurShape->GetSizeText(FDownPoint, FCurPoint, Text);
@@ -353,12 +357,15 @@ TArrMyShape TMyCAD::DragWholeShapes() const {
 
 void TMyCAD::DragWholeMove(int X, int Y) {
   const TPoint Old = FCurPoint;
+  const bool Xor = !SmoothPreviews();
   PrepareXorDotCanvas(Canvas());
+  BeginPreviewFrame();
   for (TMyShape* S : DragWholeShapes()) {
     if (S->FLocked) continue;
-    S->DrawMovePreview(Canvas(), FDownPoint, Old);
+    if (Xor) S->DrawMovePreview(Canvas(), FDownPoint, Old);
     FCurPoint = Point(X, Y);
     ApplyDragMode(FDownPoint, FCurPoint);
+    if (!Xor) PreparePreviewPen(Canvas(), S->Pen().Color());
     S->DrawMovePreview(Canvas(), FDownPoint, FCurPoint);
   }
 }

@@ -36,6 +36,7 @@ void TMyCAD::Paint(const std::vector<TRect>& Rects) {
     if (!IsRectEmpty(R)) Areas.push_back(R);
   if (FBusy || Areas.empty()) return;
   TBusyGuard Guard(FBusy);
+  TakeBackPreview();
   TCanvas& Surface = Canvas();
   const TRegion Clip = TRegion::FromRects(Areas);
   Surface.SelectClipRgn(&Clip);
@@ -235,8 +236,12 @@ void TMyCAD::ListShownShapes(TCanvas& C, const std::vector<TRect>& Areas) {
         continue;
       }
       if (S.Visible() && S.GradientStyle() == TGradientStyle::gsNone && S.FilledOutline(Outline) &&
-          C.FillsOpaquely(S.Brush()))
-        FCover.CoverFill(Outline);
+          C.FillsOpaquely(S.Brush())) {
+        if (C.Antialiased())
+          FCover.CoverSmoothedFill(Outline);
+        else
+          FCover.CoverFill(Outline);
+      }
     }
     FShownList.push_back(FPaintList[K]);
   }
@@ -257,15 +262,6 @@ void TMyCAD::FindShapesNear(const TPoint& Pt) {
 
 namespace {
 
-// An invisible shape hides its members too.
-void PaintTree(TMyCAD& CAD, TMyShape& Shape, TCanvas& Canvas) {
-  if (!Shape.Visible()) return;
-  for (int I : Shape.Children())
-    if (TMyShape* M = CAD.ShapeByIndex(I)) PaintTree(CAD, *M, Canvas);
-  Shape.Paint(Canvas);
-  DrawShapeLabel(Shape, Canvas);
-}
-
 void DrawLinkPointsTree(TMyCAD& CAD, const TMyShape& Shape, TCanvas& Canvas) {
   Shape.DrawLinkPoints(Canvas);
   for (int I : Shape.Children())
@@ -273,6 +269,15 @@ void DrawLinkPointsTree(TMyCAD& CAD, const TMyShape& Shape, TCanvas& Canvas) {
 }
 
 }  // namespace
+
+// An invisible shape hides its members too.
+void TMyCAD::PaintShapeTree(TMyShape& Shape, TCanvas& Canvas) {
+  if (!Shape.Visible()) return;
+  for (int I : Shape.Children())
+    if (TMyShape* M = ShapeByIndex(I)) PaintShapeTree(*M, Canvas);
+  Shape.Paint(Canvas);
+  DrawShapeLabel(Shape, Canvas);
+}
 
 void TMyCAD::ListConnectors(const TRect& Area) {
   FJumpLines.clear();
@@ -316,7 +321,7 @@ void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
   // Only the shapes are smoothed: background, grid and connection points stay crisp.
   C.SetAntialiased(FAntialiased);
   if (ShownIn) ListShownShapes(C, *ShownIn);
-  for (int Index : ShownIn ? FShownList : FPaintList) PaintTree(*this, *FShapes[size_t(Index)], C);
+  for (int Index : ShownIn ? FShownList : FPaintList) PaintShapeTree(*FShapes[size_t(Index)], C);
   C.SetAntialiased(false);
   for (int Index : FPaintList) DrawLinkPointsTree(*this, *FShapes[size_t(Index)], C);
 }

@@ -22,8 +22,11 @@ int SignOf(long double V) { return (V > 0) - (V < 0); }
 void TMyCAD::ResizingMove(const TShiftState& Shift, int X, int Y) {
   TMyShape* S = FCurShape;
   if (!S || S->FLocked || !S->ResizeEnable()) return;
-  PrepareXorDotCanvas(Canvas());
-  S->DrawResizePreview(Canvas(), FDownPoint, FCurPoint);
+  const bool Xor = !SmoothPreviews();
+  if (Xor) {
+    PrepareXorDotCanvas(Canvas());
+    S->DrawResizePreview(Canvas(), FDownPoint, FCurPoint);
+  }
   FCurPoint = Point(X, Y);
   FGuideSnap = {};
   if (!S->IsConnector()) SnapResizePoint(FCurPoint);
@@ -31,8 +34,17 @@ void TMyCAD::ResizingMove(const TShiftState& Shift, int X, int Y) {
   const TPoint Saved = FCurPoint;
   FireUserPointEvent(OnShapeMouseResizing, S, FCurPoint);
   if (DropsSideHandleChange()) FCurPoint = Saved;
-  S->DrawResizePreview(Canvas(), FDownPoint, FCurPoint);
-  if (S->IsConnector()) TrackLinkPoint(FCurPoint.X, FCurPoint.Y);
+  if (Xor) {
+    S->DrawResizePreview(Canvas(), FDownPoint, FCurPoint);
+    // The next frame erases this outline with the link found here, so it is found after.
+    if (S->IsConnector()) TrackLinkPoint(FCurPoint.X, FCurPoint.Y);
+  } else {
+    // The circles near the mouse toggle on the screen without a preview.
+    if (S->IsConnector()) TrackLinkPoint(FCurPoint.X, FCurPoint.Y);
+    BeginPreviewFrame();
+    PreparePreviewPen(Canvas(), S->Pen().Color());
+    S->DrawResizePreview(Canvas(), FDownPoint, FCurPoint);
+  }
   std::string Text;
   S->GetSizeText(FDownPoint, FCurPoint, Text);
   ShowValue(Text);

@@ -16,7 +16,7 @@ void TMyCAD::SetRubberBandPen() {
   // Halfway from the drawing pen's colour to white; summed in 64 bits so that no colour
   // value overflows.
   C.Pen().SetColor(TColor((int64_t(FPen.Color()) + 0xFFFFFF) / 2));
-  C.Pen().SetMode(TPenMode::pmXor);
+  C.Pen().SetMode(SmoothPreviews() ? TPenMode::pmCopy : TPenMode::pmXor);
   C.Brush().SetStyle(TBrushStyle::bsClear);
 }
 
@@ -167,8 +167,9 @@ TMyShape* TMyCAD::PickUnderMouse() {
 
 void TMyCAD::RubberBandMove(int X, int Y) {
   SetRubberBandPen();
-  Canvas().Rectangle(FDownPoint.X, FDownPoint.Y, FCurPoint.X, FCurPoint.Y);
+  if (!SmoothPreviews()) Canvas().Rectangle(FDownPoint.X, FDownPoint.Y, FCurPoint.X, FCurPoint.Y);
   FCurPoint = Point(X, Y);
+  BeginPreviewFrame();
   Canvas().Rectangle(FDownPoint.X, FDownPoint.Y, FCurPoint.X, FCurPoint.Y);
 }
 

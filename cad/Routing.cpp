@@ -251,8 +251,9 @@ void TLinkRouter::Route(TCanvas* Canvas, TMyLinkLine& Line, TMyShape* StartShape
     return;
   }
   if (Canvas) {
-    PrepareXorDotCanvas(*Canvas);
-    if (Line.PointCount() > 2) DrawChain(*Canvas, ScreenVertices(Line));
+    FCAD.PreparePreviewPen(*Canvas, Line.Pen().Color());
+    // The route drawn before comes off in XOR by drawing it again; a smoothed one is gone.
+    if (Line.PointCount() > 2 && !FCAD.SmoothPreviews()) DrawChain(*Canvas, ScreenVertices(Line));
   }
   TArrMyPoint R = {StartPt, EndPt};
   TMyPoint C = StartPt, E = EndPt;

@@ -130,7 +130,7 @@ void TMyShape::ApplyPenBrush(TCanvas& Canvas) const {
   }
   Canvas.Pen().SetColor(PenColor);
   Canvas.Pen().SetStyle(FPen.Style());
-  Canvas.Pen().SetWidth(FPen.Width());
+  Canvas.Pen().SetWidth(FCAD->PenWidthOnDevice(FPen.Width()));
   Canvas.Pen().SetMode(TPenMode::pmCopy);
   // Colour before style, so that a clear brush stays clear.
   Canvas.Brush().SetColor(BrushColor);
@@ -141,17 +141,18 @@ void TMyShape::PrepareArrowDrawing(TCanvas& Canvas) const {
   Canvas.Font().Assign(FFont);
   Canvas.Pen().SetColor(FPen.Color());
   Canvas.Pen().SetStyle(FPen.Style());
-  Canvas.Pen().SetWidth(FPen.Width());
+  Canvas.Pen().SetWidth(FCAD->PenWidthOnDevice(FPen.Width()));
   Canvas.Pen().SetMode(TPenMode::pmCopy);
   Canvas.Brush().SetColor(FPen.Color());
   Canvas.Brush().SetStyle(TBrushStyle::bsSolid);
 }
 
 // On the printer the outline keeps its proportion to the drawing, so its width is zoomed
-// (at least one device pixel); on the screen a width stays in pixels.
+// (at least one device pixel); elsewhere a width stays in pixels unless pens scale.
 void TMyShape::SelectGeometricPen(TCanvas& Canvas, TPenStyle Style, TPenHandle& OldPen, TPenHandle& NewPen,
                                   int Width, TColor Color) const {
-  const int W = Canvas.IsPrinter() ? std::max(RoundToInt((long double)FCAD->Zoom() * Width), 1) : Width;
+  const int W = Canvas.IsPrinter() ? std::max(RoundToInt((long double)FCAD->Zoom() * Width), 1)
+                                   : FCAD->PenWidthOnDevice(Width);
   NewPen = ExtCreatePen(Style, W, Color);
   OldPen = Canvas.SelectPen(NewPen);
 }

@@ -23,7 +23,9 @@ using TEntry = std::pair<TBox, int>;
 // sticks out by up to 2.5 widths) and by the tolerance of its hit test (8 pixels for
 // lines, under 10 for curves).
 constexpr float HitReach = 10;
-float OutlineReach(const TMyShape& S) { return 3.0f * float(std::max(S.Pen().Width(), 1)) + 1; }
+float OutlineReach(const TMyShape& S) {
+  return 3.0f * float(std::max(S.CAD()->PenWidthOnDevice(S.Pen().Width()), 1)) + 1;
+}
 
 void Extend(TBox& Box, const TMyPoint& P) { bg::expand(Box, TBoxPoint(P.X, P.Y)); }
 

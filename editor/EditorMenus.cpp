@@ -182,6 +182,7 @@ void TEditorWindow::BuildViewMenu() {
     if (On) CAD().RerouteConnectors();
   });
   FSmoothAction = AddToggle(M, tr("S&mooth Drawing"), false, [this](bool On) { CAD().SetAntialiased(On); });
+  FScalePensAction = AddToggle(M, tr("&Pens Scale with Zoom"), false, [this](bool On) { CAD().SetScalePens(On); });
   QMenu* Units = M->addMenu(tr("&Units"));
   auto* UnitGroup = new QActionGroup(Units);
   for (int I = 0; I < int(std::size(kUnitNames)); ++I) {
@@ -207,6 +208,7 @@ void TEditorWindow::ShowViewSettings() {
   Show(FJumpsAction, C.CrossLine());
   Show(FRouteAction, C.AvoidShapes());
   Show(FSmoothAction, C.Antialiased());
+  Show(FScalePensAction, C.ScalePens());
   for (int I = 0; I < FUnitActions.size(); ++I) Show(FUnitActions[I], TUnits(I) == C.TheUNIT());
 }
 

@@ -81,6 +81,7 @@ void TEditorWindow::SetUpControl() {
   C.SetShapeTool(TDrawTool::SpSelecting);
   C.SetUndoRedoSize(kUndoSteps);
   C.SetAntialiased(true);
+  C.SetScalePens(true);
   C.SetSnapToShapes(true);
   ApplyQuietHandles();
 }

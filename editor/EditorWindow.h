@@ -114,6 +114,7 @@ class TEditorWindow : public QMainWindow {
   QMenu* FAlignMenu = nullptr;
   QAction* FGridAction = nullptr;
   QAction* FSmoothAction = nullptr;
+  QAction* FScalePensAction = nullptr;
   QAction* FSnapAction = nullptr;
   QAction* FGuidesAction = nullptr;
   QAction* FJumpsAction = nullptr;

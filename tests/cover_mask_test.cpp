@@ -53,6 +53,47 @@ TEST(CoverMask, CoversExactlyThePixelsAFillSets) {
   }
 }
 
+// Smoothed, only pixels the fill sets wholly may count: every covered pixel of the areas is
+// the brush's colour exactly. A level box is covered all but its edge, a polygon that is not
+// convex not at all.
+TEST(CoverMask, ASmoothedFillCoversOnlyThePixelsItSetsWhole) {
+  std::mt19937 Random(9);
+  std::uniform_int_distribution<int> X(-10, 170), Y(-10, 110);
+  const TRect Area = Rect(3, 2, 150, 97);
+  TBitmap Picture;
+  Picture.SetPixelFormat(TPixelFormat::pf32bit);
+  Picture.SetSize(160, 110);
+  TCanvas& Canvas = Picture.Canvas();
+  for (int Case = 0; Case < 300; ++Case) {
+    std::vector<TPoint> Outline;
+    for (int K = 0; K < 3; ++K) Outline.push_back(Point(X(Random), Y(Random)));
+    Canvas.SetAntialiased(false);
+    Canvas.Brush().SetColor(clWhite);
+    Canvas.FillRect(Rect(0, 0, 160, 110));
+    Canvas.SetAntialiased(true);
+    Canvas.Brush().SetColor(clBlack);
+    Canvas.FillPolygon(Outline.data(), int(Outline.size()), TPolyFillMode::WINDING, Canvas.Brush());
+    TCoverMask Mask;
+    Mask.Reset({Area});
+    Mask.CoverSmoothedFill(Outline);
+    for (int PY = Area.Top; PY < Area.Bottom; ++PY)
+      for (int PX = Area.Left; PX < Area.Right; ++PX)
+        if (Mask.Covers(Rect(PX, PY, PX + 1, PY + 1))) {
+          ASSERT_EQ(Picture.Pixel(PX, PY), clBlack) << "case " << Case << " at " << PX << "," << PY;
+        }
+  }
+  TCoverMask Mask;
+  Mask.Reset({Area});
+  Mask.CoverSmoothedFill({Point(10, 10), Point(60, 10), Point(60, 40), Point(10, 40)});
+  EXPECT_TRUE(Mask.Covers(Rect(11, 11, 59, 39)));
+  EXPECT_FALSE(Mask.Covers(Rect(10, 11, 11, 12)));
+  EXPECT_FALSE(Mask.Covers(Rect(11, 10, 12, 11)));
+  EXPECT_FALSE(Mask.Covers(Rect(59, 38, 60, 39)));
+  Mask.Reset({Area});
+  Mask.CoverSmoothedFill({Point(10, 10), Point(60, 10), Point(30, 20), Point(60, 40), Point(10, 40)});
+  EXPECT_FALSE(Mask.Covers(Rect(20, 20, 21, 21))) << "not convex";
+}
+
 TEST(CoverMask, ARectangleIsCoveredOnlyWhenEveryPixelOfItInTheAreasIs) {
   TCoverMask Mask;
   Mask.Reset({Rect(0, 0, 100, 10), Rect(0, 20, 100, 30)});

@@ -146,18 +146,29 @@ TEST_F(SmartGuidesTest, ASideHandleSnapsAndShowsGuidesOnlyTheWayItMoves) {
   EXPECT_EQ(230, BoundsOf(C, M).MaxY);
 }
 
+// With XOR previews and with smoothed ones (which put the screen back every frame), the guide
+// shows on every frame it holds and leaves nothing behind.
 TEST_F(SmartGuidesTest, AGuideLineShowsWhileDraggingAndLeavesNothingBehind) {
   AddBox(C, 100, 100, 160, 140);
   TMyShape* M = AddBox(C, 20, 200, 60, 230);
-  C.Repaint();
-  const QRgb Before = Screen().pixel(100, 155);  // on the shared left edge, between the boxes
-  Press(40, 215);
-  Move(60, 200);
-  Move(124, 185);
-  EXPECT_NE(Before, Screen().pixel(100, 155)) << "the guide is drawn";
-  Release(124, 185);
-  EXPECT_EQ(100, BoundsOf(C, M).MinX);
-  EXPECT_EQ(Before, Screen().pixel(100, 155)) << "and taken away";
+  for (const bool Smooth : {false, true}) {
+    SCOPED_TRACE(Smooth ? "smoothed previews" : "XOR previews");
+    C.SetAntialiased(Smooth);
+    C.Repaint();
+    const QRgb Before = Screen().pixel(100, 155);  // on the shared left edge, between the boxes
+    const TMyShapeRect Start = BoundsOf(C, M);
+    const int X = int(Start.MinX) + 20, Y = int(Start.MinY) + 15;
+    Press(X, Y);
+    Move(X + 20, Y - 15);
+    Move(X + 84, Y - 30);
+    EXPECT_NE(Before, Screen().pixel(100, 155)) << "the guide is drawn";
+    Move(X + 85, Y - 30);  // the same guide on the next frame
+    EXPECT_NE(Before, Screen().pixel(100, 155)) << "the guide is still drawn";
+    Release(X + 85, Y - 30);
+    EXPECT_EQ(100, BoundsOf(C, M).MinX);
+    EXPECT_EQ(Before, Screen().pixel(100, 155)) << "and taken away";
+    C.MoveShape(M, -80, 30);  // back to the start for the next round
+  }
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ class TSmartGuides {
  public:
   // Forgets the bounds and the lines shown: a new press, or the screen was repainted.
   void Reset();
+  // Forgets the lines shown only: the screen under them was put back as it was before.
+  void ForgetShown() { FShown.clear(); }
   TGuideSnap Snap(const TMyCAD& CAD, const TMyShapeRect& Moving, bool Spacing, TGuideAxes Axes);
   void Show(TCanvas& Canvas, const std::vector<TGuideLine>& Lines);
   void Hide(TCanvas& Canvas) { Show(Canvas, {}); }

@@ -142,6 +142,7 @@ TDocumentSettings CaptureSettings(TMyCAD& CAD) {
   S.LinkPointsShow = CAD.LinkPointsShow();
   S.HandleStyle = CAD.HandleStyle();
   S.Antialiased = CAD.Antialiased();
+  S.ScalePens = CAD.ScalePens();
   S.SnapToShapes = CAD.SnapToShapes();
   S.SnapDistance = CAD.SnapDistance();
   return S;
@@ -202,12 +203,14 @@ void WriteSettings(TStream& Stream, const TDocumentSettings& S) {
   Stream.WriteUInt32(S.NextShapeId);
   // Appended later, all or none: a drawing at their defaults saves as it always did.
   if (S.AvoidShapes || S.RouteMargin != 10 || S.LinkPointsShow != TLinkPointsShow::lpsAlways ||
-      S.HandleStyle != THandleStyle::hsClassic || S.Antialiased || S.SnapToShapes || S.SnapDistance != 6) {
+      S.HandleStyle != THandleStyle::hsClassic || S.Antialiased || S.ScalePens || S.SnapToShapes ||
+      S.SnapDistance != 6) {
     Stream.WriteBoolean(S.AvoidShapes);
     Stream.WriteInt32(S.RouteMargin);
     Stream.WriteByte(uint8_t(S.LinkPointsShow));
     Stream.WriteByte(uint8_t(S.HandleStyle));
     Stream.WriteBoolean(S.Antialiased);
+    Stream.WriteBoolean(S.ScalePens);
     Stream.WriteBoolean(S.SnapToShapes);
     Stream.WriteByte(S.SnapDistance);
   }
@@ -275,8 +278,9 @@ TDocumentSettings ReadSettings(TDocReader& R, const TMyCAD& CAD) {
   S.LinkPointsShow = R.Enum(TLinkPointsShow::lpsNever, "connection point display");
   S.HandleStyle = R.Enum(THandleStyle::hsModern, "handle style");
   S.Antialiased = R.Boolean("antialiasing");
-  // Files written before the smart guides end here.
+  // Documents written before pens could scale and shapes snap to each other end here.
   if (R.AtEnd()) return S;
+  S.ScalePens = R.Boolean("scaled pens");
   S.SnapToShapes = R.Boolean("snapping to shapes");
   S.SnapDistance = R.Byte("snap distance");
   return S;
@@ -328,6 +332,7 @@ void ApplySettings(TMyCAD& CAD, const TDocumentSettings& S) {
   CAD.SetLinkPointsShow(S.LinkPointsShow);
   CAD.SetHandleStyle(S.HandleStyle);
   CAD.SetAntialiased(S.Antialiased);
+  CAD.SetScalePens(S.ScalePens);
   CAD.SetSnapToShapes(S.SnapToShapes);
   CAD.SetSnapDistance(S.SnapDistance);
 }

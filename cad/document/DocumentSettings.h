@@ -68,6 +68,7 @@ struct TDocumentSettings {
   TLinkPointsShow LinkPointsShow = TLinkPointsShow::lpsAlways;
   THandleStyle HandleStyle = THandleStyle::hsClassic;
   bool Antialiased = false;
+  bool ScalePens = false;
   bool SnapToShapes = false;
   uint8_t SnapDistance = 6;
 };

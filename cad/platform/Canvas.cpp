@@ -557,8 +557,8 @@ bool TCanvas::FillsOpaquely(const TBrush& Brush) {
   const QImage* Image = qtbridge::DeviceImage(FDevice);
   if (!Image || !Painter()) return false;
   const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
-  // A smoothed edge mixes with what lies under it.
-  return !FAntialiased && Fill.style() == Qt::SolidPattern && OpaqueOn32Bits(*Image, Fill.color());
+  // Smoothed, only the pixels wholly inside are the brush's colour: see TCoverMask.
+  return Fill.style() == Qt::SolidPattern && OpaqueOn32Bits(*Image, Fill.color());
 }
 
 bool TCanvas::FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill) {

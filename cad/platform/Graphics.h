@@ -416,7 +416,8 @@ class TCanvas {
   // where the canvas writes the pixels itself.
   void FillPolygon(const TPoint* Points, int Count, TPolyFillMode Mode, const TBrush& Brush);
   // Whether FillPolygon with Brush leaves every pixel it fills in one opaque colour,
-  // whatever was there before: a solid brush of an opaque colour on a 32-bit image.
+  // whatever was there before: a solid brush of an opaque colour on a 32-bit image. Smoothed,
+  // that holds for the pixels it fills wholly; its edge mixes with what lies under it.
   bool FillsOpaquely(const TBrush& Brush);
 
   // Paths: between BeginPath and EndPath, MoveTo/LineTo/Polygon/Polyline/PolyBezier/

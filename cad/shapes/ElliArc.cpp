@@ -164,7 +164,7 @@ void TMyElliArc::DrawMovePreview(TCanvas& Canvas, const TPoint& FromPt, const TP
 }
 
 void TMyElliArc::DrawRotatePreview(TCanvas& Canvas, const TMyPoint& Center, long double Angle) {
-  PrepareXorDotCanvas(Canvas);
+  FCAD->PreparePreviewPen(Canvas, Pen().Color());
   std::array<TMyPoint, 3> Z = ZoomedPoints(*this);
   for (TMyPoint& P : Z) RotatePoint(TMyPoint(P), Center, P, float(Angle));
   DrawCurve(Canvas, Rounded(Z), false);
@@ -198,7 +198,7 @@ void TMyElliArc::DrawCreatePreview(TCanvas& Canvas, const TPoint&, const TPoint&
   DrawHandle(Canvas, GetScreenPoint(0));
   if (N == 1) return;
   DrawHandle(Canvas, GetScreenPoint(1));
-  PrepareXorDotCanvas(Canvas);
+  FCAD->PreparePreviewPen(Canvas, Pen().Color());
   DrawCurve(Canvas, Q, false);
 }
 

@@ -103,7 +103,7 @@ bool TMyLinkLine::CreationComplete(TMouseButton, const TPoint&) { return PointCo
 void TMyLinkLine::DrawCreatePreview(TCanvas& Canvas, const TPoint& StartPt, const TPoint& CurrentPt) {
   const TMyPoint S = GetStartShape() ? GetStartPoint() : PointToMyPoint(StartPt);
   if (FLinkLineDrawStyle == TLinkLineDrawStyle::lldsFree) {
-    PrepareXorDotCanvas(Canvas);
+    FCAD->PreparePreviewPen(Canvas, Pen().Color());
     MoveTo(Canvas, S);
     Canvas.LineTo(CurrentPt.X, CurrentPt.Y);
     return;

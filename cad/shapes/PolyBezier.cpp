@@ -59,14 +59,16 @@ void TMyPolyBezier::AddCreationPoint(const TPoint& Pt) {
   AddScreenPoint(PointToMyPoint(Pt));
   const int C = PointCount();
   if (C != 4 && !(C > 4 && (C - 4) % 3 == 0)) return;
+  // A smoothed preview is drawn afresh by the next move.
+  const bool Xor = !FCAD->SmoothPreviews();
   TCanvas& Canvas = FCAD->Canvas();
   PrepareXorDotCanvas(Canvas);
-  DrawCreatePreview(Canvas, TPoint{}, Pt);
+  if (Xor) DrawCreatePreview(Canvas, TPoint{}, Pt);
   AddScreenPoint(GetScreenPoint(C - 1));
   const TMyPoint Q = FPoints[size_t(C - 2)], P = FPoints[size_t(C - 1)];
   FPoints[size_t(C - 1)] =
       TMyPoint{float(Q.X + ((long double)P.X - Q.X) / 2), float(Q.Y + ((long double)P.Y - Q.Y) / 2)};
-  DrawCreatePreview(Canvas, TPoint{}, Pt);
+  if (Xor) DrawCreatePreview(Canvas, TPoint{}, Pt);
 }
 
 bool TMyPolyBezier::CreationComplete(TMouseButton, const TPoint& Pt) {
