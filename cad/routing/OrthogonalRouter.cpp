@@ -48,6 +48,7 @@ void TOrthogonalRouter::SetMargin(double Value) {
   if (Value == FMargin) return;
   FMargin = Value;
   FLevelsStale = true;
+  FSpreadAll = true;
   for (auto& [Id, C] : FConnectors) C.Dirty = true;
 }
 
@@ -85,6 +86,7 @@ void TOrthogonalRouter::Clear() {
   FConnectors.clear();
   FChanges.clear();
   FLevelsStale = true;
+  FSpreadAll = true;
 }
 
 const TArrRoutePoint& TOrthogonalRouter::Route(int Id) const {
@@ -108,8 +110,10 @@ void TOrthogonalRouter::MarkAffected() {
     for (auto& [Id, C] : FConnectors) {
       const bool Pushed = std::find(C.MovedBy.begin(), C.MovedBy.end(), Ch.Id) != C.MovedBy.end();
       const bool Blocks = Ch.HasNew && (RouteMeets(C.Ideal, Now, true) || RouteMeets(C.Final, Now, true));
+      if (Blocks && C.MovedBy.empty()) C.HomeIdeal = C.Ideal, C.HomeFinal = C.Final;
       if (Blocks && !Pushed) C.MovedBy.push_back(Ch.Id);
       if (!C.Dirty && (Pushed || Blocks || (Ch.HadOld && RouteMeets(C.Ideal, Before, false)))) C.Dirty = true;
+      if (Ch.HasNew && RouteMeets(C.Final, Ch.New.Inflated(1), true)) C.Blocked = true;
     }
   }
   FChanges.clear();
@@ -208,18 +212,42 @@ std::vector<int> TOrthogonalRouter::GeometricKeys() const {
 std::vector<int> TOrthogonalRouter::Update() {
   MarkAffected();
   PrepareLevels();
-  for (auto& [Id, C] : FConnectors)
-    if (C.Dirty) C.Ideal = RouteOne(C.Request);
-  std::vector<TArrRoutePoint> Ideal;
-  for (const auto& [Id, C] : FConnectors) Ideal.push_back(C.Ideal);
-  const std::vector<int> Keys = GeometricKeys();
-  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Ideal, Keys, FPlain, FMargin);
+  // A re-routed connector whose ideal route came out as before keeps its spread one.
+  std::vector<TArrRoutePoint> Routes;
+  std::vector<char> Movable;
+  bool Any = false;
+  for (auto& [Id, C] : FConnectors) {
+    bool Moves = FSpreadAll || C.Final.empty() || C.Blocked;
+    if (C.Dirty) {
+      TArrRoutePoint Ideal = RouteOne(C.Request);
+      Moves = Moves || Ideal != C.Ideal;
+      C.Ideal = std::move(Ideal);
+    }
+    C.Dirty = C.Blocked = false;
+    Routes.push_back(Moves ? C.Ideal : C.Final);
+    Movable.push_back(Moves);
+    Any = Any || Moves;
+  }
+  FSpreadAll = false;
   std::vector<int> Changed;
+  if (!Any) return Changed;
+  // Routes back on their old way take their old spread route where it still fits; they then
+  // stand fixed for the others.
+  size_t At = 0;
+  for (auto& [Id, C] : FConnectors) {
+    if (Movable[At] && !C.MovedBy.empty() && C.Ideal == C.HomeIdeal && RunsClear(C.HomeFinal, At, Routes, Movable, FPlain)) {
+      Routes[At] = C.HomeFinal, Movable[At] = 0;
+      if (C.Final != C.HomeFinal) C.Final = C.HomeFinal, Changed.push_back(Id);
+      C.MovedBy.clear();
+    }
+    ++At;
+  }
+  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Routes, GeometricKeys(), Movable, FPlain, FMargin);
   size_t I = 0;
   for (auto& [Id, C] : FConnectors) {
-    C.Dirty = false;
-    if (C.Final != Final[I]) C.Final = Final[I], Changed.push_back(Id);
+    if (Movable[I] && C.Final != Final[I]) C.Final = Final[I], Changed.push_back(Id);
     ++I;
   }
+  std::sort(Changed.begin(), Changed.end());
   return Changed;
 }
