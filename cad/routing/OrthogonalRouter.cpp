@@ -26,6 +26,14 @@ bool RouteMeets(const TArrRoutePoint& P, const TRouteBox& R, bool Strict) {
   return false;
 }
 
+// Whether a bend of the route lies on or in R: a shortest route that went around a box bends
+// on the lines along its sides, and may have a shorter way once the box is gone.
+bool BendsAt(const TArrRoutePoint& P, const TRouteBox& R) {
+  for (size_t I = 1; I + 1 < P.size(); ++I)
+    if (R.Left <= P[I].X && P[I].X <= R.Right && R.Top <= P[I].Y && P[I].Y <= R.Bottom) return true;
+  return false;
+}
+
 // Through the obstacles, with the fewest bends the end directions allow.
 TArrRoutePoint PlainRoute(const TRoutePoint& S, TRouteDir SD, const TRoutePoint& E, TRouteDir ED) {
   const bool Horz = SD == kNoDir ? (ED == kNoDir || IsHorizontal(ED)) : IsHorizontal(SD);
@@ -39,6 +47,13 @@ TArrRoutePoint PlainRoute(const TRoutePoint& S, TRouteDir SD, const TRoutePoint&
   if (SD == 1) Y = std::max(Y, S.Y);
   if (SD == 3) Y = std::min(Y, S.Y);
   return {S, {S.X, Y}, {E.X, Y}, E};
+}
+
+TRouteBox Bounds(const TArrRoutePoint& P) {
+  TRouteBox B{P.front().X, P.front().Y, P.front().X, P.front().Y};
+  for (const TRoutePoint& Q : P)
+    B = {std::min(B.Left, Q.X), std::min(B.Top, Q.Y), std::max(B.Right, Q.X), std::max(B.Bottom, Q.Y)};
+  return B;
 }
 
 }  // namespace
@@ -71,6 +86,7 @@ void TOrthogonalRouter::RemoveObstacle(int Id) {
 void TOrthogonalRouter::SetConnector(int Id, const TRouteRequest& Request) {
   auto [It, Added] = FConnectors.try_emplace(Id);
   if (!Added && It->second.Request == Request) return;
+  It->second.Id = Id;
   It->second.Request = Request;
   It->second.Dirty = true;
   // Ends near the edge of the area the graphs were built for need a larger one.
@@ -102,9 +118,10 @@ const TArrRoutePoint& TOrthogonalRouter::IdealRoute(int Id) const {
 }
 
 // A changed obstacle affects the routes that run through it now (grown by the margin),
-// those that touched it before (a shortest route that bent around a box runs along it) and
-// those an earlier move of it pushed away.
+// those that bent at it before and those an earlier move of it pushed away.
 void TOrthogonalRouter::MarkAffected() {
+  // Every route is made again anyway.
+  if (FSpreadAll) FChanges.clear();
   for (const TObstacleChange& Ch : FChanges) {
     const TRouteBox Now = Ch.New.Inflated(FMargin), Before = Ch.Old.Inflated(FMargin + 0.5);
     for (auto& [Id, C] : FConnectors) {
@@ -112,7 +129,7 @@ void TOrthogonalRouter::MarkAffected() {
       const bool Blocks = Ch.HasNew && (RouteMeets(C.Ideal, Now, true) || RouteMeets(C.Final, Now, true));
       if (Blocks && C.MovedBy.empty()) C.HomeIdeal = C.Ideal, C.HomeFinal = C.Final;
       if (Blocks && !Pushed) C.MovedBy.push_back(Ch.Id);
-      if (!C.Dirty && (Pushed || Blocks || (Ch.HadOld && RouteMeets(C.Ideal, Before, false)))) C.Dirty = true;
+      if (!C.Dirty && (Pushed || Blocks || (Ch.HadOld && BendsAt(C.Ideal, Before)))) C.Dirty = true;
       if (Ch.HasNew && RouteMeets(C.Final, Ch.New.Inflated(1), true)) C.Blocked = true;
     }
   }
@@ -213,40 +230,60 @@ std::vector<int> TOrthogonalRouter::Update() {
   MarkAffected();
   PrepareLevels();
   // A re-routed connector whose ideal route came out as before keeps its spread one.
-  std::vector<TArrRoutePoint> Routes;
-  std::vector<char> Movable;
-  bool Any = false;
+  std::vector<TConnector*> All;
+  std::vector<char> Moving;
   for (auto& [Id, C] : FConnectors) {
     bool Moves = FSpreadAll || C.Final.empty() || C.Blocked;
+    if (FSpreadAll) C.MovedBy.clear();
     if (C.Dirty) {
       TArrRoutePoint Ideal = RouteOne(C.Request);
       Moves = Moves || Ideal != C.Ideal;
       C.Ideal = std::move(Ideal);
     }
     C.Dirty = C.Blocked = false;
-    Routes.push_back(Moves ? C.Ideal : C.Final);
-    Movable.push_back(Moves);
-    Any = Any || Moves;
+    All.push_back(&C);
+    Moving.push_back(Moves);
   }
+  const bool Everything = FSpreadAll;
   FSpreadAll = false;
   std::vector<int> Changed;
-  if (!Any) return Changed;
+  if (std::find(Moving.begin(), Moving.end(), 1) == Moving.end()) return Changed;
+  // Only the routes within reach of a moving one (or of its old spread route) take part.
+  std::vector<TRouteBox> Reach;
+  for (size_t I = 0; I < All.size(); ++I)
+    if (Moving[I]) Reach.push_back(Bounds(All[I]->Ideal).Inflated(2 * (120 + 2 * FMargin + 8)));
+  const std::vector<int> AllKeys = GeometricKeys();
+  std::vector<size_t> Part;
+  std::vector<TArrRoutePoint> Routes;
+  std::vector<char> Movable;
+  std::vector<int> Keys;
+  for (size_t I = 0; I < All.size(); ++I) {
+    if (!Everything && !Moving[I]) {
+      const TRouteBox B = Bounds(All[I]->Final);
+      if (std::none_of(Reach.begin(), Reach.end(), [&](const TRouteBox& R) {
+            return R.Left <= B.Right && B.Left <= R.Right && R.Top <= B.Bottom && B.Top <= R.Bottom;
+          }))
+        continue;
+    }
+    Part.push_back(I);
+    Routes.push_back(Moving[I] ? All[I]->Ideal : All[I]->Final);
+    Movable.push_back(Moving[I]);
+    Keys.push_back(AllKeys[I]);
+  }
   // Routes back on their old way take their old spread route where it still fits; they then
   // stand fixed for the others.
-  size_t At = 0;
-  for (auto& [Id, C] : FConnectors) {
-    if (Movable[At] && !C.MovedBy.empty() && C.Ideal == C.HomeIdeal && RunsClear(C.HomeFinal, At, Routes, Movable, FPlain)) {
-      Routes[At] = C.HomeFinal, Movable[At] = 0;
-      if (C.Final != C.HomeFinal) C.Final = C.HomeFinal, Changed.push_back(Id);
+  for (size_t K = 0; K < Part.size(); ++K) {
+    TConnector& C = *All[Part[K]];
+    if (Movable[K] && !C.MovedBy.empty() && C.Ideal == C.HomeIdeal && RunsClear(C.HomeFinal, K, Routes, Movable, FPlain)) {
+      Routes[K] = C.HomeFinal, Movable[K] = 0;
+      if (C.Final != C.HomeFinal) C.Final = C.HomeFinal, Changed.push_back(C.Id);
       C.MovedBy.clear();
     }
-    ++At;
   }
-  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Routes, GeometricKeys(), Movable, FPlain, FMargin);
-  size_t I = 0;
-  for (auto& [Id, C] : FConnectors) {
-    if (Movable[I] && C.Final != Final[I]) C.Final = Final[I], Changed.push_back(Id);
-    ++I;
+  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Routes, Keys, Movable, FPlain, FMargin);
+  for (size_t K = 0; K < Part.size(); ++K) {
+    TConnector& C = *All[Part[K]];
+    if (Movable[K] && C.Final != Final[K]) C.Final = Final[K], Changed.push_back(C.Id);
   }
   std::sort(Changed.begin(), Changed.end());
   return Changed;

@@ -41,6 +41,7 @@ class TOrthogonalRouter {
 
  private:
   struct TConnector {
+    int Id = 0;
     TRouteRequest Request;
     TArrRoutePoint Ideal, Final;
     bool Dirty = true;
