@@ -342,7 +342,8 @@ std::vector<TArrRoutePoint> NudgeRoutes(const std::vector<TArrRoutePoint>& Route
   std::vector<TArrRoutePoint> Out = Routes;
   const bool AllMove = std::all_of(Movable.begin(), Movable.end(), [](char M) { return M != 0; });
   for (const bool Horz : {true, false}) {
-    std::vector<TSegment> Segs = Collect(Routes, Keys, Movable, Horz);
+    // The second orientation sees the stretches the first one left.
+    std::vector<TSegment> Segs = Collect(Out, Keys, Movable, Horz);
     if (!AllMove) {
       Segs = NearMovable(Segs, Movable, ReachOf(Margin));
       FitBetweenFixed(Segs, Horz, Obstacles, Margin);
@@ -395,3 +396,4 @@ bool RunsClear(const TArrRoutePoint& Route, size_t Self, const std::vector<TArrR
   }
   return true;
 }
+

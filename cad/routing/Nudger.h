@@ -27,3 +27,4 @@ std::vector<TArrRoutePoint> NudgeRoutes(const std::vector<TArrRoutePoint>& Route
 // spacing to theirs over a common stretch (first and last legs may meet), none inside a box.
 bool RunsClear(const TArrRoutePoint& Route, size_t Self, const std::vector<TArrRoutePoint>& Routes,
                const std::vector<char>& Movable, const TBoxIndex& Obstacles);
+
