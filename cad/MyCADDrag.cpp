@@ -42,6 +42,7 @@ void TMyCAD::MovingMove(int X, int Y) {
     FireUserPointEvent(OnShapeMouseDragging, S, FCurPoint);
     if (Trace) S->DrawMovePreview(Canvas(), FDownPoint, FCurPoint);
   }
+  if (FDragTrace) PreviewMovedRoutes(FCurPoint);
 }
 
 // Keeps the mouse where the selection's bounds stay inside the control.
@@ -59,6 +60,7 @@ void TMyCAD::LockSelectionInside() {
 // Only what the move changed is repainted: the selection and its connectors where they were
 // and where they are, and the outlines the drag left on the screen.
 void TMyCAD::MovingRelease(int X, int Y) {
+  EndRoutePreview();
   ApplyDragMode(FDownPoint, FCurPoint);
   TDirtyRegion Dirty;
   for (const TMyShape* S : FSelected) {

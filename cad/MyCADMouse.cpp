@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "cad/Line.h"
 #include "cad/MyCAD.h"
@@ -262,6 +263,19 @@ void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
 int TMyCAD::RouteAroundShapes(bool Everything) {
   if (!FShapeRouting) FShapeRouting = std::make_unique<TShapeRouting>();
   return FShapeRouting->Reroute(*this, Everything);
+}
+
+void TMyCAD::AdoptRoutes() {
+  FShapeRouting.reset();
+  FRoutesStale = false;
+  if (!FAvoidShapes) return;
+  FShapeRouting = std::make_unique<TShapeRouting>();
+  FShapeRouting->Adopt(*this);
+}
+
+void TMyCAD::SettleRoutes() {
+  if (!std::exchange(FRoutesStale, false) || !FAvoidShapes) return;
+  RouteAroundShapes(false);
 }
 
 int TMyCAD::RerouteConnectors() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/platform/Streams.h"
+#include "document_bytes.h"
 #include "cad/routing/ShapeRouting.h"
 #include "cad/shapes/LinkLine.h"
 #include "mouse_driver.h"
@@ -80,6 +81,55 @@ TEST_F(RoutingControl, ABoxDraggedOntoARoutePushesItAsideAndUndoPutsEveryRouteBa
   }
   ASSERT_TRUE(C.Undo());
   EXPECT_EQ(Before, Routes());
+}
+
+// A host call adds a box across the straight route and deletes it again; undo and redo give
+// back each state byte for byte, without routing anew.
+TEST_F(RoutingControl, AddingOrDeletingABoxByACallReroutesWhatItBlocksOrFreesAndUndoGivesEachStateBack) {
+  const std::vector<TArrMyPoint> Before = Routes();
+  const docbytes::TBytes Saved = docbytes::Save(C);
+  TMyRectangle* E = nullptr;
+  {
+    TMyCAD::TEditScope Edit(C);
+    E = AddBox(C, 170, 105, 200, 135);
+  }
+  const std::vector<TArrMyPoint> Added = Routes();
+  EXPECT_NE(Before[0], Added[0]);
+  EXPECT_EQ(Before[1], Added[1]);
+  for (const TMyLinkLine* L : Lines) EXPECT_FALSE(Cuts(L->Vertices(), C.ShapesBounds({E}, 0)));
+  const docbytes::TBytes WithBox = docbytes::Save(C);
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(Saved, docbytes::Save(C));
+  ASSERT_TRUE(C.Redo());
+  EXPECT_EQ(WithBox, docbytes::Save(C));
+  // The redone box is a new object; the last shape.
+  const uint32_t Id = C.ShapeByIndex(C.ShapeCount() - 1)->ShapeId();
+  C.DeleteShape(Id, false);
+  EXPECT_EQ(Before[0], Lines[0]->Vertices());
+  EXPECT_EQ(Before[1], Lines[1]->Vertices());
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(WithBox, docbytes::Save(C));
+}
+
+// While D is dragged up onto the routes, the preview shows the routes the move then gives,
+// and changes nothing in the drawing.
+TEST_F(RoutingControl, TheDragPreviewShowsTheRoutesTheMoveGivesAndChangesNothing) {
+  const std::vector<TArrMyPoint> Before = Routes();
+  TShapeRouting R;
+  R.Adopt(C);
+  const auto Preview = R.Preview(C, {{D}, 0, -200});
+  EXPECT_EQ(Before, Routes());
+  ASSERT_FALSE(Preview.empty());
+  C.MoveShape(D, 0, -200);
+  R.Reroute(C, false);
+  for (const auto& [Line, Route] : Preview) {
+    TArrMyPoint P;
+    for (const TRoutePoint& Q : Route) P.push_back({float(Q.X), float(Q.Y)});
+    EXPECT_EQ(P, Line->Vertices());
+  }
+  size_t Changed = 0;
+  for (size_t I = 0; I < Lines.size(); ++I) Changed += Before[I] != Lines[I]->Vertices();
+  EXPECT_EQ(Preview.size(), Changed);
 }
 
 TEST_F(RoutingControl, DocumentsKeepTheSettingsAndTheRoutes) {

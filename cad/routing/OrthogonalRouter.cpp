@@ -97,6 +97,18 @@ void TOrthogonalRouter::SetConnector(int Id, const TRouteRequest& Request) {
 
 void TOrthogonalRouter::RemoveConnector(int Id) { FConnectors.erase(Id); }
 
+void TOrthogonalRouter::AdoptRoute(int Id, const TRouteRequest& Request, const TArrRoutePoint& Route) {
+  TConnector& C = FConnectors[Id];
+  C = TConnector{};
+  C.Id = Id, C.Request = Request, C.Ideal = C.Final = Route, C.Dirty = false;
+  FLevelsStale = true;
+}
+
+void TOrthogonalRouter::Settle() {
+  FChanges.clear();
+  FSpreadAll = false;
+}
+
 void TOrthogonalRouter::Clear() {
   FObstacles.clear();
   FConnectors.clear();

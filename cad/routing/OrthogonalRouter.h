@@ -29,6 +29,11 @@ class TOrthogonalRouter {
   // A new or changed request is routed at the next Update.
   void SetConnector(int Id, const TRouteRequest& Request);
   void RemoveConnector(int Id);
+  // Takes Route as the connector's route as it stands, spread, without routing it: for routes
+  // that come from elsewhere (a document, an undo step).
+  void AdoptRoute(int Id, const TRouteRequest& Request, const TArrRoutePoint& Route);
+  // The obstacles as they are now are what the routes fit: the changes so far re-route nothing.
+  void Settle();
   bool HasConnector(int Id) const { return FConnectors.count(Id) != 0; }
   void Clear();
 
