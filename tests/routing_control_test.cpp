@@ -132,6 +132,16 @@ TEST_F(RoutingControl, TheDragPreviewShowsTheRoutesTheMoveGivesAndChangesNothing
   EXPECT_EQ(Preview.size(), Changed);
 }
 
+// Painting tidies connectors, but not the short legs by which routes leave their sides.
+TEST_F(RoutingControl, PaintingKeepsTheRoutesAsTheyWereMade) {
+  C.MoveShape(D, 0, -200);
+  C.UpdateLinkLines(D);
+  const std::vector<TArrMyPoint> Routed = Routes();
+  ASSERT_NE(2u, Routed[0].size());
+  C.Repaint();
+  EXPECT_EQ(Routed, Routes());
+}
+
 TEST_F(RoutingControl, DocumentsKeepTheSettingsAndTheRoutes) {
   C.SetRouteMargin(14);
   C.RerouteConnectors();
