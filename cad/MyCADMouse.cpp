@@ -253,9 +253,25 @@ void TMyCAD::TrackLinkPoint(int X, int Y) {
   FCurShape->SetConnectorEnds(StartShape, StartLink, FLinkShapeIndex, FLinkPointIndex);
 }
 
+namespace {
+
+// The connectors attached to Shape or to a member of its group tree take the router's routes
+// again.
+void RouteLinkedLinesAnew(const TMyCAD& CAD, const TMyShape& Shape) {
+  for (int I : Shape.Children())
+    if (const TMyShape* Member = CAD.ShapeByIndex(I); Member && Member != &Shape) RouteLinkedLinesAnew(CAD, *Member);
+  for (int J : Shape.LinkedLines())
+    if (auto* L = dynamic_cast<TMyLinkLine*>(CAD.ShapeByIndex(J)); L && !L->AutoRoute()) L->SetAutoRoute(true);
+}
+
+}  // namespace
+
 void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
   if (!Shape) return;
   ShapeChanged(*Shape);
+  // Around shapes, a change of an end shape routes its connectors anew, also one whose
+  // segments the user dragged.
+  if (FAvoidShapes) RouteLinkedLinesAnew(*this, *Shape);
   TLinkRouter(*this).UpdateLinkLines(*Shape);
   if (FAvoidShapes) RouteAroundShapes(false);
 }
@@ -280,6 +296,8 @@ void TMyCAD::SettleRoutes() {
 
 int TMyCAD::RerouteConnectors() {
   TEditScope Scope(*this);
+  for (const auto& S : FShapes)
+    if (auto* L = dynamic_cast<TMyLinkLine*>(S.get()); L && !L->AutoRoute()) L->SetAutoRoute(true);
   const int Changed = RouteAroundShapes(true);
   if (Changed > 0) Invalidate();
   return Changed;

@@ -142,6 +142,38 @@ TEST_F(RoutingControl, PaintingKeepsTheRoutesAsTheyWereMade) {
   EXPECT_EQ(Routed, Routes());
 }
 
+// The user drags the middle of the U below the boxes down: the segment moves, the legs stay
+// orthogonal, and the choice holds while other shapes move; a move of an end shape routes the
+// connector anew.
+TEST_F(RoutingControl, ADraggedSegmentMovesAndStaysUntilAnEndShapeMoves) {
+  const TArrMyPoint Routed = Lines[1]->Vertices();
+  ASSERT_EQ(4u, Routed.size());
+  const int Y = int(Routed[1].Y), X = int((Routed[1].X + Routed[2].X) / 2);
+  Press(X, Y);
+  Release(X, Y);
+  Press(X, Y);
+  Move(X, Y + 20);
+  Move(X, Y + 40);
+  Release(X, Y + 40);
+  const TArrMyPoint Dragged = Lines[1]->Vertices();
+  ASSERT_EQ(4u, Dragged.size());
+  EXPECT_EQ(Routed.front(), Dragged.front());
+  EXPECT_EQ(Routed.back(), Dragged.back());
+  EXPECT_EQ(float(Y + 40), Dragged[1].Y);
+  EXPECT_EQ(float(Y + 40), Dragged[2].Y);
+  EXPECT_EQ(Dragged[0].X, Dragged[1].X);
+  EXPECT_EQ(Dragged[2].X, Dragged[3].X);
+  // D up across the dragged route: it stays.
+  C.MoveShape(D, 0, -130);
+  C.UpdateLinkLines(D);
+  EXPECT_EQ(Dragged, Lines[1]->Vertices());
+  C.MoveShape(D, 0, 130);
+  C.UpdateLinkLines(D);
+  C.MoveShape(A, 0, 2);
+  C.UpdateLinkLines(A);
+  EXPECT_GT(Dragged[1].Y, Lines[1]->Vertices()[1].Y + 20);
+}
+
 TEST_F(RoutingControl, DocumentsKeepTheSettingsAndTheRoutes) {
   C.SetRouteMargin(14);
   C.RerouteConnectors();

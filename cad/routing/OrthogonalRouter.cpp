@@ -85,8 +85,9 @@ void TOrthogonalRouter::RemoveObstacle(int Id) {
 
 void TOrthogonalRouter::SetConnector(int Id, const TRouteRequest& Request) {
   auto [It, Added] = FConnectors.try_emplace(Id);
-  if (!Added && It->second.Request == Request) return;
+  if (!Added && It->second.Request == Request && !It->second.Pinned) return;
   It->second.Id = Id;
+  It->second.Pinned = false;
   It->second.Request = Request;
   It->second.Dirty = true;
   // Ends near the edge of the area the graphs were built for need a larger one.
@@ -97,10 +98,11 @@ void TOrthogonalRouter::SetConnector(int Id, const TRouteRequest& Request) {
 
 void TOrthogonalRouter::RemoveConnector(int Id) { FConnectors.erase(Id); }
 
-void TOrthogonalRouter::AdoptRoute(int Id, const TRouteRequest& Request, const TArrRoutePoint& Route) {
+void TOrthogonalRouter::AdoptRoute(int Id, const TRouteRequest& Request, const TArrRoutePoint& Route, bool Pinned) {
   TConnector& C = FConnectors[Id];
+  if (Pinned && C.Pinned && C.Final == Route && C.Request == Request) return;
   C = TConnector{};
-  C.Id = Id, C.Request = Request, C.Ideal = C.Final = Route, C.Dirty = false;
+  C.Id = Id, C.Request = Request, C.Ideal = C.Final = Route, C.Dirty = false, C.Pinned = Pinned;
   FLevelsStale = true;
 }
 
@@ -137,6 +139,7 @@ void TOrthogonalRouter::MarkAffected() {
   for (const TObstacleChange& Ch : FChanges) {
     const TRouteBox Now = Ch.New.Inflated(FMargin), Before = Ch.Old.Inflated(FMargin + 0.5);
     for (auto& [Id, C] : FConnectors) {
+      if (C.Pinned) continue;
       const bool Pushed = std::find(C.MovedBy.begin(), C.MovedBy.end(), Ch.Id) != C.MovedBy.end();
       const bool Blocks = Ch.HasNew && (RouteMeets(C.Ideal, Now, true) || RouteMeets(C.Final, Now, true));
       if (Blocks && C.MovedBy.empty()) C.HomeIdeal = C.Ideal, C.HomeFinal = C.Final;
@@ -245,9 +248,9 @@ std::vector<int> TOrthogonalRouter::Update() {
   std::vector<TConnector*> All;
   std::vector<char> Moving;
   for (auto& [Id, C] : FConnectors) {
-    bool Moves = FSpreadAll || C.Final.empty() || C.Blocked;
+    bool Moves = !C.Pinned && (FSpreadAll || C.Final.empty() || C.Blocked);
     if (FSpreadAll) C.MovedBy.clear();
-    if (C.Dirty) {
+    if (C.Dirty && !C.Pinned) {
       TArrRoutePoint Ideal = RouteOne(C.Request);
       Moves = Moves || Ideal != C.Ideal;
       C.Ideal = std::move(Ideal);

@@ -30,8 +30,9 @@ class TOrthogonalRouter {
   void SetConnector(int Id, const TRouteRequest& Request);
   void RemoveConnector(int Id);
   // Takes Route as the connector's route as it stands, spread, without routing it: for routes
-  // that come from elsewhere (a document, an undo step).
-  void AdoptRoute(int Id, const TRouteRequest& Request, const TArrRoutePoint& Route);
+  // that come from elsewhere (a document, an undo step). A pinned route is one a user laid
+  // out: it stays as it is, whatever moves, until it is set again.
+  void AdoptRoute(int Id, const TRouteRequest& Request, const TArrRoutePoint& Route, bool Pinned = false);
   // The obstacles as they are now are what the routes fit: the changes so far re-route nothing.
   void Settle();
   bool HasConnector(int Id) const { return FConnectors.count(Id) != 0; }
@@ -53,6 +54,7 @@ class TOrthogonalRouter {
     // A changed obstacle now lies on its spread route: spread it again even if its ideal
     // route comes out as before.
     bool Blocked = false;
+    bool Pinned = false;
     // Obstacles whose moves re-routed it: when they move again it may have its old way back,
     // and takes the spread route it had then (Home) if that still runs clear of the others.
     std::vector<int> MovedBy;

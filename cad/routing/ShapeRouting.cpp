@@ -60,10 +60,11 @@ std::vector<TMyLinkLine*> TShapeRouting::Feed(TMyCAD& CAD, bool Adopt, const TSh
     };
     const TRouteEnd Start = EndAt(L->GetStartShape(), L->StartLink(), 0);
     const TRouteEnd End = EndAt(L->GetEndShape(), L->EndLink(), L->PointCount() - 1);
-    if (Adopt) {
+    // A route whose segments the user dragged stays as it is.
+    if (Adopt || !L->AutoRoute()) {
       TArrRoutePoint Route;
       for (const TMyPoint& P : L->Vertices()) Route.push_back({P.X, P.Y});
-      FRouter.AdoptRoute(int(L->ShapeId()), {Start, End}, Route);
+      FRouter.AdoptRoute(int(L->ShapeId()), {Start, End}, Route, !L->AutoRoute());
     } else {
       FRouter.SetConnector(int(L->ShapeId()), {Start, End});
     }
