@@ -29,6 +29,7 @@
 
 class TMyLinkLine;
 class TShapeRouting;
+struct TRouteShift;
 
 // What TMyCAD::RenderPage draws, and where.
 struct TPageRender {
@@ -792,6 +793,9 @@ class TMyCAD {
   // take, drawn in the move's XOR preview (the last ones drawn are taken off first);
   // EndRoutePreview takes the last ones off.
   void PreviewMovedRoutes(const TPoint& To);
+  // The same while FCurShape is resized from FDownPoint to To.
+  void PreviewResizedRoutes(const TPoint& To);
+  void ShowRoutePreview(const TRouteShift& Shift);
   void EndRoutePreview();
   std::vector<std::vector<TPoint>> FRoutePreview;
   void InfoMove(int X, int Y);

@@ -31,6 +31,7 @@ void TMyCAD::ResizingMove(const TShiftState& Shift, int X, int Y) {
   FireUserPointEvent(OnShapeMouseResizing, S, FCurPoint);
   if (DropsSideHandleChange()) FCurPoint = Saved;
   S->DrawResizePreview(Canvas(), FDownPoint, FCurPoint);
+  if (FDragTrace) PreviewResizedRoutes(FCurPoint);
   if (S->IsConnector()) TrackLinkPoint(FCurPoint.X, FCurPoint.Y);
   std::string Text;
   S->GetSizeText(FDownPoint, FCurPoint, Text);
@@ -38,6 +39,7 @@ void TMyCAD::ResizingMove(const TShiftState& Shift, int X, int Y) {
 }
 
 void TMyCAD::ResizingRelease(const TShiftState& Shift, int X, int Y) {
+  EndRoutePreview();
   // A click on a handle only picks it: the handle would otherwise jump to the mouse.
   if (ReleasedWherePressed(X, Y)) {
     FAction = FResumeAction;

@@ -1,8 +1,10 @@
-// The routes that follow a move of the selection while the mouse drags it.
+// The routes that follow a move of the selection, or a resize of a shape, while the mouse
+// drags it.
 
 #include <unordered_set>
 
 #include "cad/MyCAD.h"
+#include "cad/ShapeClasses.h"
 #include "cad/geometry.h"
 #include "cad/routing/ShapeRouting.h"
 #include "cad/shapes/LinkLine.h"
@@ -25,26 +27,50 @@ void DrawRoutes(TCanvas& Canvas, const std::vector<std::vector<TPoint>>& Routes)
 
 }  // namespace
 
+// Draws the routes Shift would give in place of the last ones drawn.
+void TMyCAD::ShowRoutePreview(const TRouteShift& Shift) {
+  if (!FShapeRouting) FShapeRouting = std::make_unique<TShapeRouting>();
+  std::vector<std::vector<TPoint>> Next;
+  for (const auto& [Line, Route] : FShapeRouting->Preview(*this, Shift)) {
+    // Connectors that move with the selection show in its own preview.
+    if (Shift.Shapes.count(Line)) continue;
+    std::vector<TPoint>& R = Next.emplace_back();
+    for (const TRoutePoint& P : Route) R.push_back(MyPointToPoint(Line->ToScreen({float(P.X), float(P.Y)})));
+  }
+  DrawRoutes(Canvas(), FRoutePreview);
+  DrawRoutes(Canvas(), Next);
+  FRoutePreview = std::move(Next);
+}
+
 void TMyCAD::PreviewMovedRoutes(const TPoint& To) {
   if (!FAvoidShapes) return;
-  TShapeRouting::TShift Shift;
+  TRouteShift Shift;
   for (const TMyShape* S : FSelected)
     if (!S->FLocked) AddTree(*this, *S, Shift.Shapes);
   const long double Z = FZoom;
   Shift.DX = double((To.X - FDownPoint.X) / Z);
   Shift.DY = double((To.Y - FDownPoint.Y) / Z);
-  if (!FShapeRouting) FShapeRouting = std::make_unique<TShapeRouting>();
-  std::vector<std::vector<TPoint>> Next;
-  if (Shift.DX != 0 || Shift.DY != 0)
-    for (const auto& [Line, Route] : FShapeRouting->Preview(*this, Shift)) {
-      // Connectors that move with the selection show in its own preview.
-      if (Shift.Shapes.count(Line)) continue;
-      std::vector<TPoint>& R = Next.emplace_back();
-      for (const TRoutePoint& P : Route) R.push_back(MyPointToPoint(Line->ToScreen({float(P.X), float(P.Y)})));
-    }
-  DrawRoutes(Canvas(), FRoutePreview);
-  DrawRoutes(Canvas(), Next);
-  FRoutePreview = std::move(Next);
+  if (Shift.DX == 0 && Shift.DY == 0) Shift.Shapes.clear();
+  ShowRoutePreview(Shift);
+}
+
+// A copy of the shape takes the resize the release would make (a box from the handle's own
+// corner, as the release takes it) and stands in for the shape.
+void TMyCAD::PreviewResizedRoutes(const TPoint& To) {
+  TMyShape* S = FCurShape;
+  if (!FAvoidShapes || !S || S->IsConnector() || IsGroupShape(S)) return;
+  std::unique_ptr<TMyShape> Copy = CloneShape(*S);
+  if (!Copy) return;
+  const int H = S->FHotIndex;
+  Copy->FHotIndex = H;
+  const TPoint From = IsBoxShape(S) ? MyPointToPoint(S->GetScreenPoint(H >= 4 ? H - 4 : H)) : FDownPoint;
+  {
+    const TQuietChanges Quiet(*this);
+    ResizeSingle(Copy.get(), PointToMyPoint(From), PointToMyPoint(To));
+  }
+  TRouteShift Shift;
+  Shift.Stand[S] = Copy.get();
+  ShowRoutePreview(Shift);
 }
 
 void TMyCAD::EndRoutePreview() {

@@ -117,7 +117,7 @@ TEST_F(RoutingControl, TheDragPreviewShowsTheRoutesTheMoveGivesAndChangesNothing
   const std::vector<TArrMyPoint> Before = Routes();
   TShapeRouting R;
   R.Adopt(C);
-  const auto Preview = R.Preview(C, {{D}, 0, -200});
+  const auto Preview = R.Preview(C, {{D}, 0, -200, {}});
   EXPECT_EQ(Before, Routes());
   ASSERT_FALSE(Preview.empty());
   C.MoveShape(D, 0, -200);
@@ -172,6 +172,25 @@ TEST_F(RoutingControl, ADraggedSegmentMovesAndStaysUntilAnEndShapeMoves) {
   C.MoveShape(A, 0, 2);
   C.UpdateLinkLines(A);
   EXPECT_GT(Dragged[1].Y, Lines[1]->Vertices()[1].Y + 20);
+}
+
+// A resize preview: a taller copy of D stands in for it, reaching up across the routes.
+TEST_F(RoutingControl, AResizedCopyStandingInForAShapeGivesTheRoutesItsResizeGives) {
+  auto Taller = std::make_unique<TMyRectangle>(&C);
+  Taller->AddCreationPoint(Point(150, 110));
+  Taller->AddCreationPoint(Point(210, 340));
+  Taller->CreationFinished(Point(150, 110), Point(210, 340));
+  TShapeRouting R;
+  R.Adopt(C);
+  const auto Preview = R.Preview(C, {{}, 0, 0, {{D, Taller.get()}}});
+  ASSERT_FALSE(Preview.empty());
+  for (int I = 0; I < D->PointCount(); ++I) D->SetPoint(I, Taller->GetPoint(I));
+  R.Reroute(C, false);
+  for (const auto& [Line, Route] : Preview) {
+    TArrMyPoint P;
+    for (const TRoutePoint& Q : Route) P.push_back({float(Q.X), float(Q.Y)});
+    EXPECT_EQ(P, Line->Vertices());
+  }
 }
 
 TEST_F(RoutingControl, DocumentsKeepTheSettingsAndTheRoutes) {

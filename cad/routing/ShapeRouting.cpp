@@ -18,10 +18,10 @@ namespace {
 
 // The end of a connector: on an obstacle it leaves by the side nearest its point. (DX, DY)
 // moves the end with its shape, or with the connector itself when it is free.
-TRouteEnd EndOf(const TMyShape* Shape, int Link, const TMyPoint& Free, const std::map<int, TRouteBox>& Boxes,
-                double DX, double DY) {
-  if (!Shape || Link < 0 || Link >= Shape->LinkPointCount()) return {{Free.X + DX, Free.Y + DY}, TRouteSide::rsNone, -1};
-  const TMyPoint Q = Shape->GetLinkPoint(Link);
+TRouteEnd EndOf(const TMyShape* Shape, const TMyShape* Points, int Link, const TMyPoint& Free,
+                const std::map<int, TRouteBox>& Boxes, double DX, double DY) {
+  if (!Shape || Link < 0 || Link >= Points->LinkPointCount()) return {{Free.X + DX, Free.Y + DY}, TRouteSide::rsNone, -1};
+  const TMyPoint Q = Points->GetLinkPoint(Link);
   const TRoutePoint P{Q.X + DX, Q.Y + DY};
   auto It = Boxes.find(int(Shape->ShapeId()));
   if (It == Boxes.end()) return {P, TRouteSide::rsNone, -1};
@@ -33,8 +33,13 @@ TRouteEnd EndOf(const TMyShape* Shape, int Link, const TMyPoint& Free, const std
 
 }  // namespace
 
-std::vector<TMyLinkLine*> TShapeRouting::Feed(TMyCAD& CAD, bool Adopt, const TShift* Shift) {
+std::vector<TMyLinkLine*> TShapeRouting::Feed(TMyCAD& CAD, bool Adopt, const TRouteShift* Shift) {
   const auto Moves = [&](const TMyShape* S) { return Shift && S && Shift->Shapes.count(S) != 0; };
+  const auto As = [&](TMyShape* S) {
+    if (!Shift || !S) return S;
+    const auto It = Shift->Stand.find(S);
+    return It == Shift->Stand.end() ? S : It->second;
+  };
   FRouter.SetMargin(CAD.RouteMargin());
   std::map<int, TRouteBox> Boxes;
   std::vector<TMyLinkLine*> Lines;
@@ -43,7 +48,7 @@ std::vector<TMyLinkLine*> TShapeRouting::Feed(TMyCAD& CAD, bool Adopt, const TSh
     if (auto* L = dynamic_cast<TMyLinkLine*>(S); L && L->LinkLineDrawStyle() == TLinkLineDrawStyle::lldsHV && L->PointCount() >= 2)
       Lines.push_back(L);
     if (!IsRouteObstacle(CAD, *S)) continue;
-    const TMyShapeRect R = CAD.ShapesBounds({S}, 0);
+    const TMyShapeRect R = CAD.ShapesBounds({As(S)}, 0);
     const double DX = Moves(S) ? Shift->DX : 0, DY = Moves(S) ? Shift->DY : 0;
     Boxes[int(S->ShapeId())] = {R.MinX + DX, R.MinY + DY, R.MaxX + DX, R.MaxY + DY};
   }
@@ -53,10 +58,10 @@ std::vector<TMyLinkLine*> TShapeRouting::Feed(TMyCAD& CAD, bool Adopt, const TSh
   for (const auto& [Id, B] : Boxes) FRouter.SetObstacle(Id, B), FKnownObstacles.push_back(Id);
   std::vector<int> LineIds;
   for (TMyLinkLine* L : Lines) {
-    const auto EndAt = [&](const TMyShape* On, int Link, int Vertex) {
-      const bool Attached = On && Link >= 0 && Link < On->LinkPointCount();
+    const auto EndAt = [&](TMyShape* On, int Link, int Vertex) {
+      const bool Attached = On && Link >= 0 && Link < As(On)->LinkPointCount();
       const bool Shifted = Attached ? Moves(On) : Moves(L);
-      return EndOf(On, Link, L->GetPoint(Vertex), Boxes, Shifted ? Shift->DX : 0, Shifted ? Shift->DY : 0);
+      return EndOf(On, As(On), Link, L->GetPoint(Vertex), Boxes, Shifted ? Shift->DX : 0, Shifted ? Shift->DY : 0);
     };
     const TRouteEnd Start = EndAt(L->GetStartShape(), L->StartLink(), 0);
     const TRouteEnd End = EndAt(L->GetEndShape(), L->EndLink(), L->PointCount() - 1);
@@ -82,7 +87,7 @@ void TShapeRouting::Adopt(TMyCAD& CAD) {
   FFed = true;
 }
 
-std::vector<std::pair<TMyLinkLine*, TArrRoutePoint>> TShapeRouting::Preview(TMyCAD& CAD, const TShift& Shift) {
+std::vector<std::pair<TMyLinkLine*, TArrRoutePoint>> TShapeRouting::Preview(TMyCAD& CAD, const TRouteShift& Shift) {
   if (!FFed) Adopt(CAD);
   // A copy of this router as it stands, so that the preview is what the release gives.
   TShapeRouting Copy;
