@@ -259,9 +259,6 @@ void Solve(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, d
   }
 }
 
-// How far a member may move from its line (see Place), with room for a neighbour beyond.
-double ReachOf(double Margin) { return 120 + 2 * Margin + kChannelSpacing; }
-
 // The fixed members sorted by line, for the searches below.
 struct TFixedLines {
   std::vector<const TSegment*> Items;
@@ -302,7 +299,7 @@ std::vector<TSegment> NearMovable(const std::vector<TSegment>& Segs, const std::
 // the spreading then works from there. A member with no such line stays.
 void FitBetweenFixed(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, double Margin) {
   const TFixedLines Fixed(Segs);
-  const double Reach = ReachOf(Margin);
+  const double Reach = SpreadReach(Margin);
   for (TSegment& S : Segs) {
     if (S.Fixed) continue;
     bool Crowded = false;
@@ -337,6 +334,9 @@ void FitBetweenFixed(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Ob
 
 }  // namespace
 
+// As far as Place lets a member move from its line, with room for a neighbour beyond.
+double SpreadReach(double Margin) { return 120 + 2 * Margin + kChannelSpacing; }
+
 std::vector<TArrRoutePoint> NudgeRoutes(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys,
                                         const std::vector<char>& Movable, const TBoxIndex& Obstacles, double Margin) {
   std::vector<TArrRoutePoint> Out = Routes;
@@ -345,7 +345,7 @@ std::vector<TArrRoutePoint> NudgeRoutes(const std::vector<TArrRoutePoint>& Route
     // The second orientation sees the stretches the first one left.
     std::vector<TSegment> Segs = Collect(Out, Keys, Movable, Horz);
     if (!AllMove) {
-      Segs = NearMovable(Segs, Movable, ReachOf(Margin));
+      Segs = NearMovable(Segs, Movable, SpreadReach(Margin));
       FitBetweenFixed(Segs, Horz, Obstacles, Margin);
     }
     // In an order of their own, so that the order of the routes does not matter.

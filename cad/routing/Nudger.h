@@ -14,6 +14,9 @@
 constexpr double kChannelSpacing = 6;
 constexpr double kLeastSpacing = 4;
 
+// How far spreading may move a segment from its line, with room for a neighbour beyond.
+double SpreadReach(double Margin);
+
 // Routes[i] belongs to connector Keys[i] (the tie-break that makes the order of the routes
 // irrelevant). Obstacles are the boxes themselves, not grown. Routes whose Movable entry is
 // false (an empty Movable: none) are already spread and keep their vertices: they stand in

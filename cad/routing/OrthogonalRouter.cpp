@@ -263,10 +263,11 @@ std::vector<int> TOrthogonalRouter::Update() {
   FSpreadAll = false;
   std::vector<int> Changed;
   if (std::find(Moving.begin(), Moving.end(), 1) == Moving.end()) return Changed;
-  // Only the routes within reach of a moving one (or of its old spread route) take part.
+  // Only the routes within reach of a moving one take part: both may be spread that far
+  // (and its old spread route, which it may take again, lies as far from its ideal one).
   std::vector<TRouteBox> Reach;
   for (size_t I = 0; I < All.size(); ++I)
-    if (Moving[I]) Reach.push_back(Bounds(All[I]->Ideal).Inflated(2 * (120 + 2 * FMargin + 8)));
+    if (Moving[I]) Reach.push_back(Bounds(All[I]->Ideal).Inflated(2 * SpreadReach(FMargin)));
   const std::vector<int> AllKeys = GeometricKeys();
   std::vector<size_t> Part;
   std::vector<TArrRoutePoint> Routes;
