@@ -31,6 +31,7 @@
 
 class TMyLinkLine;
 class TShapeRouting;
+struct TRouteShift;
 
 // What TMyCAD::RenderPage draws, and where.
 struct TPageRender {
@@ -823,6 +824,15 @@ class TMyCAD {
   void SnapResizePoint(TPoint& P);
   void ShowGuides();
   void HideGuides();
+  // With AvoidShapes, the routes the connectors a move of the selection to To affects would
+  // take, drawn in the move's preview (in XOR the last ones drawn are taken off first);
+  // EndRoutePreview takes the last ones off.
+  void PreviewMovedRoutes(const TPoint& To);
+  // The same while FCurShape is resized from FDownPoint to To.
+  void PreviewResizedRoutes(const TPoint& To);
+  void ShowRoutePreview(const TRouteShift& Shift);
+  void EndRoutePreview();
+  std::vector<std::vector<TPoint>> FRoutePreview;
   void InfoMove(int X, int Y);
   void InfoRelease(int X, int Y);
   // Whether the press lies on the label of a line or connector S that the selecting tool
@@ -956,9 +966,15 @@ class TMyCAD {
   bool FSideLinkPoints = false;
   bool FAvoidShapes = false;
   int FRouteMargin = 10;
-  // The router's state between re-routes; made when first needed.
+  // The router's state between re-routes; made when first needed, and dropped when the
+  // drawing's routes come from elsewhere (a document, an undo step), which the next one takes.
   std::unique_ptr<TShapeRouting> FShapeRouting;
   int RouteAroundShapes(bool Everything);
+  // The routes the drawing has now are the router's.
+  void AdoptRoutes();
+  // A shape was added or deleted: the routes follow before the edit becomes a step.
+  bool FRoutesStale = false;
+  void SettleRoutes();
 
   TPageStyle FPageStyle = TPageStyle::A4;
   uint32_t FPageWidth = 210;

@@ -27,6 +27,7 @@ bool TMyCAD::DeleteShapes(const std::vector<uint32_t>& Ids, bool Record) {
     if (!Deleted) continue;
     if (!Edit) Edit.emplace(*this);
     DeleteOneOf(*S, Record);
+    FRoutesStale = FRoutesStale || FAvoidShapes;
   }
   return Deleted;
 }

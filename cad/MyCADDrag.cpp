@@ -54,6 +54,7 @@ void TMyCAD::MovingMove(int X, int Y) {
     if (Trace) S->DrawMovePreview(Canvas(), FDownPoint, FCurPoint);
   }
   if (!Xor && FDragTrace) DrawMoveGhost();
+  if (FDragTrace) PreviewMovedRoutes(FCurPoint);
   ShowGuides();
 }
 
@@ -73,6 +74,7 @@ void TMyCAD::LockSelectionInside() {
 // and where they are, and the outlines the drag left on the screen.
 void TMyCAD::MovingRelease(int X, int Y) {
   HideGuides();
+  EndRoutePreview();
   ApplyDragMode(FDownPoint, FCurPoint);
   TDirtyRegion Dirty;
   for (const TMyShape* S : FSelected) {

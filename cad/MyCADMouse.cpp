@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "cad/Line.h"
 #include "cad/MyCAD.h"
@@ -256,9 +257,25 @@ void TMyCAD::TrackLinkPoint(int X, int Y) {
   FCurShape->SetConnectorEnds(StartShape, StartLink, FLinkShapeIndex, FLinkPointIndex);
 }
 
+namespace {
+
+// The connectors attached to Shape or to a member of its group tree take the router's routes
+// again.
+void RouteLinkedLinesAnew(const TMyCAD& CAD, const TMyShape& Shape) {
+  for (int I : Shape.Children())
+    if (const TMyShape* Member = CAD.ShapeByIndex(I); Member && Member != &Shape) RouteLinkedLinesAnew(CAD, *Member);
+  for (int J : Shape.LinkedLines())
+    if (auto* L = dynamic_cast<TMyLinkLine*>(CAD.ShapeByIndex(J)); L && !L->AutoRoute()) L->SetAutoRoute(true);
+}
+
+}  // namespace
+
 void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
   if (!Shape) return;
   ShapeChanged(*Shape);
+  // Around shapes, a change of an end shape routes its connectors anew, also one whose
+  // segments the user dragged.
+  if (FAvoidShapes) RouteLinkedLinesAnew(*this, *Shape);
   TLinkRouter(*this).UpdateLinkLines(*Shape);
   if (FAvoidShapes) RouteAroundShapes(false);
 }
@@ -268,8 +285,23 @@ int TMyCAD::RouteAroundShapes(bool Everything) {
   return FShapeRouting->Reroute(*this, Everything);
 }
 
+void TMyCAD::AdoptRoutes() {
+  FShapeRouting.reset();
+  FRoutesStale = false;
+  if (!FAvoidShapes) return;
+  FShapeRouting = std::make_unique<TShapeRouting>();
+  FShapeRouting->Adopt(*this);
+}
+
+void TMyCAD::SettleRoutes() {
+  if (!std::exchange(FRoutesStale, false) || !FAvoidShapes) return;
+  RouteAroundShapes(false);
+}
+
 int TMyCAD::RerouteConnectors() {
   TEditScope Scope(*this);
+  for (const auto& S : FShapes)
+    if (auto* L = dynamic_cast<TMyLinkLine*>(S.get()); L && !L->AutoRoute()) L->SetAutoRoute(true);
   const int Changed = RouteAroundShapes(true);
   if (Changed > 0) Invalidate();
   return Changed;

@@ -29,8 +29,9 @@ void TMyCAD::PreparePreviewPen(TCanvas& Canvas, TColor Color) {
   Canvas.SetAntialiased(true);
 }
 
+// Once per frame: a second part of the same frame keeps drawing over the first.
 void TMyCAD::BeginPreviewFrame() {
-  if (!SmoothPreviews()) return;
+  if (!SmoothPreviews() || !FPreviewBackdrop.Empty()) return;
   FPreviewBackdrop.Keep(Canvas());
   Canvas().SetAntialiased(true);
 }

@@ -36,6 +36,7 @@ void TMyCAD::ResizingMove(const TShiftState& Shift, int X, int Y) {
   if (DropsSideHandleChange()) FCurPoint = Saved;
   if (Xor) {
     S->DrawResizePreview(Canvas(), FDownPoint, FCurPoint);
+    if (FDragTrace) PreviewResizedRoutes(FCurPoint);
     // The next frame erases this outline with the link found here, so it is found after.
     if (S->IsConnector()) TrackLinkPoint(FCurPoint.X, FCurPoint.Y);
   } else {
@@ -44,6 +45,7 @@ void TMyCAD::ResizingMove(const TShiftState& Shift, int X, int Y) {
     BeginPreviewFrame();
     PreparePreviewPen(Canvas(), S->Pen().Color());
     S->DrawResizePreview(Canvas(), FDownPoint, FCurPoint);
+    if (FDragTrace) PreviewResizedRoutes(FCurPoint);
   }
   std::string Text;
   S->GetSizeText(FDownPoint, FCurPoint, Text);
@@ -67,6 +69,7 @@ void TMyCAD::SnapResizePoint(TPoint& P) {
 
 void TMyCAD::ResizingRelease(const TShiftState& Shift, int X, int Y) {
   HideGuides();
+  EndRoutePreview();
   // A click on a handle only picks it: the handle would otherwise jump to the mouse.
   if (ReleasedWherePressed(X, Y)) {
     FAction = FResumeAction;

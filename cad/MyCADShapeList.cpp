@@ -39,6 +39,7 @@ bool TMyCAD::AddShape(std::unique_ptr<TMyShape>& Shape, bool KeepLayer, bool Kee
   ShapeListChanged();
   ShapeChanged(*FShapes.back());
   if (!KeepCounter) ++FNextShapeId;
+  FRoutesStale = FRoutesStale || FAvoidShapes;
   return true;
 }
 

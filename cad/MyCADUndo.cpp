@@ -222,6 +222,7 @@ std::vector<uint32_t> TMyCAD::TouchedIds(const std::vector<std::unique_ptr<TMySh
 }
 
 void TMyCAD::CommitEdit() {
+  SettleRoutes();
   const std::vector<uint32_t> Tidied = std::exchange(FEditTidied, {});
   if (!HasPendingEdit()) {
     for (uint32_t Id : Tidied)
@@ -409,6 +410,8 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
   else FUndo.Redone();
   FShapeIndex.MarkStale();
   FLinkShapeIndex = FLinkPointIndex = -1;
+  // The step brings its routes back as they were.
+  AdoptRoutes();
   for (TMyShape* S : Added) {
     TMyShape* Announced = S;
     FireEvent(OnShapeAdded, Announced, ShapeCount());

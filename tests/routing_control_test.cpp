@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/platform/Streams.h"
+#include "document_bytes.h"
 #include "cad/routing/ShapeRouting.h"
 #include "cad/shapes/LinkLine.h"
 #include "mouse_driver.h"
@@ -80,6 +81,116 @@ TEST_F(RoutingControl, ABoxDraggedOntoARoutePushesItAsideAndUndoPutsEveryRouteBa
   }
   ASSERT_TRUE(C.Undo());
   EXPECT_EQ(Before, Routes());
+}
+
+// A host call adds a box across the straight route and deletes it again; undo and redo give
+// back each state byte for byte, without routing anew.
+TEST_F(RoutingControl, AddingOrDeletingABoxByACallReroutesWhatItBlocksOrFreesAndUndoGivesEachStateBack) {
+  const std::vector<TArrMyPoint> Before = Routes();
+  const docbytes::TBytes Saved = docbytes::Save(C);
+  TMyRectangle* E = nullptr;
+  {
+    TMyCAD::TEditScope Edit(C);
+    E = AddBox(C, 170, 105, 200, 135);
+  }
+  const std::vector<TArrMyPoint> Added = Routes();
+  EXPECT_NE(Before[0], Added[0]);
+  EXPECT_EQ(Before[1], Added[1]);
+  for (const TMyLinkLine* L : Lines) EXPECT_FALSE(Cuts(L->Vertices(), C.ShapesBounds({E}, 0)));
+  const docbytes::TBytes WithBox = docbytes::Save(C);
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(Saved, docbytes::Save(C));
+  ASSERT_TRUE(C.Redo());
+  EXPECT_EQ(WithBox, docbytes::Save(C));
+  // The redone box is a new object; the last shape.
+  const uint32_t Id = C.ShapeByIndex(C.ShapeCount() - 1)->ShapeId();
+  C.DeleteShape(Id, false);
+  EXPECT_EQ(Before[0], Lines[0]->Vertices());
+  EXPECT_EQ(Before[1], Lines[1]->Vertices());
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(WithBox, docbytes::Save(C));
+}
+
+// While D is dragged up onto the routes, the preview shows the routes the move then gives,
+// and changes nothing in the drawing.
+TEST_F(RoutingControl, TheDragPreviewShowsTheRoutesTheMoveGivesAndChangesNothing) {
+  const std::vector<TArrMyPoint> Before = Routes();
+  TShapeRouting R;
+  R.Adopt(C);
+  const auto Preview = R.Preview(C, {{D}, 0, -200, {}});
+  EXPECT_EQ(Before, Routes());
+  ASSERT_FALSE(Preview.empty());
+  C.MoveShape(D, 0, -200);
+  R.Reroute(C, false);
+  for (const auto& [Line, Route] : Preview) {
+    TArrMyPoint P;
+    for (const TRoutePoint& Q : Route) P.push_back({float(Q.X), float(Q.Y)});
+    EXPECT_EQ(P, Line->Vertices());
+  }
+  size_t Changed = 0;
+  for (size_t I = 0; I < Lines.size(); ++I) Changed += Before[I] != Lines[I]->Vertices();
+  EXPECT_EQ(Preview.size(), Changed);
+}
+
+// Painting tidies connectors, but not the short legs by which routes leave their sides.
+TEST_F(RoutingControl, PaintingKeepsTheRoutesAsTheyWereMade) {
+  C.MoveShape(D, 0, -200);
+  C.UpdateLinkLines(D);
+  const std::vector<TArrMyPoint> Routed = Routes();
+  ASSERT_NE(2u, Routed[0].size());
+  C.Repaint();
+  EXPECT_EQ(Routed, Routes());
+}
+
+// The user drags the middle of the U below the boxes down: the segment moves, the legs stay
+// orthogonal, and the choice holds while other shapes move; a move of an end shape routes the
+// connector anew.
+TEST_F(RoutingControl, ADraggedSegmentMovesAndStaysUntilAnEndShapeMoves) {
+  const TArrMyPoint Routed = Lines[1]->Vertices();
+  ASSERT_EQ(4u, Routed.size());
+  const int Y = int(Routed[1].Y), X = int((Routed[1].X + Routed[2].X) / 2);
+  Press(X, Y);
+  Release(X, Y);
+  Press(X, Y);
+  Move(X, Y + 20);
+  Move(X, Y + 40);
+  Release(X, Y + 40);
+  const TArrMyPoint Dragged = Lines[1]->Vertices();
+  ASSERT_EQ(4u, Dragged.size());
+  EXPECT_EQ(Routed.front(), Dragged.front());
+  EXPECT_EQ(Routed.back(), Dragged.back());
+  EXPECT_EQ(float(Y + 40), Dragged[1].Y);
+  EXPECT_EQ(float(Y + 40), Dragged[2].Y);
+  EXPECT_EQ(Dragged[0].X, Dragged[1].X);
+  EXPECT_EQ(Dragged[2].X, Dragged[3].X);
+  // D up across the dragged route: it stays.
+  C.MoveShape(D, 0, -130);
+  C.UpdateLinkLines(D);
+  EXPECT_EQ(Dragged, Lines[1]->Vertices());
+  C.MoveShape(D, 0, 130);
+  C.UpdateLinkLines(D);
+  C.MoveShape(A, 0, 2);
+  C.UpdateLinkLines(A);
+  EXPECT_GT(Dragged[1].Y, Lines[1]->Vertices()[1].Y + 20);
+}
+
+// A resize preview: a taller copy of D stands in for it, reaching up across the routes.
+TEST_F(RoutingControl, AResizedCopyStandingInForAShapeGivesTheRoutesItsResizeGives) {
+  auto Taller = std::make_unique<TMyRectangle>(&C);
+  Taller->AddCreationPoint(Point(150, 110));
+  Taller->AddCreationPoint(Point(210, 340));
+  Taller->CreationFinished(Point(150, 110), Point(210, 340));
+  TShapeRouting R;
+  R.Adopt(C);
+  const auto Preview = R.Preview(C, {{}, 0, 0, {{D, Taller.get()}}});
+  ASSERT_FALSE(Preview.empty());
+  for (int I = 0; I < D->PointCount(); ++I) D->SetPoint(I, Taller->GetPoint(I));
+  R.Reroute(C, false);
+  for (const auto& [Line, Route] : Preview) {
+    TArrMyPoint P;
+    for (const TRoutePoint& Q : Route) P.push_back({float(Q.X), float(Q.Y)});
+    EXPECT_EQ(P, Line->Vertices());
+  }
 }
 
 TEST_F(RoutingControl, DocumentsKeepTheSettingsAndTheRoutes) {

@@ -214,17 +214,30 @@ TEST(OrthogonalRouter, CostsStayWithinATenthOfAnExactSearch) {
   }
 }
 
-// Corridors of at least 50 units: almost every shared stretch finds room; what is left are
-// segments held between the pinned ends of short legs.
+// Corridors of at least 50 units: every shared stretch finds room. When a moved box pushes
+// routes into channels whose other routes keep their places, a crowded channel may leave
+// one or two.
 TEST(OrthogonalRouter, NoTwoRoutesShareALine) {
   for (unsigned Seed : {7u, 8u, 9u}) {
     const TDrawing D = RandomDrawing(Seed, 40, 60, 10);
     TOrthogonalRouter R;
     Load(R, D);
     R.Update();
-    const int Before = SharedStretches(RoutesOf(R, 60, true)), After = SharedStretches(RoutesOf(R, 60));
+    const int Before = SharedStretches(RoutesOf(R, 60, true));
     EXPECT_GT(Before, 50) << "seed " << Seed << ": nothing to spread";
-    EXPECT_LE(After * 10, Before) << "seed " << Seed;
+    EXPECT_EQ(0, SharedStretches(RoutesOf(R, 60))) << "seed " << Seed;
+    for (int Box : {3, 17, 29}) {
+      const TRouteBox& B = D.Boxes[size_t(Box)];
+      R.SetObstacle(Box, {B.Left + 30, B.Top + 20, B.Right + 30, B.Bottom + 20});
+      for (int I = 0; I < 60; ++I) {
+        TRouteRequest Q = D.Requests[size_t(I)];
+        for (TRouteEnd* E : {&Q.Start, &Q.End})
+          if (E->Obstacle == Box) E->Pt = {E->Pt.X + 30, E->Pt.Y + 20};
+        R.SetConnector(I, Q);
+      }
+      R.Update();
+      EXPECT_LE(SharedStretches(RoutesOf(R, 60)), 2) << "seed " << Seed << ", box " << Box << " moved";
+    }
   }
 }
 

@@ -49,6 +49,18 @@ const TDragCase DragCases[] = {
     {"a rubber band", [](TMyCAD&) {}, Point(650, 200), Point(480, 260), Point(690, 90)},
     {"drawing an ellipse", [](TMyCAD& C) { C.SetShapeTool(TDrawTool::SpEllipse); }, Point(650, 200),
      Point(560, 260), Point(690, 120)},
+    {"moving a box while the routes around shapes follow",
+     [](TMyCAD& C) {
+       C.SetAvoidShapes(true);
+       C.SelectShape(C.ShapeByIndex(0));
+     },
+     Point(50, 40), Point(120, 150), Point(260, 60)},
+    {"resizing a box while the routes around shapes follow",
+     [](TMyCAD& C) {
+       C.SetAvoidShapes(true);
+       C.SelectShape(C.ShapeByIndex(0));
+     },
+     Point(80, 60), Point(160, 130), Point(60, 90)},
     {"drawing a connector with the points near the mouse shown",
      [](TMyCAD& C) {
        C.SetLinkPointsShow(TLinkPointsShow::lpsOnHover);
@@ -74,6 +86,7 @@ TEST_F(SmoothPreviewTest, EachFrameComesOffExactlyAndEscapeLeavesTheScreenAsItWa
     EXPECT_EQ(Screen(), Before);
     C.SetShapeTool(TDrawTool::SpSelecting);
     C.SetLinkPointsShow(TLinkPointsShow::lpsAlways);
+    C.SetAvoidShapes(false);
     C.ClearSelection();
   }
 }

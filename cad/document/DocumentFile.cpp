@@ -129,6 +129,8 @@ void TMyCAD::ReplaceDrawing(std::vector<std::unique_ptr<TMyShape>> Shapes, std::
   FPaintList.clear();
   FNearShapes.clear();
   FShapeIndex.MarkStale();
+  // A document's routes are kept as they were saved.
+  AdoptRoutes();
   FModified = false;
   ClearUndo();
   Invalidate();

@@ -16,16 +16,21 @@ struct TSegment {
   // A pinned end's coordinate this segment must stay on its side of, if any.
   double Pin;
   bool HasPin;
-  // A route's first or last leg: it holds an end and does not move.
+  // A route's first or last leg (it holds an end), or a segment of a route that keeps its
+  // vertices: it does not move.
   bool Fixed;
-  // The line it came on.
-  double Target;
+  // The line it is placed from, and the line it came on.
+  double Target, Line;
 };
 
 int Sign(double V) { return V < 0 ? -1 : V > 0 ? 1 : 0; }
 
-// Segments of one orientation; a route's first and last are fixed.
-std::vector<TSegment> Collect(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys, bool Horz) {
+bool Moves(const std::vector<char>& Movable, int Route) { return Movable.empty() || Movable[size_t(Route)]; }
+
+// Segments of one orientation; a route's first and last are fixed, and so is every segment of
+// a route that does not move.
+std::vector<TSegment> Collect(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys,
+                              const std::vector<char>& Movable, bool Horz) {
   std::vector<TSegment> Out;
   for (int R = 0; R < int(Routes.size()); ++R) {
     const TArrRoutePoint& P = Routes[size_t(R)];
@@ -42,8 +47,8 @@ std::vector<TSegment> Collect(const std::vector<TArrRoutePoint>& Routes, const s
         return Sign((Horz ? Q.Y : Q.X) - S.At);
       };
       S.Lo = std::min(CA, CB), S.Hi = std::max(CA, CB);
-      S.Fixed = I == 0 || I + 2 == N;
-      S.Target = S.At;
+      S.Fixed = I == 0 || I + 2 == N || !Moves(Movable, R);
+      S.Target = S.Line = S.At;
       const int TA = I > 0 ? TurnAt(I - 1) : 0, TB = I + 2 < N ? TurnAt(I + 2) : 0;
       S.LoTurn = CA <= CB ? TA : TB;
       S.HiTurn = CA <= CB ? TB : TA;
@@ -254,24 +259,141 @@ void Solve(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, d
   }
 }
 
+// The fixed members sorted by line, for the searches below.
+struct TFixedLines {
+  std::vector<const TSegment*> Items;
+  explicit TFixedLines(const std::vector<TSegment>& Segs) {
+    for (const TSegment& S : Segs)
+      if (S.Fixed) Items.push_back(&S);
+    std::sort(Items.begin(), Items.end(), [](const TSegment* A, const TSegment* B) { return A->At < B->At; });
+  }
+  // Calls Visit for each fixed member of another route whose line lies within Reach of At
+  // and whose stretch overlaps S's.
+  template <typename F>
+  void Near(const TSegment& S, double At, double Reach, F&& Visit) const {
+    auto It = std::lower_bound(Items.begin(), Items.end(), At - Reach, [](const TSegment* A, double V) { return A->At < V; });
+    for (; It != Items.end() && (*It)->At <= At + Reach; ++It)
+      if ((*It)->Route != S.Route && Overlap(**It, S)) Visit(**It);
+  }
+};
+
+// Only what the movable members can reach takes part: the segments of moving routes, and
+// the fixed segments of the others whose lines lie near a movable member's.
+std::vector<TSegment> NearMovable(const std::vector<TSegment>& Segs, const std::vector<char>& Movable, double Reach) {
+  std::vector<const TSegment*> Free;
+  for (const TSegment& S : Segs)
+    if (!S.Fixed) Free.push_back(&S);
+  std::sort(Free.begin(), Free.end(), [](const TSegment* A, const TSegment* B) { return A->At < B->At; });
+  std::vector<TSegment> Out;
+  for (const TSegment& S : Segs) {
+    bool Keep = Moves(Movable, S.Route);
+    auto It = std::lower_bound(Free.begin(), Free.end(), S.At - Reach, [](const TSegment* A, double V) { return A->At < V; });
+    for (; !Keep && It != Free.end() && (*It)->At <= S.At + Reach; ++It) Keep = Overlap(**It, S);
+    if (Keep) Out.push_back(S);
+  }
+  return Out;
+}
+
+// A movable member that would run on or beside a fixed one moves first to the nearest line
+// that keeps the spacing from every fixed member across its stretch, inside its free band;
+// the spreading then works from there. A member with no such line stays.
+void FitBetweenFixed(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, double Margin) {
+  const TFixedLines Fixed(Segs);
+  const double Reach = SpreadReach(Margin);
+  for (TSegment& S : Segs) {
+    if (S.Fixed) continue;
+    bool Crowded = false;
+    Fixed.Near(S, S.Target, kChannelSpacing - 1e-9, [&](const TSegment&) { Crowded = true; });
+    if (!Crowded) continue;
+    double Lo, Hi;
+    Band(S, Horz, Obstacles, Reach, Lo, Hi);
+    const double Room = std::min(Margin, (Hi - Lo) / 4);
+    Lo = std::max(Lo + Room, S.Target - Reach), Hi = std::min(Hi - Room, S.Target + Reach);
+    for (const double Spacing : {kChannelSpacing, kLeastSpacing}) {
+      const auto Clear = [&](double At) {
+        if (At < Lo || At > Hi) return false;
+        bool Ok = true;
+        Fixed.Near(S, At, Spacing - 1e-9, [&](const TSegment&) { Ok = false; });
+        return Ok;
+      };
+      double Best = 0, BestDistance = -1;
+      Fixed.Near(S, S.Target, Reach, [&](const TSegment& F) {
+        for (const double At : {F.At - Spacing, F.At + Spacing}) {
+          const double Distance = std::fabs(At - S.Target);
+          if ((BestDistance < 0 || Distance < BestDistance || (Distance == BestDistance && At < Best)) && Clear(At))
+            Best = At, BestDistance = Distance;
+        }
+      });
+      if (BestDistance >= 0) {
+        S.Target = S.At = Best;
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
+// As far as Place lets a member move from its line, with room for a neighbour beyond.
+double SpreadReach(double Margin) { return 120 + 2 * Margin + kChannelSpacing; }
+
 std::vector<TArrRoutePoint> NudgeRoutes(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys,
-                                        const TBoxIndex& Obstacles, double Margin) {
+                                        const std::vector<char>& Movable, const TBoxIndex& Obstacles, double Margin) {
   std::vector<TArrRoutePoint> Out = Routes;
+  const bool AllMove = std::all_of(Movable.begin(), Movable.end(), [](char M) { return M != 0; });
   for (const bool Horz : {true, false}) {
-    std::vector<TSegment> Segs = Collect(Routes, Keys, Horz);
+    // The second orientation sees the stretches the first one left.
+    std::vector<TSegment> Segs = Collect(Out, Keys, Movable, Horz);
+    if (!AllMove) {
+      Segs = NearMovable(Segs, Movable, SpreadReach(Margin));
+      FitBetweenFixed(Segs, Horz, Obstacles, Margin);
+    }
     // In an order of their own, so that the order of the routes does not matter.
     std::sort(Segs.begin(), Segs.end(), [](const TSegment& A, const TSegment& B) {
       return std::tie(A.Target, A.Lo, A.Key, A.Index) < std::tie(B.Target, B.Lo, B.Key, B.Index);
     });
     Solve(Segs, Horz, Obstacles, Margin);
     for (const TSegment& S : Segs) {
-      if (S.Fixed || S.At == S.Target) continue;
+      if (S.Fixed || S.At == S.Line) continue;
       TArrRoutePoint& P = Out[size_t(S.Route)];
       for (int E : {S.Index, S.Index + 1}) (Horz ? P[size_t(E)].Y : P[size_t(E)].X) = S.At;
     }
   }
-  for (TArrRoutePoint& R : Out) SimplifyRoute(R);
+  for (size_t R = 0; R < Out.size(); ++R)
+    if (Moves(Movable, int(R))) SimplifyRoute(Out[R]);
   return Out;
 }
+
+bool RunsClear(const TArrRoutePoint& Route, size_t Self, const std::vector<TArrRoutePoint>& Routes,
+               const std::vector<char>& Movable, const TBoxIndex& Obstacles) {
+  const auto Near = [](const TArrRoutePoint& P, size_t I, const TArrRoutePoint& Q, size_t J) {
+    const TRoutePoint &A = P[I], &B = P[I + 1], &C = Q[J], &D = Q[J + 1];
+    const bool H = A.Y == B.Y;
+    if (H != (C.Y == D.Y)) return false;
+    if (std::fabs(H ? A.Y - C.Y : A.X - C.X) >= kLeastSpacing - 1e-9) return false;
+    const double L = H ? std::max(std::min(A.X, B.X), std::min(C.X, D.X)) : std::max(std::min(A.Y, B.Y), std::min(C.Y, D.Y));
+    const double R = H ? std::min(std::max(A.X, B.X), std::max(C.X, D.X)) : std::min(std::max(A.Y, B.Y), std::max(C.Y, D.Y));
+    return R - L > 0;
+  };
+  const auto Leg = [](const TArrRoutePoint& P, size_t I) { return I == 0 || I + 2 == P.size(); };
+  for (size_t I = 0; I + 1 < Route.size(); ++I) {
+    const TRoutePoint &A = Route[I], &B = Route[I + 1];
+    const TRouteBox Span{std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
+    bool Inside = false;
+    Obstacles.ForEachMeeting(Span, [&](int K) {
+      const TRouteBox& O = Obstacles.Boxes()[size_t(K)];
+      Inside = Inside || (O.Left < Span.Right && Span.Left < O.Right && O.Top < Span.Bottom && Span.Top < O.Bottom) ||
+               (Span.Left == Span.Right && O.Left < Span.Left && Span.Left < O.Right && O.Top < Span.Bottom && Span.Top < O.Bottom) ||
+               (Span.Top == Span.Bottom && O.Top < Span.Top && Span.Top < O.Bottom && O.Left < Span.Right && Span.Left < O.Right);
+    });
+    if (Inside) return false;
+    for (size_t R = 0; R < Routes.size(); ++R) {
+      if (R == Self || Moves(Movable, int(R))) continue;
+      const TArrRoutePoint& Q = Routes[R];
+      for (size_t J = 0; J + 1 < Q.size(); ++J)
+        if (!(Leg(Route, I) && Leg(Q, J)) && Near(Route, I, Q, J)) return false;
+    }
+  }
+  return true;
+}
+

@@ -14,7 +14,20 @@
 constexpr double kChannelSpacing = 6;
 constexpr double kLeastSpacing = 4;
 
+// How far spreading may move a segment from its line, with room for a neighbour beyond.
+double SpreadReach(double Margin);
+
 // Routes[i] belongs to connector Keys[i] (the tie-break that makes the order of the routes
-// irrelevant). Obstacles are the boxes themselves, not grown.
+// irrelevant). Obstacles are the boxes themselves, not grown. Routes whose Movable entry is
+// false (an empty Movable: none) are already spread and keep their vertices: they stand in
+// the channels as fixed members, and only those near a movable route take part; a movable
+// segment that would run on one of them first takes the nearest free line beside them.
 std::vector<TArrRoutePoint> NudgeRoutes(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys,
-                                        const TBoxIndex& Obstacles, double Margin);
+                                        const std::vector<char>& Movable, const TBoxIndex& Obstacles, double Margin);
+
+// Whether Route (which stands at place Self) runs clear of the routes that keep their
+// vertices (Movable false) and of the obstacles: no segment of it closer than the least
+// spacing to theirs over a common stretch (first and last legs may meet), none inside a box.
+bool RunsClear(const TArrRoutePoint& Route, size_t Self, const std::vector<TArrRoutePoint>& Routes,
+               const std::vector<char>& Movable, const TBoxIndex& Obstacles);
+

@@ -26,6 +26,14 @@ bool RouteMeets(const TArrRoutePoint& P, const TRouteBox& R, bool Strict) {
   return false;
 }
 
+// Whether a bend of the route lies on or in R: a shortest route that went around a box bends
+// on the lines along its sides, and may have a shorter way once the box is gone.
+bool BendsAt(const TArrRoutePoint& P, const TRouteBox& R) {
+  for (size_t I = 1; I + 1 < P.size(); ++I)
+    if (R.Left <= P[I].X && P[I].X <= R.Right && R.Top <= P[I].Y && P[I].Y <= R.Bottom) return true;
+  return false;
+}
+
 // Through the obstacles, with the fewest bends the end directions allow.
 TArrRoutePoint PlainRoute(const TRoutePoint& S, TRouteDir SD, const TRoutePoint& E, TRouteDir ED) {
   const bool Horz = SD == kNoDir ? (ED == kNoDir || IsHorizontal(ED)) : IsHorizontal(SD);
@@ -41,6 +49,13 @@ TArrRoutePoint PlainRoute(const TRoutePoint& S, TRouteDir SD, const TRoutePoint&
   return {S, {S.X, Y}, {E.X, Y}, E};
 }
 
+TRouteBox Bounds(const TArrRoutePoint& P) {
+  TRouteBox B{P.front().X, P.front().Y, P.front().X, P.front().Y};
+  for (const TRoutePoint& Q : P)
+    B = {std::min(B.Left, Q.X), std::min(B.Top, Q.Y), std::max(B.Right, Q.X), std::max(B.Bottom, Q.Y)};
+  return B;
+}
+
 }  // namespace
 
 void TOrthogonalRouter::SetMargin(double Value) {
@@ -48,6 +63,7 @@ void TOrthogonalRouter::SetMargin(double Value) {
   if (Value == FMargin) return;
   FMargin = Value;
   FLevelsStale = true;
+  FSpreadAll = true;
   for (auto& [Id, C] : FConnectors) C.Dirty = true;
 }
 
@@ -69,7 +85,9 @@ void TOrthogonalRouter::RemoveObstacle(int Id) {
 
 void TOrthogonalRouter::SetConnector(int Id, const TRouteRequest& Request) {
   auto [It, Added] = FConnectors.try_emplace(Id);
-  if (!Added && It->second.Request == Request) return;
+  if (!Added && It->second.Request == Request && !It->second.Pinned) return;
+  It->second.Id = Id;
+  It->second.Pinned = false;
   It->second.Request = Request;
   It->second.Dirty = true;
   // Ends near the edge of the area the graphs were built for need a larger one.
@@ -80,11 +98,25 @@ void TOrthogonalRouter::SetConnector(int Id, const TRouteRequest& Request) {
 
 void TOrthogonalRouter::RemoveConnector(int Id) { FConnectors.erase(Id); }
 
+void TOrthogonalRouter::AdoptRoute(int Id, const TRouteRequest& Request, const TArrRoutePoint& Route, bool Pinned) {
+  TConnector& C = FConnectors[Id];
+  if (Pinned && C.Pinned && C.Final == Route && C.Request == Request) return;
+  C = TConnector{};
+  C.Id = Id, C.Request = Request, C.Ideal = C.Final = Route, C.Dirty = false, C.Pinned = Pinned;
+  FLevelsStale = true;
+}
+
+void TOrthogonalRouter::Settle() {
+  FChanges.clear();
+  FSpreadAll = false;
+}
+
 void TOrthogonalRouter::Clear() {
   FObstacles.clear();
   FConnectors.clear();
   FChanges.clear();
   FLevelsStale = true;
+  FSpreadAll = true;
 }
 
 const TArrRoutePoint& TOrthogonalRouter::Route(int Id) const {
@@ -100,16 +132,20 @@ const TArrRoutePoint& TOrthogonalRouter::IdealRoute(int Id) const {
 }
 
 // A changed obstacle affects the routes that run through it now (grown by the margin),
-// those that touched it before (a shortest route that bent around a box runs along it) and
-// those an earlier move of it pushed away.
+// those that bent at it before and those an earlier move of it pushed away.
 void TOrthogonalRouter::MarkAffected() {
+  // Every route is made again anyway.
+  if (FSpreadAll) FChanges.clear();
   for (const TObstacleChange& Ch : FChanges) {
     const TRouteBox Now = Ch.New.Inflated(FMargin), Before = Ch.Old.Inflated(FMargin + 0.5);
     for (auto& [Id, C] : FConnectors) {
+      if (C.Pinned) continue;
       const bool Pushed = std::find(C.MovedBy.begin(), C.MovedBy.end(), Ch.Id) != C.MovedBy.end();
       const bool Blocks = Ch.HasNew && (RouteMeets(C.Ideal, Now, true) || RouteMeets(C.Final, Now, true));
+      if (Blocks && C.MovedBy.empty()) C.HomeIdeal = C.Ideal, C.HomeFinal = C.Final;
       if (Blocks && !Pushed) C.MovedBy.push_back(Ch.Id);
-      if (!C.Dirty && (Pushed || Blocks || (Ch.HadOld && RouteMeets(C.Ideal, Before, false)))) C.Dirty = true;
+      if (!C.Dirty && (Pushed || Blocks || (Ch.HadOld && BendsAt(C.Ideal, Before)))) C.Dirty = true;
+      if (Ch.HasNew && RouteMeets(C.Final, Ch.New.Inflated(1), true)) C.Blocked = true;
     }
   }
   FChanges.clear();
@@ -208,18 +244,63 @@ std::vector<int> TOrthogonalRouter::GeometricKeys() const {
 std::vector<int> TOrthogonalRouter::Update() {
   MarkAffected();
   PrepareLevels();
-  for (auto& [Id, C] : FConnectors)
-    if (C.Dirty) C.Ideal = RouteOne(C.Request);
-  std::vector<TArrRoutePoint> Ideal;
-  for (const auto& [Id, C] : FConnectors) Ideal.push_back(C.Ideal);
-  const std::vector<int> Keys = GeometricKeys();
-  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Ideal, Keys, FPlain, FMargin);
-  std::vector<int> Changed;
-  size_t I = 0;
+  // A re-routed connector whose ideal route came out as before keeps its spread one.
+  std::vector<TConnector*> All;
+  std::vector<char> Moving;
   for (auto& [Id, C] : FConnectors) {
-    C.Dirty = false;
-    if (C.Final != Final[I]) C.Final = Final[I], Changed.push_back(Id);
-    ++I;
+    bool Moves = !C.Pinned && (FSpreadAll || C.Final.empty() || C.Blocked);
+    if (FSpreadAll) C.MovedBy.clear();
+    if (C.Dirty && !C.Pinned) {
+      TArrRoutePoint Ideal = RouteOne(C.Request);
+      Moves = Moves || Ideal != C.Ideal;
+      C.Ideal = std::move(Ideal);
+    }
+    C.Dirty = C.Blocked = false;
+    All.push_back(&C);
+    Moving.push_back(Moves);
   }
+  const bool Everything = FSpreadAll;
+  FSpreadAll = false;
+  std::vector<int> Changed;
+  if (std::find(Moving.begin(), Moving.end(), 1) == Moving.end()) return Changed;
+  // Only the routes within reach of a moving one take part: both may be spread that far
+  // (and its old spread route, which it may take again, lies as far from its ideal one).
+  std::vector<TRouteBox> Reach;
+  for (size_t I = 0; I < All.size(); ++I)
+    if (Moving[I]) Reach.push_back(Bounds(All[I]->Ideal).Inflated(2 * SpreadReach(FMargin)));
+  const std::vector<int> AllKeys = GeometricKeys();
+  std::vector<size_t> Part;
+  std::vector<TArrRoutePoint> Routes;
+  std::vector<char> Movable;
+  std::vector<int> Keys;
+  for (size_t I = 0; I < All.size(); ++I) {
+    if (!Everything && !Moving[I]) {
+      const TRouteBox B = Bounds(All[I]->Final);
+      if (std::none_of(Reach.begin(), Reach.end(), [&](const TRouteBox& R) {
+            return R.Left <= B.Right && B.Left <= R.Right && R.Top <= B.Bottom && B.Top <= R.Bottom;
+          }))
+        continue;
+    }
+    Part.push_back(I);
+    Routes.push_back(Moving[I] ? All[I]->Ideal : All[I]->Final);
+    Movable.push_back(Moving[I]);
+    Keys.push_back(AllKeys[I]);
+  }
+  // Routes back on their old way take their old spread route where it still fits; they then
+  // stand fixed for the others.
+  for (size_t K = 0; K < Part.size(); ++K) {
+    TConnector& C = *All[Part[K]];
+    if (Movable[K] && !C.MovedBy.empty() && C.Ideal == C.HomeIdeal && RunsClear(C.HomeFinal, K, Routes, Movable, FPlain)) {
+      Routes[K] = C.HomeFinal, Movable[K] = 0;
+      if (C.Final != C.HomeFinal) C.Final = C.HomeFinal, Changed.push_back(C.Id);
+      C.MovedBy.clear();
+    }
+  }
+  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Routes, Keys, Movable, FPlain, FMargin);
+  for (size_t K = 0; K < Part.size(); ++K) {
+    TConnector& C = *All[Part[K]];
+    if (Movable[K] && C.Final != Final[K]) C.Final = Final[K], Changed.push_back(C.Id);
+  }
+  std::sort(Changed.begin(), Changed.end());
   return Changed;
 }

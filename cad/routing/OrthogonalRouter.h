@@ -6,7 +6,9 @@
 // around. A route is the cheapest by length plus kBendCost per bend in the visibility
 // graph of the obstacles grown by the margin; where no route keeps that margin, it keeps
 // half, then none; where nothing joins the ends, it is a plain orthogonal route through
-// the obstacles. Routes sharing a channel are then spread apart (NudgeRoutes). The result
+// the obstacles. Routes sharing a channel are then spread apart (NudgeRoutes): at the first
+// Update (and after Clear or SetMargin) all together; after that only the routes that came
+// out differently, around the others, which keep their vertices. The result of the first
 // depends only on the obstacles and requests, not on the order they were given in.
 
 #include <map>
@@ -27,6 +29,12 @@ class TOrthogonalRouter {
   // A new or changed request is routed at the next Update.
   void SetConnector(int Id, const TRouteRequest& Request);
   void RemoveConnector(int Id);
+  // Takes Route as the connector's route as it stands, spread, without routing it: for routes
+  // that come from elsewhere (a document, an undo step). A pinned route is one a user laid
+  // out: it stays as it is, whatever moves, until it is set again.
+  void AdoptRoute(int Id, const TRouteRequest& Request, const TArrRoutePoint& Route, bool Pinned = false);
+  // The obstacles as they are now are what the routes fit: the changes so far re-route nothing.
+  void Settle();
   bool HasConnector(int Id) const { return FConnectors.count(Id) != 0; }
   void Clear();
 
@@ -39,11 +47,18 @@ class TOrthogonalRouter {
 
  private:
   struct TConnector {
+    int Id = 0;
     TRouteRequest Request;
     TArrRoutePoint Ideal, Final;
     bool Dirty = true;
-    // Obstacles whose moves re-routed it: when they move again it may have its old way back.
+    // A changed obstacle now lies on its spread route: spread it again even if its ideal
+    // route comes out as before.
+    bool Blocked = false;
+    bool Pinned = false;
+    // Obstacles whose moves re-routed it: when they move again it may have its old way back,
+    // and takes the spread route it had then (Home) if that still runs clear of the others.
     std::vector<int> MovedBy;
+    TArrRoutePoint HomeIdeal, HomeFinal;
   };
   struct TLevel {
     double Margin;
@@ -72,6 +87,8 @@ class TOrthogonalRouter {
   std::vector<TLevel> FLevels;
   TRouteBox FArea;
   bool FLevelsStale = true;
+  // Every route is spread anew at the next Update, not only the re-routed ones.
+  bool FSpreadAll = true;
   TBoxIndex FPlain;
   // Reused by every search, so that a search does not hash the graph's own vertices.
   TSearchSpace FSpace;

@@ -37,7 +37,7 @@ int FewestBends(const TRoutePoint& P, TRouteDir D, const TRoutePoint& G, TRouteD
 
 namespace {
 
-constexpr double kEstimateWeight = 1.1;
+constexpr double kEstimateWeight = 1.2;
 
 // A vertex: where segments H and V cross, and where that crossing stands in each one's
 // list (-1 where the list does not hold it), so that the next vertex along either is one

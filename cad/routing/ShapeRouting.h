@@ -3,22 +3,47 @@
 // back. Obstacles are the visible shapes with an area on visible layers (group members one
 // by one, not the group's own box; no lines, connectors or connection points), by their
 // turned bounds; every lldsHV connector is routed. The router keeps its routes between
-// calls, so a call re-routes only what changed since the last.
+// calls, so a call re-routes only what changed since the last. A new one takes the routes
+// the drawing has as they are (they may come from a document or an undo step) and re-routes
+// only what changes after that.
 
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "cad/routing/OrthogonalRouter.h"
 
 class TMyCAD;
 class TMyShape;
+class TMyLinkLine;
+
+// Shapes taken as moved by (DX, DY) logical units, with the connector ends on them, and
+// shapes taken as shaped like others (a resized copy), with the copy's connection points.
+struct TRouteShift {
+  std::unordered_set<const TMyShape*> Shapes;
+  double DX = 0, DY = 0;
+  std::unordered_map<const TMyShape*, TMyShape*> Stand;
+};
 
 class TShapeRouting {
  public:
   // Brings the routes up to date with the drawing; Everything routes every connector
   // anew. The number of connectors whose vertices changed.
   int Reroute(TMyCAD& CAD, bool Everything);
+  // Takes the drawing's routes as they are.
+  void Adopt(TMyCAD& CAD);
+
+  // The routes the drawing's connectors would take were Shift done, each connector whose
+  // route would change with that route; the drawing and this router stay as they are. It
+  // is what Reroute gives once the shift is done.
+  std::vector<std::pair<TMyLinkLine*, TArrRoutePoint>> Preview(TMyCAD& CAD, const TRouteShift& Shift);
 
  private:
+  // Tells the router the drawing's obstacles and connectors, shifted by Shift if given; Adopt
+  // gives it the connectors' vertices as their routes. The connectors, in the drawing's order.
+  std::vector<TMyLinkLine*> Feed(TMyCAD& CAD, bool Adopt, const TRouteShift* Shift = nullptr);
+  bool FFed = false;
   TOrthogonalRouter FRouter;
   // The ids (shape ids) the router was given last time.
   std::vector<int> FKnownObstacles, FKnownLines;

@@ -52,7 +52,7 @@ void TVisibilityGraph::Build(const std::vector<TRouteBox>& Boxes, const TRouteBo
     FBands[O].assign(size_t(std::max(1, int(std::ceil(Span / FBand)) + 1)), {});
     for (int I : FByLine[O]) {
       const TGraphSegment& S = FSegments[size_t(I)];
-      for (int B = BandOf(S.From, Horz); B <= BandOf(S.To, Horz); ++B) FBands[O][size_t(B)].push_back(I);
+      for (int B = BandOf(S.From, Horz); B <= BandOf(S.To, Horz); ++B) FBands[O][size_t(B)].push_back({S.At, S.From, S.To, I});
     }
   }
   Crossings();
@@ -63,6 +63,10 @@ void TVisibilityGraph::Build(const std::vector<TRouteBox>& Boxes, const TRouteBo
 void TVisibilityGraph::Crossings() {
   for (TGraphSegment& S : FSegments) S.Crossings.clear();
   for (int H : FByLine[0]) CrossingsOf(FSegments[size_t(H)]);
+  std::vector<int> Count(FSegments.size(), 0);
+  for (int H : FByLine[0])
+    for (const TCrossing& C : FSegments[size_t(H)].Crossings) ++Count[size_t(C.Seg)];
+  for (int V : FByLine[1]) FSegments[size_t(V)].Crossings.reserve(size_t(Count[size_t(V)]));
   FFirstVertex.assign(FSegments.size(), -1);
   FVertexCount = 0;
   for (int H : FByLine[0]) FFirstVertex[size_t(H)] = FVertexCount, FVertexCount += int(FSegments[size_t(H)].Crossings.size());
@@ -81,12 +85,10 @@ void TVisibilityGraph::CrossingsOf(TGraphSegment& S) const {
   S.Crossings.clear();
   // Segments of the other orientation, banded along S's own line coordinate.
   const int Other = S.Horizontal ? 1 : 0;
-  const std::vector<int>& Band = FBands[Other][size_t(BandOf(S.At, !S.Horizontal))];
-  auto It = std::lower_bound(Band.begin(), Band.end(), S.From, [&](int I, double V) { return FSegments[size_t(I)].At < V; });
-  for (; It != Band.end() && FSegments[size_t(*It)].At <= S.To; ++It) {
-    const TGraphSegment& T = FSegments[size_t(*It)];
-    if (T.From <= S.At && S.At <= T.To) S.Crossings.push_back({T.At, *It});
-  }
+  const std::vector<TBandItem>& Band = FBands[Other][size_t(BandOf(S.At, !S.Horizontal))];
+  auto It = std::lower_bound(Band.begin(), Band.end(), S.From, [](const TBandItem& I, double V) { return I.At < V; });
+  for (; It != Band.end() && It->At <= S.To; ++It)
+    if (It->From <= S.At && S.At <= It->To) S.Crossings.push_back({It->At, It->Seg});
 }
 
 int TVisibilityGraph::SegmentHolding(const TRoutePoint& P, bool Horizontal) const {

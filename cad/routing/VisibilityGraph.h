@@ -55,9 +55,14 @@ class TVisibilityGraph {
   // Segment numbers of each orientation ordered by (At, From), for SegmentHolding.
   std::vector<int> FByLine[2];
   // Bands of the other orientation's coordinate: band b of orientation o lists the
-  // segments of orientation o whose extent meets it, ordered by At.
+  // segments of orientation o whose extent meets it, ordered by At; each entry carries the
+  // segment's line and extent, so that a crossing query reads one array in order.
+  struct TBandItem {
+    double At, From, To;
+    int Seg;
+  };
   double FBand = 64;
-  std::vector<std::vector<int>> FBands[2];
+  std::vector<std::vector<TBandItem>> FBands[2];
   std::vector<int> FFirstVertex;
   int FVertexCount = 0;
   int BandOf(double V, bool Horizontal) const;

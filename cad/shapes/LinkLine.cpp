@@ -165,7 +165,10 @@ void TMyLinkLine::NormalizeRoute() {
   // Two are not: they are checked against the connection points below.
   if (BothEndsAttached() && PointCount() > 2 && PointCount() <= 4) return;
   const bool EndAttached = FEndShape >= 0;
-  for (bool Changed = true; Changed;) {
+  // Routes around shapes keep their short first and last legs: they leave their sides
+  // perpendicular, and the router joins no jogs it did not mean.
+  const bool Routed = FCAD->AvoidShapes() && FLinkLineDrawStyle == TLinkLineDrawStyle::lldsHV;
+  for (bool Changed = !Routed; Changed;) {
     Changed = false;
     const int N = PointCount();
     for (int I = 1; I <= N - 2 && !Changed; ++I) {

@@ -1,0 +1,89 @@
+// The routes that follow a move of the selection, or a resize of a shape, while the mouse
+// drags it.
+
+#include <unordered_set>
+
+#include "cad/MyCAD.h"
+#include "cad/ShapeClasses.h"
+#include "cad/geometry.h"
+#include "cad/routing/ShapeRouting.h"
+#include "cad/shapes/LinkLine.h"
+
+namespace {
+
+void AddTree(const TMyCAD& CAD, const TMyShape& S, std::unordered_set<const TMyShape*>& Out) {
+  if (!Out.insert(&S).second) return;
+  for (int I : S.Children())
+    if (const TMyShape* Member = CAD.ShapeByIndex(I)) AddTree(CAD, *Member, Out);
+}
+
+void DrawRoutes(TCanvas& Canvas, const std::vector<std::vector<TPoint>>& Routes) {
+  for (const std::vector<TPoint>& R : Routes)
+    for (size_t I = 0; I + 1 < R.size(); ++I) {
+      Canvas.MoveTo(R[I].X, R[I].Y);
+      Canvas.LineTo(R[I + 1].X, R[I + 1].Y);
+    }
+}
+
+}  // namespace
+
+// Draws the routes Shift would give: in XOR in place of the last ones drawn, or smoothed in
+// each connector's colour as part of the frame's preview, which the next frame takes back.
+void TMyCAD::ShowRoutePreview(const TRouteShift& Shift) {
+  if (!FShapeRouting) FShapeRouting = std::make_unique<TShapeRouting>();
+  const bool Smooth = SmoothPreviews();
+  if (Smooth) BeginPreviewFrame();
+  std::vector<std::vector<TPoint>> Next;
+  for (const auto& [Line, Route] : FShapeRouting->Preview(*this, Shift)) {
+    // Connectors that move with the selection show in its own preview.
+    if (Shift.Shapes.count(Line)) continue;
+    std::vector<TPoint>& R = Next.emplace_back();
+    for (const TRoutePoint& P : Route) R.push_back(MyPointToPoint(Line->ToScreen({float(P.X), float(P.Y)})));
+    if (Smooth) {
+      PreparePreviewPen(Canvas(), Line->Pen().Color());
+      DrawRoutes(Canvas(), {R});
+    }
+  }
+  if (Smooth) return;
+  DrawRoutes(Canvas(), FRoutePreview);
+  DrawRoutes(Canvas(), Next);
+  FRoutePreview = std::move(Next);
+}
+
+void TMyCAD::PreviewMovedRoutes(const TPoint& To) {
+  if (!FAvoidShapes) return;
+  TRouteShift Shift;
+  for (const TMyShape* S : FSelected)
+    if (!S->FLocked) AddTree(*this, *S, Shift.Shapes);
+  const long double Z = FZoom;
+  Shift.DX = double((To.X - FDownPoint.X) / Z);
+  Shift.DY = double((To.Y - FDownPoint.Y) / Z);
+  if (Shift.DX == 0 && Shift.DY == 0) Shift.Shapes.clear();
+  ShowRoutePreview(Shift);
+}
+
+// A copy of the shape takes the resize the release would make (a box from the handle's own
+// corner, as the release takes it) and stands in for the shape.
+void TMyCAD::PreviewResizedRoutes(const TPoint& To) {
+  TMyShape* S = FCurShape;
+  if (!FAvoidShapes || !S || S->IsConnector() || IsGroupShape(S)) return;
+  std::unique_ptr<TMyShape> Copy = CloneShape(*S);
+  if (!Copy) return;
+  const int H = S->FHotIndex;
+  Copy->FHotIndex = H;
+  const TPoint From = IsBoxShape(S) ? MyPointToPoint(S->GetScreenPoint(H >= 4 ? H - 4 : H)) : FDownPoint;
+  {
+    const TQuietChanges Quiet(*this);
+    ResizeSingle(Copy.get(), PointToMyPoint(From), PointToMyPoint(To));
+  }
+  TRouteShift Shift;
+  Shift.Stand[S] = Copy.get();
+  ShowRoutePreview(Shift);
+}
+
+void TMyCAD::EndRoutePreview() {
+  if (FRoutePreview.empty()) return;
+  PrepareXorDotCanvas(Canvas());
+  DrawRoutes(Canvas(), FRoutePreview);
+  FRoutePreview.clear();
+}
