@@ -31,9 +31,13 @@ void TMyCAD::Paint(const TRect& ClipRect) { Paint(std::vector<TRect>{ClipRect});
 // What a paint derives (a rule line's measure) is no edit; tidied routes go their own way.
 void TMyCAD::Paint(const std::vector<TRect>& Rects) {
   const TQuietChanges Quiet(*this);
+  // Only what the screen holds can be shown.
   std::vector<TRect> Areas;
-  for (const TRect& R : Rects)
-    if (!IsRectEmpty(R)) Areas.push_back(R);
+  for (const TRect& R : Rects) {
+    TRect Held = R;
+    if (IsRectEmpty(FViewRect) || IntersectRect(Held, R, FBufferRect))
+      if (!IsRectEmpty(Held)) Areas.push_back(Held);
+  }
   if (FBusy || Areas.empty()) return;
   TBusyGuard Guard(FBusy);
   TCanvas& Surface = Canvas();
@@ -48,17 +52,19 @@ void TMyCAD::Paint(const std::vector<TRect>& Rects) {
   Surface.SelectClipRgn(nullptr);
 }
 
-// The buffer covers the whole control (and R, should R reach beyond it), and the shapes draw
-// at their control coordinates without a clip: Qt cuts a one-pixel line where it leaves the
-// image or the clip, and a line cut elsewhere steps through other pixels, so a buffer of R
-// alone would not match the same area of a full repaint. Only R is filled and copied.
+// The buffer covers what the screen holds (and R, should R reach beyond it), and the shapes
+// draw at their control coordinates without a clip: Qt cuts a one-pixel line where it leaves
+// the image or the clip, and a line cut elsewhere steps through other pixels, so a buffer of
+// R alone would not match the same area of a full repaint. A buffer of the view's part
+// gets the whole control as its picture, so that the lines the canvas writes itself step
+// as on the whole control. Only R is filled and copied.
 void TMyCAD::PaintArea(const TRect& R) { PaintAreas({R}); }
 
 // Several rectangles share one pass over the shapes: each shape that meets any of them
 // paints once, in list order, so every rectangle shows what a full repaint shows there.
 void TMyCAD::PaintAreas(const std::vector<TRect>& Rects) {
   const TQuietChanges Quiet(*this);
-  TRect Device = Rect(0, 0, FWidth, FHeight);
+  TRect Device = FBufferRect;
   for (const TRect& R : Rects)
     Device = Rect(std::min(Device.Left, R.Left), std::min(Device.Top, R.Top), std::max(Device.Right, R.Right),
                   std::max(Device.Bottom, R.Bottom));
@@ -85,9 +91,12 @@ void TMyCAD::PaintAreas(const std::vector<TRect>& Rects) {
   ChoosePaintList(Rects);
   // Shapes that reach beyond the rectangles still draw whole (see above); only the pixels in
   // them are copied, so the canvas may leave out the rest of fills and text.
+  const TRect Whole = Rect(0, 0, FWidth, FHeight);
+  C.SetPictureArea(IsRectEmpty(FViewRect) ? nullptr : &Whole);
   C.SetNeededArea(&Rects);
   PaintShapes(C, &Rects);
   C.SetNeededArea(nullptr);
+  C.SetPictureArea(nullptr);
 }
 
 void TMyCAD::PaintBackground(TCanvas& C, const TRect& R) {

@@ -351,6 +351,11 @@ class TCanvas {
   // exactly as in the whole picture.
   TPoint Origin() const { return FOrigin; }
   void SetOrigin(const TPoint& Value);
+  // The whole picture this device holds a part of, in drawing coordinates (nullptr: the
+  // device is the whole picture). Without a clip region, one-pixel lines and outlines
+  // inside the picture then light the pixels they light on a device of the whole picture,
+  // also where they leave this part.
+  void SetPictureArea(const TRect* Area);
 
   TPoint PenPos() const;
   void MoveTo(int X, int Y);
