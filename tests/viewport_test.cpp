@@ -45,6 +45,12 @@ void MakeDrawing(TMyCAD& C) {
   C.SetPageWidth(200);
   C.SetPageHeight(150);
   C.SetSnap(false);
+  // A grid laid out from each painted part's corner, as the editor shows it.
+  TGridObject Grid;
+  Grid.SetGridWidth(20);
+  Grid.SetGridHeight(20);
+  Grid.SetGridType(TGridType::gLine);
+  C.SetGridOperation(Grid);
   richdrawing::Build(C);
 }
 
