@@ -722,6 +722,9 @@ class TMyCAD {
   // FShownList := the shapes of FPaintList that can show in the areas when painted on
   // Canvas: those left out lie wholly under opaque fills of shapes above them.
   void ListShownShapes(TCanvas& Canvas, const std::vector<TRect>& Areas);
+  // Whether the shapes of FPaintList too small to show detail are painted as a dot (see
+  // PaintShapes): zoomed out, with their extents at hand.
+  bool PaintsDots() const { return FZoom < 1 && FPaintExtents.size() == FPaintList.size(); }
   // A route as it was before a render tidied it for drawing, to be put back afterwards.
   struct TKeptRoute {
     TMyLinkLine* Line;
@@ -740,7 +743,8 @@ class TMyCAD {
   // list order: every shape that a hit test at Pt, of itself or of a member, can find.
   void FindShapesNear(const TPoint& Pt);
   // Paints the shapes of FPaintList, in list order, then their connection points. With
-  // ShownIn, shapes hidden in those areas (see ListShownShapes) are left out.
+  // ShownIn, shapes hidden in those areas (see ListShownShapes) are left out, and zoomed
+  // out a shape whose points span no more than about a pixel is that pixel.
   void PaintShapes(TCanvas& Canvas, const std::vector<TRect>* ShownIn = nullptr);
   // Puts the control at another zoom, without handles, for the length of a rendering.
   class TRenderScope;

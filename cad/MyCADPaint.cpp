@@ -11,6 +11,7 @@
 #include "cad/BusyGuard.h"
 #include "cad/LabelDrawing.h"
 #include "cad/MyCAD.h"
+#include "cad/ShapeIndex.h"
 #include "cad/shapes/LinkLine.h"
 #include "cad/geometry.h"
 
@@ -220,6 +221,29 @@ bool CrowdedEnough(const std::vector<TRect>& Extents, const std::vector<TRect>& 
 
 }  // namespace
 
+namespace {
+
+// A shape whose points span fewer device pixels than this each way (rounded out, as the
+// index's extents are) shows no detail: it is one pixel wherever the zoom makes it that small.
+constexpr int kDotSpan = 3;
+
+// The pixel a shape too small to show detail is reduced to, given its extent in the index
+// (its points' bounds rounded out and grown by its reach); false when it is large enough to
+// paint, or leaves no ink.
+bool PaintsAsDot(const TMyShape& S, const TRect& Extent, TPoint& At, TColor& Ink) {
+  if (IsRectEmpty(Extent)) return false;
+  const int Reach = ShapeScreenReach(S);
+  const int W = Extent.Width() - 2 * Reach, H = Extent.Height() - 2 * Reach;
+  if (W > kDotSpan || H > kDotSpan) return false;
+  At = Point(Extent.Left + Reach + (W - 1) / 2, Extent.Top + Reach + (H - 1) / 2);
+  if (S.Pen().Style() != TPenStyle::psClear) Ink = S.Pen().Color();
+  else if (S.Brush().Style() != TBrushStyle::bsClear) Ink = S.Brush().Color();
+  else return false;
+  return true;
+}
+
+}  // namespace
+
 // From the top down: a shape is hidden when every pixel of the areas it can paint already
 // lies under an opaque fill above it (it still keeps what its paint keeps besides pixels).
 // What it paints is inside its extent, grown by one pixel to the left and up (the index's
@@ -234,9 +258,17 @@ void TMyCAD::ListShownShapes(TCanvas& C, const std::vector<TRect>& Areas) {
   }
   FCover.Reset(Areas);
   thread_local std::vector<TPoint> Outline;
+  const bool Dots = PaintsDots();
   for (size_t K = FPaintList.size(); K-- > 0;) {
     TMyShape& S = *FShapes[size_t(FPaintList[K])];
     const TRect& E = FPaintExtents[K];
+    TPoint At;
+    TColor Ink;
+    // A dot is cheaper to paint than to look for under other fills, and hides nothing.
+    if (Dots && PaintsAsDot(S, E, At, Ink)) {
+      FShownList.push_back(FPaintList[K]);
+      continue;
+    }
     if (!IsRectEmpty(E)) {
       if (FCover.CoversAll() || FCover.Covers(Rect(E.Left - 1, E.Top - 1, E.Right, E.Bottom))) {
         // An invisible shape is never painted, so it keeps nothing either.
@@ -321,11 +353,28 @@ void TMyCAD::TidyRoute(TMyLinkLine& Line) {
   RouteTidied(Line);
 }
 
+
+// Zoomed out, shapes reduced to a pixel take the place of their paint (the paint of a list
+// of many crowded ones would cost far more than the pixels it changes).
 void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
   // Only the shapes are smoothed: background, grid and connection points stay crisp.
   C.SetAntialiased(FAntialiased);
   if (ShownIn) ListShownShapes(C, *ShownIn);
-  for (int Index : ShownIn ? FShownList : FPaintList) PaintTree(*this, *FShapes[size_t(Index)], C);
+  const TMyShapeNo& Shown = ShownIn ? FShownList : FPaintList;
+  const bool Dots = ShownIn && PaintsDots();
+  // FShownList keeps FPaintList's order, so a walk of both pairs each shape with its extent.
+  for (size_t K = 0, Next = 0; Next < Shown.size(); ++K) {
+    if (FPaintList[K] != Shown[Next]) continue;
+    TMyShape& S = *FShapes[size_t(Shown[Next++])];
+    TPoint At;
+    TColor Ink;
+    if (Dots && S.Visible() && PaintsAsDot(S, FPaintExtents[K], At, Ink)) {
+      S.PaintHidden();
+      C.Dot(At.X, At.Y, Ink);
+    } else {
+      PaintTree(*this, S, C);
+    }
+  }
   C.SetAntialiased(false);
   for (int Index : FPaintList) DrawLinkPointsTree(*this, *FShapes[size_t(Index)], C);
 }

@@ -3,6 +3,7 @@
 // marks of the editing user interface (handles, label handle, connection points).
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "cad/MyCAD.h"
@@ -179,12 +180,33 @@ void TMyShape::DrawInfo(TCanvas& Canvas) {
   }
 }
 
+// Zoomed out, text less than kReadableHeight device pixels high shows no letters: a line of
+// the text's colour along its middle, as long as the text, takes its place.
+constexpr int kReadableHeight = 3;
+
 void TMyShape::ZoomedTextOut(TCanvas& Canvas, int X, int Y, const std::string& Text, const TFont& Font, double Angle,
                              double Zoom) const {
   Canvas.Font().SetColor(Font.Color());
   TLogFont Log = ZoomedLogFont(*this, Canvas, Font, Angle, Zoom);
   Log.Antialiased = true;
   Canvas.Font().SetLogFont(Log);
+  if (Zoom < 1 && !Canvas.IsPrinter() && std::abs(Canvas.Font().Height()) < kReadableHeight) {
+    const TSize Extent = Canvas.TextExtent(Text);
+    // The text runs from (X, Y) along Angle (clockwise), its middle half its height below.
+    const long double C = std::cos((long double)Angle), S = std::sin((long double)Angle), Down = Extent.cy / 2.0L;
+    const long double FromX = X - S * Down, FromY = Y + C * Down;
+    // The shape's own pen stays for what it draws after its text.
+    TPen Kept;
+    Kept.Assign(Canvas.Pen());
+    Canvas.Pen().SetColor(Font.Color());
+    Canvas.Pen().SetStyle(TPenStyle::psSolid);
+    Canvas.Pen().SetWidth(1);
+    Canvas.Pen().SetMode(TPenMode::pmCopy);
+    Canvas.MoveTo(RoundToInt(FromX), RoundToInt(FromY));
+    Canvas.LineTo(RoundToInt(FromX + C * Extent.cx), RoundToInt(FromY + S * Extent.cx));
+    Canvas.Pen().Assign(Kept);
+    return;
+  }
   Canvas.TextOut(X, Y, Text);
 }
 

@@ -354,7 +354,7 @@ bool TCanvas::ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke
     return C.left() <= Left && Right <= C.right() && C.top() <= Top && Bottom <= C.bottom();
   };
   const std::vector<QRect>& Clip = DeviceClip(*FState, FOrigin, Image->size());
-  Stroke = TThinStroke{Rows(*Image), Color.rgba(), Pen.Geometric, FOrigin};
+  Stroke = TThinStroke{Rows(*Image), Color.rgba(), Pen.Geometric, FOrigin, false, QRect()};
   if (std::any_of(Clip.begin(), Clip.end(), Holds)) return true;
   // A figure the whole picture holds steps as it would there, cut only here, at this part's
   // edge; the engine would cut it at this edge and step differently.
@@ -645,6 +645,22 @@ void TCanvas::SetPixel(int X, int Y, TColor C) {
   X -= FOrigin.X;
   Y -= FOrigin.Y;
   if (Image && Image->valid(X, Y)) Image->setPixelColor(X, Y, ToQColor(C));
+}
+
+void TCanvas::Dot(int X, int Y, TColor C) {
+  QImage* Image = qtbridge::DeviceImage(FDevice);
+  const QColor Color = ToQColor(C);
+  const QPoint At(X - FOrigin.X, Y - FOrigin.Y);
+  if (!Image || !Image->valid(At)) return;
+  if (!WritesDirectly(*Image, Color)) {
+    if (QPainter* P = PlainPainter()) P->fillRect(QRect(X, Y, 1, 1), Color);
+    return;
+  }
+  for (const QRect& R : DeviceClip(*FState, FOrigin, Image->size()))
+    if (R.contains(At)) {
+      Rows(*Image).Row(At.y())[At.x()] = Color.rgba();
+      return;
+    }
 }
 
 QRect TCanvas::DeviceBounds() const {
