@@ -1,13 +1,15 @@
 // The far ends of the zoom range in a 1600 x 1000 view: the repaint of a whole drawing at the
 // zoom that fits its page into the view, against a QGraphicsScene (BSP index) rendering the
-// same polygons at the same scale, and the process's peak memory while the view zooms in.
+// same polygons at the same scale, and the process's peak memory while the view zooms in
+// (run it alone, --memory-only: the peak counts everything the process held before).
 //
-//   viewport_bench [--reps N] [--sizes 100000,1000000] [--no-memory]
+//   viewport_bench [--reps N] [--sizes 100000,1000000] [--no-memory | --memory-only]
 //
 // The drawings are bench/BenchDrawing's: every shape class but connectors, a third turned, on an A4 page
 // grown with the count so that an area holds as many shapes at every size. Memory is the
 // resident set's high-water mark (VmHWM, reset through /proc/self/clear_refs before each
-// zoom), so it counts what the buffers touch, not what they reserve.
+// zoom, where the kernel lets a process do that; otherwise each row is the peak so far), so
+// it counts what the buffers touch, not what they reserve.
 
 #include <QApplication>
 #include <QImage>
@@ -108,6 +110,7 @@ void ZoomMemory(const char* Name, const std::function<void(TMyCAD&)>& Make) {
   Make(V.View.CAD());
   V.View.CAD().SetZoom(1);
   V.Settle();
+  std::printf("| %s | drawing alone | | %.0f MB | |\n", Name, StatusKb("VmHWM:") / 1024.0);
   for (double Zoom : {1.0, 4.0, 8.0, 16.0, 32.0}) {
     const long Before = StatusKb("VmRSS:");
     ResetPeak();
@@ -127,19 +130,22 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication App(argc, argv);
   int Reps = 5;
-  bool Memory = true;
+  bool Memory = true, Repaint = true;
   std::vector<int> Sizes = {100000, 1000000};
   for (int K = 1; K < argc; ++K) {
     if (!std::strcmp(argv[K], "--reps") && K + 1 < argc) Reps = std::max(1, std::atoi(argv[++K]));
     else if (!std::strcmp(argv[K], "--no-memory")) Memory = false;
+    else if (!std::strcmp(argv[K], "--memory-only")) Repaint = false;
     else if (!std::strcmp(argv[K], "--sizes") && K + 1 < argc) {
       Sizes.clear();
       for (const char* P = argv[++K]; *P; P = std::strchr(P, ',') ? std::strchr(P, ',') + 1 : "")
         Sizes.push_back(std::atoi(P));
     }
   }
-  std::printf("| repaint | shapes | control | scene (BSP) | ratio |\n|---|---|---|---|---|\n");
-  for (int Count : Sizes) FitRepaint(Count, Reps);
+  if (Repaint) {
+    std::printf("| repaint | shapes | control | scene (BSP) | ratio |\n|---|---|---|---|---|\n");
+    for (int Count : Sizes) FitRepaint(Count, Reps);
+  }
   if (!Memory) return 0;
   std::printf("\n| page | zoom | shown | peak RSS | peak over the RSS before |\n|---|---|---|---|---|\n");
   ZoomMemory("A0, 20k shapes", [](TMyCAD& CAD) {
