@@ -223,18 +223,30 @@ bool CrowdedEnough(const std::vector<TRect>& Extents, const std::vector<TRect>& 
 
 namespace {
 
-// A shape whose points span fewer device pixels than this each way (rounded out, as the
-// index's extents are) shows no detail: it is one pixel wherever the zoom makes it that small.
-constexpr int kDotSpan = 3;
+// A shape whose points span no more than this many device pixels each way shows no detail:
+// it is one pixel wherever the zoom makes it that small.
+constexpr float kDotSpan = 2;
+
+// Whether the shape's own points lie within kDotSpan pixels each way.
+bool SpansADot(const TMyShape& S) {
+  TMyPoint Min = S.GetScreenPoint(0), Max = Min;
+  for (int I = 1; I < S.PointCount(); ++I) {
+    const TMyPoint P = S.GetScreenPoint(I);
+    Min = TMyPoint{std::min(Min.X, P.X), std::min(Min.Y, P.Y)};
+    Max = TMyPoint{std::max(Max.X, P.X), std::max(Max.Y, P.Y)};
+  }
+  return Max.X - Min.X <= kDotSpan && Max.Y - Min.Y <= kDotSpan;
+}
 
 // The pixel a shape too small to show detail is reduced to, given its extent in the index
-// (its points' bounds rounded out and grown by its reach); false when it is large enough to
-// paint, or leaves no ink.
+// (everything it paints, rounded out and grown by its reach); false when it is large enough
+// to paint, or leaves no ink.
 bool PaintsAsDot(const TMyShape& S, const TRect& Extent, TPoint& At, TColor& Ink) {
-  if (IsRectEmpty(Extent)) return false;
+  if (IsRectEmpty(Extent) || S.PointCount() == 0) return false;
   const int Reach = ShapeScreenReach(S);
+  // Rounded out and one more to the right and down, as the index's extents are.
   const int W = Extent.Width() - 2 * Reach, H = Extent.Height() - 2 * Reach;
-  if (W > kDotSpan || H > kDotSpan) return false;
+  if (W > int(kDotSpan) + 2 || H > int(kDotSpan) + 2 || !SpansADot(S)) return false;
   At = Point(Extent.Left + Reach + (W - 1) / 2, Extent.Top + Reach + (H - 1) / 2);
   if (S.Pen().Style() != TPenStyle::psClear) Ink = S.Pen().Color();
   else if (S.Brush().Style() != TBrushStyle::bsClear) Ink = S.Brush().Color();

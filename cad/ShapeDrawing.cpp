@@ -52,7 +52,10 @@ void FillPolygon(const TMyShape& S, TCanvas& Canvas, const std::vector<TPoint>& 
 TLogFont ZoomedLogFont(const TMyShape& S, TCanvas& Canvas, const TFont& Font, double Angle, double Zoom) {
   const bool Printer = Canvas.IsPrinter();
   TFont& Target = Canvas.Font();
-  Target.SetSize(Printer ? Font.Size() : RoundToInt((long double)Font.Size() * Zoom));
+  // Zoomed far out a font keeps a point: size 0 would be the default font, text larger than
+  // at any zoom nearby.
+  const int Zoomed = RoundToInt((long double)Font.Size() * Zoom);
+  Target.SetSize(Printer ? Font.Size() : Zoomed == 0 && Font.Size() > 0 ? 1 : Zoomed);
   TLogFont Log = Target.LogFont();
   const TFontStyles Style = Font.Style();
   Log.Italic = Style.count(TFontStyle::fsItalic) != 0;
@@ -191,9 +194,12 @@ void TMyShape::ZoomedTextOut(TCanvas& Canvas, int X, int Y, const std::string& T
   Log.Antialiased = true;
   Canvas.Font().SetLogFont(Log);
   if (Zoom < 1 && !Canvas.IsPrinter() && std::abs(Canvas.Font().Height()) < kReadableHeight) {
-    const TSize Extent = Canvas.TextExtent(Text);
+    // Measured at full size: a font rounded down to nothing would measure as the default one.
+    Canvas.Font().SetLogFont(ZoomedLogFont(*this, Canvas, Font, 0, 1));
+    const TSize Full = Canvas.TextExtent(Text);
+    const long double Length = Full.cx * (long double)Zoom, Down = Full.cy * (long double)Zoom / 2;
     // The text runs from (X, Y) along Angle (clockwise), its middle half its height below.
-    const long double C = std::cos((long double)Angle), S = std::sin((long double)Angle), Down = Extent.cy / 2.0L;
+    const long double C = std::cos((long double)Angle), S = std::sin((long double)Angle);
     const long double FromX = X - S * Down, FromY = Y + C * Down;
     // The shape's own pen stays for what it draws after its text.
     TPen Kept;
@@ -203,7 +209,7 @@ void TMyShape::ZoomedTextOut(TCanvas& Canvas, int X, int Y, const std::string& T
     Canvas.Pen().SetWidth(1);
     Canvas.Pen().SetMode(TPenMode::pmCopy);
     Canvas.MoveTo(RoundToInt(FromX), RoundToInt(FromY));
-    Canvas.LineTo(RoundToInt(FromX + C * Extent.cx), RoundToInt(FromY + S * Extent.cx));
+    Canvas.LineTo(RoundToInt(FromX + C * Length), RoundToInt(FromY + S * Length));
     Canvas.Pen().Assign(Kept);
     return;
   }
