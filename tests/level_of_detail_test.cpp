@@ -93,25 +93,29 @@ TEST_F(LevelOfDetail, LargerShapesPaintInFullBesideThem) {
   EXPECT_EQ(0, Differ);
 }
 
-// Text under three pixels high (6 points at zoom 0.2) is a line of its colour as long as the text, not glyphs.
+// Text under three pixels high at zoom 0.2 (6 points; 2 points, which rounds to none) is a
+// line of its colour as long as the text, not glyphs.
 TEST_F(LevelOfDetail, TextTooSmallToReadIsALine) {
   auto* Text = Box<TMyText>(C, 40, 40, 700, 200, clWhite);
   Text->Pen().SetStyle(TPenStyle::psClear);
   Text->Brush().SetStyle(TBrushStyle::bsClear);
   Text->SetInfo(std::string(60, 'W'));
   Text->Font().SetColor(clMaroon);
-  Text->Font().SetSize(6);
   C.SetZoom(0.2);
-  C.Paint(Rect(0, 0, C.Width(), C.Height()));
-  int Inked = 0, Rows = 0;
-  for (int Y = 0; Y < C.Height(); ++Y) {
-    int InRow = 0;
-    for (int X = 0; X < C.Width(); ++X) InRow += At(C, X, Y) == clMaroon;
-    Inked += InRow;
-    Rows += InRow > 0;
+  for (int Size : {6, 2}) {
+    SCOPED_TRACE("size " + std::to_string(Size));
+    Text->Font().SetSize(Size);
+    C.Paint(Rect(0, 0, C.Width(), C.Height()));
+    int Inked = 0, Rows = 0;
+    for (int Y = 0; Y < C.Height(); ++Y) {
+      int InRow = 0;
+      for (int X = 0; X < C.Width(); ++X) InRow += At(C, X, Y) == clMaroon;
+      Inked += InRow;
+      Rows += InRow > 0;
+    }
+    EXPECT_EQ(1, Rows);
+    EXPECT_GT(Inked, 20 * Size / 6);
   }
-  EXPECT_EQ(1, Rows);
-  EXPECT_GT(Inked, 20);
 }
 
 }  // namespace
