@@ -227,27 +227,35 @@ namespace {
 // it is one pixel wherever the zoom makes it that small.
 constexpr float kDotSpan = 2;
 
-// Whether the shape's own points lie within kDotSpan pixels each way.
-bool SpansADot(const TMyShape& S) {
+// Whether the shape's own points lie within kDotSpan pixels each way; Middle := the pixel
+// in the middle of them.
+bool SpansADot(const TMyShape& S, TPoint& Middle) {
   TMyPoint Min = S.GetScreenPoint(0), Max = Min;
   for (int I = 1; I < S.PointCount(); ++I) {
     const TMyPoint P = S.GetScreenPoint(I);
     Min = TMyPoint{std::min(Min.X, P.X), std::min(Min.Y, P.Y)};
     Max = TMyPoint{std::max(Max.X, P.X), std::max(Max.Y, P.Y)};
   }
+  Middle = Point(RoundToInt((Min.X + Max.X) / 2), RoundToInt((Min.Y + Max.Y) / 2));
   return Max.X - Min.X <= kDotSpan && Max.Y - Min.Y <= kDotSpan;
+}
+
+// Whether text in the shape's font is too small to read at Zoom (see ZoomedTextOut).
+bool TextUnreadable(const TMyShape& S, double Zoom) {
+  const int Height = S.LogUse() ? S.LogHeight() : S.Font().Height();
+  return std::abs(Height) * Zoom < 3;
 }
 
 // The pixel a shape too small to show detail is reduced to, given its extent in the index
 // (everything it paints, rounded out and grown by its reach); false when it is large enough
-// to paint, or leaves no ink.
-bool PaintsAsDot(const TMyShape& S, const TRect& Extent, TPoint& At, TColor& Ink) {
-  if (IsRectEmpty(Extent) || S.PointCount() == 0) return false;
+// to paint, or leaves no ink. A shape that paints beyond its points (text, arrow heads,
+// markers of a fixed size) is a dot only where its text could not be read anyway.
+bool PaintsAsDot(const TMyShape& S, const TRect& Extent, double Zoom, TPoint& At, TColor& Ink) {
+  if (IsRectEmpty(Extent) || S.PointCount() == 0 || !SpansADot(S, At)) return false;
   const int Reach = ShapeScreenReach(S);
   // Rounded out and one more to the right and down, as the index's extents are.
   const int W = Extent.Width() - 2 * Reach, H = Extent.Height() - 2 * Reach;
-  if (W > int(kDotSpan) + 2 || H > int(kDotSpan) + 2 || !SpansADot(S)) return false;
-  At = Point(Extent.Left + Reach + (W - 1) / 2, Extent.Top + Reach + (H - 1) / 2);
+  if ((W > int(kDotSpan) + 2 || H > int(kDotSpan) + 2) && !TextUnreadable(S, Zoom)) return false;
   if (S.Pen().Style() != TPenStyle::psClear) Ink = S.Pen().Color();
   else if (S.Brush().Style() != TBrushStyle::bsClear) Ink = S.Brush().Color();
   else return false;
@@ -277,7 +285,7 @@ void TMyCAD::ListShownShapes(TCanvas& C, const std::vector<TRect>& Areas) {
     TPoint At;
     TColor Ink;
     // A dot is cheaper to paint than to look for under other fills, and hides nothing.
-    if (Dots && PaintsAsDot(S, E, At, Ink)) {
+    if (Dots && PaintsAsDot(S, E, FZoom, At, Ink)) {
       FShownList.push_back(FPaintList[K]);
       continue;
     }
@@ -380,7 +388,7 @@ void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
     TMyShape& S = *FShapes[size_t(Shown[Next++])];
     TPoint At;
     TColor Ink;
-    if (Dots && S.Visible() && PaintsAsDot(S, FPaintExtents[K], At, Ink)) {
+    if (Dots && S.Visible() && PaintsAsDot(S, FPaintExtents[K], FZoom, At, Ink)) {
       S.PaintHidden();
       C.Dot(At.X, At.Y, Ink);
     } else {

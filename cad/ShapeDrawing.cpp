@@ -194,10 +194,12 @@ void TMyShape::ZoomedTextOut(TCanvas& Canvas, int X, int Y, const std::string& T
   Log.Antialiased = true;
   Canvas.Font().SetLogFont(Log);
   if (Zoom < 1 && !Canvas.IsPrinter() && std::abs(Canvas.Font().Height()) < kReadableHeight) {
-    // Measured at full size: a font rounded down to nothing would measure as the default one.
-    Canvas.Font().SetLogFont(ZoomedLogFont(*this, Canvas, Font, 0, 1));
-    const TSize Full = Canvas.TextExtent(Text);
-    const long double Length = Full.cx * (long double)Zoom, Down = Full.cy * (long double)Zoom / 2;
+    // Measured in the font as zoomed, kept to a point at least, and scaled to the size the
+    // zoom asks for.
+    const TSize Shown = Canvas.TextExtent(Text);
+    const int Applied = Canvas.Font().Size();
+    const long double Scale = Applied > 0 ? std::min(1.0L, Font.Size() * (long double)Zoom / Applied) : 1;
+    const long double Length = Shown.cx * Scale, Down = Shown.cy * Scale / 2;
     // The text runs from (X, Y) along Angle (clockwise), its middle half its height below.
     const long double C = std::cos((long double)Angle), S = std::sin((long double)Angle);
     const long double FromX = X - S * Down, FromY = Y + C * Down;
