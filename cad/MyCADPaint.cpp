@@ -219,10 +219,6 @@ bool CrowdedEnough(const std::vector<TRect>& Extents, const std::vector<TRect>& 
   return Covered >= 8 * Room;
 }
 
-}  // namespace
-
-namespace {
-
 // A shape whose points span no more than this many device pixels each way shows no detail:
 // it is one pixel wherever the zoom makes it that small.
 constexpr float kDotSpan = 2;
@@ -372,7 +368,6 @@ void TMyCAD::TidyRoute(TMyLinkLine& Line) {
   FShapeIndex.MarkStale();
   RouteTidied(Line);
 }
-
 
 // Zoomed out, shapes reduced to a pixel take the place of their paint (the paint of a list
 // of many crowded ones would cost far more than the pixels it changes).
