@@ -220,19 +220,19 @@ bool CrowdedEnough(const std::vector<TRect>& Extents, const std::vector<TRect>& 
 }
 
 // A shape whose points span no more than this many device pixels each way shows no detail:
-// it is one pixel wherever the zoom makes it that small.
+// it is a speck of solid colour wherever the zoom makes it that small.
 constexpr float kDotSpan = 2;
 
-// Whether the shape's own points lie within kDotSpan pixels each way; Middle := the pixel
-// in the middle of them.
-bool SpansADot(const TMyShape& S, TPoint& Middle) {
+// Whether the shape's own points lie within kDotSpan pixels each way; Pixels := the pixels
+// their rounded positions take, which the shape's outline would light.
+bool SpansADot(const TMyShape& S, TRect& Pixels) {
   TMyPoint Min = S.GetScreenPoint(0), Max = Min;
   for (int I = 1; I < S.PointCount(); ++I) {
     const TMyPoint P = S.GetScreenPoint(I);
     Min = TMyPoint{std::min(Min.X, P.X), std::min(Min.Y, P.Y)};
     Max = TMyPoint{std::max(Max.X, P.X), std::max(Max.Y, P.Y)};
   }
-  Middle = Point(RoundToInt((Min.X + Max.X) / 2), RoundToInt((Min.Y + Max.Y) / 2));
+  Pixels = Rect(RoundToInt(Min.X), RoundToInt(Min.Y), RoundToInt(Max.X) + 1, RoundToInt(Max.Y) + 1);
   return Max.X - Min.X <= kDotSpan && Max.Y - Min.Y <= kDotSpan;
 }
 
@@ -242,11 +242,11 @@ bool TextUnreadable(const TMyShape& S, double Zoom) {
   return std::abs(Height) * Zoom < 3;
 }
 
-// The pixel a shape too small to show detail is reduced to, given its extent in the index
+// The few pixels a shape too small to show detail is reduced to, given its extent in the index
 // (everything it paints, rounded out and grown by its reach); false when it is large enough
 // to paint, or leaves no ink. A shape that paints beyond its points (text, arrow heads,
 // markers of a fixed size) is a dot only where its text could not be read anyway.
-bool PaintsAsDot(const TMyShape& S, const TRect& Extent, double Zoom, TPoint& At, TColor& Ink) {
+bool PaintsAsDot(const TMyShape& S, const TRect& Extent, double Zoom, TRect& At, TColor& Ink) {
   if (IsRectEmpty(Extent) || S.PointCount() == 0 || !SpansADot(S, At)) return false;
   const int Reach = ShapeScreenReach(S);
   // Rounded out and one more to the right and down, as the index's extents are.
@@ -278,7 +278,7 @@ void TMyCAD::ListShownShapes(TCanvas& C, const std::vector<TRect>& Areas) {
   for (size_t K = FPaintList.size(); K-- > 0;) {
     TMyShape& S = *FShapes[size_t(FPaintList[K])];
     const TRect& E = FPaintExtents[K];
-    TPoint At;
+    TRect At;
     TColor Ink;
     // A dot is cheaper to paint than to look for under other fills, and hides nothing.
     if (Dots && PaintsAsDot(S, E, FZoom, At, Ink)) {
@@ -369,7 +369,7 @@ void TMyCAD::TidyRoute(TMyLinkLine& Line) {
   RouteTidied(Line);
 }
 
-// Zoomed out, shapes reduced to a pixel take the place of their paint (the paint of a list
+// Zoomed out, shapes reduced to a speck take the place of their paint (the paint of a list
 // of many crowded ones would cost far more than the pixels it changes).
 void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
   // Only the shapes are smoothed: background, grid and connection points stay crisp.
@@ -381,11 +381,11 @@ void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
   for (size_t K = 0, Next = 0; Next < Shown.size(); ++K) {
     if (FPaintList[K] != Shown[Next]) continue;
     TMyShape& S = *FShapes[size_t(Shown[Next++])];
-    TPoint At;
+    TRect At;
     TColor Ink;
     if (Dots && S.Visible() && PaintsAsDot(S, FPaintExtents[K], FZoom, At, Ink)) {
       S.PaintHidden();
-      C.Dot(At.X, At.Y, Ink);
+      C.Dot(At, Ink);
     } else {
       PaintTree(*this, S, C);
     }

@@ -647,20 +647,22 @@ void TCanvas::SetPixel(int X, int Y, TColor C) {
   if (Image && Image->valid(X, Y)) Image->setPixelColor(X, Y, ToQColor(C));
 }
 
-void TCanvas::Dot(int X, int Y, TColor C) {
+void TCanvas::Dot(const TRect& R, TColor C) {
   QImage* Image = qtbridge::DeviceImage(FDevice);
+  if (!Image) return;
   const QColor Color = ToQColor(C);
-  const QPoint At(X - FOrigin.X, Y - FOrigin.Y);
-  if (!Image || !Image->valid(At)) return;
+  const QRect Area = qtbridge::ToQRect(R).translated(-FOrigin.X, -FOrigin.Y) & Image->rect();
+  if (Area.isEmpty()) return;
   if (!WritesDirectly(*Image, Color)) {
-    if (QPainter* P = PlainPainter()) P->fillRect(QRect(X, Y, 1, 1), Color);
+    if (QPainter* P = PlainPainter()) P->fillRect(qtbridge::ToQRect(R), Color);
     return;
   }
-  for (const QRect& R : DeviceClip(*FState, FOrigin, Image->size()))
-    if (R.contains(At)) {
-      Rows(*Image).Row(At.y())[At.x()] = Color.rgba();
-      return;
-    }
+  const TImageRows Pixels = Rows(*Image);
+  for (const QRect& Clip : DeviceClip(*FState, FOrigin, Image->size())) {
+    const QRect Part = Area & Clip;
+    for (int Y = Part.top(); Y <= Part.bottom(); ++Y)
+      std::fill(Pixels.Row(Y) + Part.left(), Pixels.Row(Y) + Part.right() + 1, Color.rgba());
+  }
 }
 
 QRect TCanvas::DeviceBounds() const {

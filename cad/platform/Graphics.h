@@ -394,9 +394,9 @@ class TCanvas {
   void StretchDrawPart(const TRect& R, const TBitmap& Bitmap, double SX, double SY, double SW, double SH);
   TColor Pixel(int X, int Y) const;
   void SetPixel(int X, int Y, TColor C);
-  // Lights pixel (X, Y) in C inside the clip, like a one-pixel figure: the cheap mark of a
-  // shape too small to show any detail. Unlike SetPixel it keeps the painter's pass open.
-  void Dot(int X, int Y, TColor C);
+  // Sets the pixels of R (a few) to C inside the clip: the cheap mark of a shape too small to
+  // show any detail. Unlike SetPixel it keeps the painter's pass open.
+  void Dot(const TRect& R, TColor C);
 
   // Text with its top-left at (X, Y), turned about that point by the font's escapement;
   // the background is left as it is and the pen mode does not apply. The pen position
