@@ -6,7 +6,23 @@ THeadlessSite::~THeadlessSite() = default;
 
 TCanvas& THeadlessSite::Canvas() { return FScreen.Canvas(); }
 
-void THeadlessSite::Resized(int Width, int Height) { FScreen.SetSize(Width, Height); }
+void THeadlessSite::Resized(int, int, const TRect& Held) {
+  FScreen.SetSize(Held.Width(), Held.Height());
+  FScreen.Canvas().SetOrigin(Point(Held.Left, Held.Top));
+}
+
+void THeadlessSite::HoldArea(const TRect& Area) {
+  TBitmap Kept;
+  Kept.SetPixelFormat(FScreen.PixelFormat());
+  Kept.SetSize(Area.Width(), Area.Height());
+  Kept.Canvas().SetOrigin(Point(Area.Left, Area.Top));
+  const TPoint Was = FScreen.Canvas().Origin();
+  TRect Common;
+  if (IntersectRect(Common, Area, Rect(Was.X, Was.Y, Was.X + FScreen.Width(), Was.Y + FScreen.Height())))
+    Kept.Canvas().CopyRect(Common, FScreen.Canvas(), Common);
+  FScreen.Assign(Kept);
+  FScreen.Canvas().SetOrigin(Point(Area.Left, Area.Top));
+}
 
 void THeadlessSite::Invalidate(const TRect& R) { Invalidated.push_back(R); }
 

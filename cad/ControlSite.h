@@ -17,8 +17,13 @@ class TControlSite {
 
   // The control's screen canvas (control coordinates, origin at its top-left).
   virtual TCanvas& Canvas() = 0;
-  // The control took a new size (page or zoom change); the screen follows it.
-  virtual void Resized(int Width, int Height) = 0;
+  // The control took a new size (page or zoom change); the screen follows it, holding the
+  // part Held of the control (all of it unless a view shows only part) with everything in it
+  // to be painted.
+  virtual void Resized(int Width, int Height, const TRect& Held) = 0;
+  // The screen need hold only Area of the control from now on: it keeps the pixels it held
+  // there, and what it did not hold the control invalidates.
+  virtual void HoldArea(const TRect& Area) = 0;
   // Schedule a repaint of R: the control's Paint will run for it later.
   virtual void Invalidate(const TRect& R) = 0;
   // Show what was drawn on the canvas inside R now, without repainting the control.
@@ -52,7 +57,8 @@ class THeadlessSite : public TControlSite {
   ~THeadlessSite() override;
 
   TCanvas& Canvas() override;
-  void Resized(int Width, int Height) override;
+  void Resized(int Width, int Height, const TRect& Held) override;
+  void HoldArea(const TRect& Area) override;
   void Invalidate(const TRect& R) override;
   void Update(const TRect& R) override;
   void Validate(const TRect& R) override;
@@ -68,6 +74,8 @@ class THeadlessSite : public TControlSite {
   void Terminate() override;
   int PixelsPerInch() override;
 
+  // The screen's pixels, of the part of the control it holds (its canvas's origin is that
+  // part's top-left corner).
   TBitmap& ScreenImage() { return FScreen; }
 
   // What the control asked for, for inspection.

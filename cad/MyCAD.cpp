@@ -37,7 +37,7 @@ void TMyCAD::ReleaseAll() noexcept {
 
 void TMyCAD::SetSite(TControlSite* Site) {
   FSite = Site ? Site : &FHeadlessSite;
-  FSite->Resized(FWidth, FHeight);
+  FSite->Resized(FWidth, FHeight, FBufferRect);
   FSite->SetCursor(FCursor);
 }
 

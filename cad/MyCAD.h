@@ -82,6 +82,16 @@ class TMyCAD {
   void Repaint();
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
+  // A host that shows only part of the control (a scroll view) says which part, in control
+  // pixels, whenever it changes: the control's buffer and its site's screen then hold that
+  // part and a margin for scrolling instead of the whole control, and the page need only
+  // fit the device coordinates (CanShowPage). An empty rectangle, the default: the whole
+  // control shows.
+  void SetViewRect(const TRect& R);
+  const TRect& ViewRect() const { return FViewRect; }
+  // The part of the control its screen and buffer hold: the whole control without a view.
+  // Pixels outside it are neither painted nor kept.
+  const TRect& BufferRect() const { return FBufferRect; }
   int PixelsPerInch() const { return FSite->PixelsPerInch(); }
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
@@ -334,7 +344,8 @@ class TMyCAD {
   // Page, units and zoom.
   // Whether the control can show a page of Width x Height millimetres at Zoom: a positive
   // finite zoom, both sides 1 .. kMaxPageMillimetres and no more than kMaxBufferPixels
-  // pixels at Zoom (cad/platform/Limits.h). Every page and zoom setter, SetSize and the
+  // pixels at Zoom, or with a view (SetViewRect) no side longer than kMaxViewSidePixels
+  // (cad/platform/Limits.h). Every page and zoom setter, SetSize and the
   // zoom commands ignore a value that would leave the control in another state: it stays as
   // it was. A host asks first (CanSetZoom, CanSetPageSetup) to tell its user why.
   bool CanShowPage(uint32_t Width, uint32_t Height, double Zoom) const;
@@ -711,6 +722,10 @@ class TMyCAD {
 
   // Painting and sizing steps.
   void SetControlSize(int Width, int Height);
+  // The part of the control the buffers hold for the view rectangle View.
+  TRect BufferFor(const TRect& View) const;
+  // Moves the buffers to Area, keeping what they held there and scheduling the rest.
+  void MoveBuffers(const TRect& Area);
   // The page size a style gives in an orientation: the table size of A0..B5, or Width x
   // Height for CustomerPage, exchanged in landscape.
   static void StyledPageSize(TPageStyle Style, TPrinterOrientation Orientation, uint32_t& Width, uint32_t& Height);
@@ -729,6 +744,9 @@ class TMyCAD {
   // FShownList := the shapes of FPaintList that can show in the areas when painted on
   // Canvas: those left out lie wholly under opaque fills of shapes above them.
   void ListShownShapes(TCanvas& Canvas, const std::vector<TRect>& Areas);
+  // Whether the shapes of FPaintList too small to show detail are painted as a dot (see
+  // PaintShapes): zoomed out, with their extents at hand.
+  bool PaintsDots() const { return FZoom < 1 && FPaintExtents.size() == FPaintList.size(); }
   // A route as it was before a render tidied it for drawing, to be put back afterwards.
   struct TKeptRoute {
     TMyLinkLine* Line;
@@ -747,7 +765,8 @@ class TMyCAD {
   // list order: every shape that a hit test at Pt, of itself or of a member, can find.
   void FindShapesNear(const TPoint& Pt);
   // Paints the shapes of FPaintList, in list order, then their connection points. With
-  // ShownIn, shapes hidden in those areas (see ListShownShapes) are left out.
+  // ShownIn, shapes hidden in those areas (see ListShownShapes) are left out, and zoomed
+  // out a shape whose points span no more than about a pixel is a speck of its colour.
   void PaintShapes(TCanvas& Canvas, const std::vector<TRect>* ShownIn = nullptr);
   // Shape with its members and label, unless it is invisible.
   void PaintShapeTree(TMyShape& Shape, TCanvas& Canvas);
@@ -860,6 +879,8 @@ class TMyCAD {
   TControlSite* FSite = &FHeadlessSite;
   int FWidth = 0;
   int FHeight = 0;
+  TRect FViewRect{};
+  TRect FBufferRect{};
   TCursor FCursor = crDefault;
   bool FEnabled = true;
   bool FVisible = true;

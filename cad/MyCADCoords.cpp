@@ -56,7 +56,9 @@ bool TMyCAD::CanShowPage(uint32_t Width, uint32_t Height, double Zoom) const {
   if (!(Zoom > 0) || !std::isfinite(Zoom)) return false;
   if (Width == 0 || Height == 0 || Width > kMaxPageMillimetres || Height > kMaxPageMillimetres) return false;
   // PageToPixels saturates, so an overflowing side shows as a product far beyond the limit.
-  return int64_t(PageToPixels(Width, Zoom)) * PageToPixels(Height, Zoom) <= kMaxBufferPixels;
+  const int W = PageToPixels(Width, Zoom), H = PageToPixels(Height, Zoom);
+  if (!IsRectEmpty(FViewRect)) return W <= kMaxViewSidePixels && H <= kMaxViewSidePixels;
+  return int64_t(W) * H <= kMaxBufferPixels;
 }
 
 void TMyCAD::StyledPageSize(TPageStyle Style, TPrinterOrientation Orientation, uint32_t& Width, uint32_t& Height) {
@@ -157,7 +159,8 @@ void TMyCAD::SetControlSize(int Width, int Height) {
   if (Width == FWidth && Height == FHeight) return;
   FWidth = Width;
   FHeight = Height;
-  FSite->Resized(Width, Height);
+  FBufferRect = BufferFor(FViewRect);
+  FSite->Resized(Width, Height, FBufferRect);
   Invalidate();
   Resize();
 }

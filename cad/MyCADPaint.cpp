@@ -11,6 +11,7 @@
 #include "cad/BusyGuard.h"
 #include "cad/LabelDrawing.h"
 #include "cad/MyCAD.h"
+#include "cad/ShapeIndex.h"
 #include "cad/shapes/LinkLine.h"
 #include "cad/geometry.h"
 
@@ -31,9 +32,13 @@ void TMyCAD::Paint(const TRect& ClipRect) { Paint(std::vector<TRect>{ClipRect});
 // What a paint derives (a rule line's measure) is no edit; tidied routes go their own way.
 void TMyCAD::Paint(const std::vector<TRect>& Rects) {
   const TQuietChanges Quiet(*this);
+  // Only what the screen holds can be shown.
   std::vector<TRect> Areas;
-  for (const TRect& R : Rects)
-    if (!IsRectEmpty(R)) Areas.push_back(R);
+  for (const TRect& R : Rects) {
+    TRect Held = R;
+    if (IsRectEmpty(FViewRect) || IntersectRect(Held, R, FBufferRect))
+      if (!IsRectEmpty(Held)) Areas.push_back(Held);
+  }
   if (FBusy || Areas.empty()) return;
   TBusyGuard Guard(FBusy);
   TakeBackPreview();
@@ -49,17 +54,19 @@ void TMyCAD::Paint(const std::vector<TRect>& Rects) {
   Surface.SelectClipRgn(nullptr);
 }
 
-// The buffer covers the whole control (and R, should R reach beyond it), and the shapes draw
-// at their control coordinates without a clip: Qt cuts a one-pixel line where it leaves the
-// image or the clip, and a line cut elsewhere steps through other pixels, so a buffer of R
-// alone would not match the same area of a full repaint. Only R is filled and copied.
+// The buffer covers what the screen holds (and R, should R reach beyond it), and the shapes
+// draw at their control coordinates without a clip: Qt cuts a one-pixel line where it leaves
+// the image or the clip, and a line cut elsewhere steps through other pixels, so a buffer of
+// R alone would not match the same area of a full repaint. A buffer of the view's part
+// gets the whole control as its picture, so that the lines the canvas writes itself step
+// as on the whole control. Only R is filled and copied.
 void TMyCAD::PaintArea(const TRect& R) { PaintAreas({R}); }
 
 // Several rectangles share one pass over the shapes: each shape that meets any of them
 // paints once, in list order, so every rectangle shows what a full repaint shows there.
 void TMyCAD::PaintAreas(const std::vector<TRect>& Rects) {
   const TQuietChanges Quiet(*this);
-  TRect Device = Rect(0, 0, FWidth, FHeight);
+  TRect Device = FBufferRect;
   for (const TRect& R : Rects)
     Device = Rect(std::min(Device.Left, R.Left), std::min(Device.Top, R.Top), std::max(Device.Right, R.Right),
                   std::max(Device.Bottom, R.Bottom));
@@ -86,9 +93,12 @@ void TMyCAD::PaintAreas(const std::vector<TRect>& Rects) {
   ChoosePaintList(Rects);
   // Shapes that reach beyond the rectangles still draw whole (see above); only the pixels in
   // them are copied, so the canvas may leave out the rest of fills and text.
+  const TRect Whole = Rect(0, 0, FWidth, FHeight);
+  C.SetPictureArea(IsRectEmpty(FViewRect) ? nullptr : &Whole);
   C.SetNeededArea(&Rects);
   PaintShapes(C, &Rects);
   C.SetNeededArea(nullptr);
+  C.SetPictureArea(nullptr);
 }
 
 void TMyCAD::PaintBackground(TCanvas& C, const TRect& R) {
@@ -210,6 +220,45 @@ bool CrowdedEnough(const std::vector<TRect>& Extents, const std::vector<TRect>& 
   return Covered >= 8 * Room;
 }
 
+// A shape whose points span no more than this many device pixels each way shows no detail:
+// it is a speck of solid colour wherever the zoom makes it that small.
+constexpr float kDotSpan = 2;
+
+// Whether the shape's own points lie within kDotSpan pixels each way; Pixels := the pixels
+// their rounded positions take, which the shape's outline would light.
+bool SpansADot(const TMyShape& S, TRect& Pixels) {
+  TMyPoint Min = S.GetScreenPoint(0), Max = Min;
+  for (int I = 1; I < S.PointCount(); ++I) {
+    const TMyPoint P = S.GetScreenPoint(I);
+    Min = TMyPoint{std::min(Min.X, P.X), std::min(Min.Y, P.Y)};
+    Max = TMyPoint{std::max(Max.X, P.X), std::max(Max.Y, P.Y)};
+  }
+  Pixels = Rect(RoundToInt(Min.X), RoundToInt(Min.Y), RoundToInt(Max.X) + 1, RoundToInt(Max.Y) + 1);
+  return Max.X - Min.X <= kDotSpan && Max.Y - Min.Y <= kDotSpan;
+}
+
+// Whether text in the shape's font is too small to read at Zoom (see ZoomedTextOut).
+bool TextUnreadable(const TMyShape& S, double Zoom) {
+  const int Height = S.LogUse() ? S.LogHeight() : S.Font().Height();
+  return std::abs(Height) * Zoom < 3;
+}
+
+// The few pixels a shape too small to show detail is reduced to, given its extent in the index
+// (everything it paints, rounded out and grown by its reach); false when it is large enough
+// to paint, or leaves no ink. A shape that paints beyond its points (text, arrow heads,
+// markers of a fixed size) is a dot only where its text could not be read anyway.
+bool PaintsAsDot(const TMyShape& S, const TRect& Extent, double Zoom, TRect& At, TColor& Ink) {
+  if (IsRectEmpty(Extent) || S.PointCount() == 0 || !SpansADot(S, At)) return false;
+  const int Reach = ShapeScreenReach(S);
+  // Rounded out and one more to the right and down, as the index's extents are.
+  const int W = Extent.Width() - 2 * Reach, H = Extent.Height() - 2 * Reach;
+  if ((W > int(kDotSpan) + 2 || H > int(kDotSpan) + 2) && !TextUnreadable(S, Zoom)) return false;
+  if (S.Pen().Style() != TPenStyle::psClear) Ink = S.Pen().Color();
+  else if (S.Brush().Style() != TBrushStyle::bsClear) Ink = S.Brush().Color();
+  else return false;
+  return true;
+}
+
 }  // namespace
 
 // From the top down: a shape is hidden when every pixel of the areas it can paint already
@@ -226,9 +275,17 @@ void TMyCAD::ListShownShapes(TCanvas& C, const std::vector<TRect>& Areas) {
   }
   FCover.Reset(Areas);
   thread_local std::vector<TPoint> Outline;
+  const bool Dots = PaintsDots();
   for (size_t K = FPaintList.size(); K-- > 0;) {
     TMyShape& S = *FShapes[size_t(FPaintList[K])];
     const TRect& E = FPaintExtents[K];
+    TRect At;
+    TColor Ink;
+    // A dot is cheaper to paint than to look for under other fills, and hides nothing.
+    if (Dots && PaintsAsDot(S, E, FZoom, At, Ink)) {
+      FShownList.push_back(FPaintList[K]);
+      continue;
+    }
     if (!IsRectEmpty(E)) {
       if (FCover.CoversAll() || FCover.Covers(Rect(E.Left - 1, E.Top - 1, E.Right, E.Bottom))) {
         // An invisible shape is never painted, so it keeps nothing either.
@@ -317,11 +374,27 @@ void TMyCAD::TidyRoute(TMyLinkLine& Line) {
   RouteTidied(Line);
 }
 
+// Zoomed out, shapes reduced to a speck take the place of their paint (the paint of a list
+// of many crowded ones would cost far more than the pixels it changes).
 void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
   // Only the shapes are smoothed: background, grid and connection points stay crisp.
   C.SetAntialiased(FAntialiased);
   if (ShownIn) ListShownShapes(C, *ShownIn);
-  for (int Index : ShownIn ? FShownList : FPaintList) PaintShapeTree(*FShapes[size_t(Index)], C);
+  const TMyShapeNo& Shown = ShownIn ? FShownList : FPaintList;
+  const bool Dots = ShownIn && PaintsDots();
+  // FShownList keeps FPaintList's order, so a walk of both pairs each shape with its extent.
+  for (size_t K = 0, Next = 0; Next < Shown.size(); ++K) {
+    if (FPaintList[K] != Shown[Next]) continue;
+    TMyShape& S = *FShapes[size_t(Shown[Next++])];
+    TRect At;
+    TColor Ink;
+    if (Dots && S.Visible() && PaintsAsDot(S, FPaintExtents[K], FZoom, At, Ink)) {
+      S.PaintHidden();
+      C.Dot(At, Ink);
+    } else {
+      PaintShapeTree(S, C);
+    }
+  }
   C.SetAntialiased(false);
   for (int Index : FPaintList) DrawLinkPointsTree(*this, *FShapes[size_t(Index)], C);
 }

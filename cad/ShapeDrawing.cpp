@@ -3,6 +3,7 @@
 // marks of the editing user interface (handles, label handle, connection points).
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "cad/MyCAD.h"
@@ -51,7 +52,10 @@ void FillPolygon(const TMyShape& S, TCanvas& Canvas, const std::vector<TPoint>& 
 TLogFont ZoomedLogFont(const TMyShape& S, TCanvas& Canvas, const TFont& Font, double Angle, double Zoom) {
   const bool Printer = Canvas.IsPrinter();
   TFont& Target = Canvas.Font();
-  Target.SetSize(Printer ? Font.Size() : RoundToInt((long double)Font.Size() * Zoom));
+  // Zoomed far out a font keeps a point: size 0 would be the default font, text larger than
+  // at any zoom nearby.
+  const int Zoomed = RoundToInt((long double)Font.Size() * Zoom);
+  Target.SetSize(Printer ? Font.Size() : Zoomed == 0 && Font.Size() > 0 ? 1 : Zoomed);
   TLogFont Log = Target.LogFont();
   const TFontStyles Style = Font.Style();
   Log.Italic = Style.count(TFontStyle::fsItalic) != 0;
@@ -180,12 +184,38 @@ void TMyShape::DrawInfo(TCanvas& Canvas) {
   }
 }
 
+// Zoomed out, text less than kReadableHeight device pixels high shows no letters: a line of
+// the text's colour along its middle, as long as the text, takes its place.
+constexpr int kReadableHeight = 3;
+
 void TMyShape::ZoomedTextOut(TCanvas& Canvas, int X, int Y, const std::string& Text, const TFont& Font, double Angle,
                              double Zoom) const {
   Canvas.Font().SetColor(Font.Color());
   TLogFont Log = ZoomedLogFont(*this, Canvas, Font, Angle, Zoom);
   Log.Antialiased = true;
   Canvas.Font().SetLogFont(Log);
+  if (Zoom < 1 && !Canvas.IsPrinter() && std::abs(Canvas.Font().Height()) < kReadableHeight) {
+    // Measured in the font as zoomed, kept to a point at least, and scaled to the size the
+    // zoom asks for.
+    const TSize Shown = Canvas.TextExtent(Text);
+    const int Applied = Canvas.Font().Size();
+    const long double Scale = Applied > 0 ? std::min(1.0L, Font.Size() * (long double)Zoom / Applied) : 1;
+    const long double Length = Shown.cx * Scale, Down = Shown.cy * Scale / 2;
+    // The text runs from (X, Y) along Angle (clockwise), its middle half its height below.
+    const long double C = std::cos((long double)Angle), S = std::sin((long double)Angle);
+    const long double FromX = X - S * Down, FromY = Y + C * Down;
+    // The shape's own pen stays for what it draws after its text.
+    TPen Kept;
+    Kept.Assign(Canvas.Pen());
+    Canvas.Pen().SetColor(Font.Color());
+    Canvas.Pen().SetStyle(TPenStyle::psSolid);
+    Canvas.Pen().SetWidth(1);
+    Canvas.Pen().SetMode(TPenMode::pmCopy);
+    Canvas.MoveTo(RoundToInt(FromX), RoundToInt(FromY));
+    Canvas.LineTo(RoundToInt(FromX + C * Length), RoundToInt(FromY + S * Length));
+    Canvas.Pen().Assign(Kept);
+    return;
+  }
   Canvas.TextOut(X, Y, Text);
 }
 

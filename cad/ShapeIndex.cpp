@@ -32,7 +32,7 @@ void Extend(TBox& Box, const TMyPoint& P) { bg::expand(Box, TBoxPoint(P.X, P.Y))
 // The information label is centred on its anchor; no glyph is wider than its em square,
 // so a line of n bytes is at most n ems wide and each line one em (or cell) high.
 void ExtendByLabel(TBox& Box, const TMyShape& S, double Zoom) {
-  if (!S.CaptionShow() || S.IsTextShape()) return;
+  if (!S.CaptionShow()) return;
   const TStrings& Lines = S.MultiInfo();
   size_t Widest = S.Info().size();
   int Rows = S.Info().empty() ? Lines.Count() : 1;

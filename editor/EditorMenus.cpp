@@ -21,7 +21,7 @@
 namespace {
 
 // Zooming in and out steps through these; fitting the page may land between them.
-constexpr double kZoomLevels[] = {0.1, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6, 8};
+constexpr double kZoomLevels[] = {0.1, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6, 8, 12, 16, 24, 32};
 constexpr double kMinZoom = kZoomLevels[0], kMaxZoom = kZoomLevels[std::size(kZoomLevels) - 1];
 
 // The next level in or out; the zoom itself when there is none that way (it may lie beyond

@@ -187,10 +187,11 @@ void TEditorWindow::ShowZoomRefused(double Zoom) {
 }
 
 QString TEditorWindow::PageRefusal(const QString& Page, double Zoom) {
-  return tr("The %1 page cannot be shown at %2%: it would take more than %3 million pixels. Nothing was changed.")
+  // The control is shown through a view, so only the length of a side bounds it.
+  return tr("The %1 page cannot be shown at %2%: it would be more than %3 pixels across. Nothing was changed.")
       .arg(Page)
       .arg(qRound(Zoom * 100))
-      .arg(kMaxBufferPixels / 1000000);
+      .arg(kMaxViewSidePixels);
 }
 
 void TEditorWindow::DrawingChanged() { SetModified(true); }

@@ -103,7 +103,8 @@ std::vector<TPageSetup> ReachablePages() {
 // the table slow.
 class TNoScreenSite : public THeadlessSite {
  public:
-  void Resized(int, int) override {}
+  void Resized(int, int, const TRect&) override {}
+  void HoldArea(const TRect&) override {}
 };
 
 // None is accepted and then refused by the reader: either the control takes it, and the
@@ -147,44 +148,24 @@ TEST(DocumentPage, EveryPageAndZoomTheEditorReachesSavesAndOpensOrIsRefused) {
 // Zoom menu, Ctrl+wheel, Fit Selection and Page Setup: a page the control cannot show at
 // the zoom asked for leaves the view where it was, and the editor says why. Within the
 // menu's range that is an A3 page above 600%.
+// The view keeps buffers of what shows, so every page the editor offers takes its largest
+// zoom; only a side longer than a widget can be is refused.
 TEST_F(EditorTest, AZoomOrPageTheControlCannotShowIsRefusedWithAMessage) {
   auto* View = Window.findChild<TMyCADView*>();
   ASSERT_NE(View, nullptr);
-  C.SetPageStyle(TPageStyle::A3);
-  View->ZoomAbout(6, QPoint(10, 10));
-  ASSERT_EQ(C.Zoom(), 6);
+  C.SetPageStyle(TPageStyle::A0);
+  View->ZoomAbout(32, QPoint(10, 10));
+  ASSERT_EQ(C.Zoom(), 32);
+  C.SetPageStyle(TPageStyle::CustomerPage);
+  C.SetPageWidth(kMaxPageMillimetres);
+  ASSERT_EQ(C.PageWidth(), kMaxPageMillimetres);
   const int Width = C.Width();
-  const auto ExpectRefused = [&](const char* Shown) {
-    EXPECT_EQ(C.Zoom(), 6);
-    EXPECT_EQ(C.PageStyle(), TPageStyle::A3);
-    EXPECT_EQ(C.Width(), Width);
-    const QString Message = Window.statusBar()->currentMessage();
-    EXPECT_TRUE(Message.contains(Shown)) << Message.toStdString();
-    Window.statusBar()->clearMessage();
-  };
 
-  View->ZoomAbout(8, QPoint(10, 10));
-  ExpectRefused("cannot be shown at 800%");
-
-  QWheelEvent Wheel(QPointF(20, 20), View->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                    Qt::ControlModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(View->viewport(), &Wheel);
-  ExpectRefused("cannot be shown at");
-
-  Click(40, 40);  // a small box: fitting it would zoom to the menu's largest
-  C.SetShapeTool(TDrawTool::SpRectangle);
-  Click(40, 40);
-  Click(50, 50);
-  C.SelectAll();
-  ASSERT_EQ(C.SelectedCount(), 1);
-  EXPECT_FALSE(View->ZoomToFitSelection());
-  ExpectRefused("cannot be shown at 800%");
-
-  TPageSetupDialog Dialog(C);
-  Dialog.findChildren<QComboBox*>().at(0)->setCurrentIndex(int(TPageStyle::A0));
-  EXPECT_FALSE(Dialog.ApplyTo(C));
-  EXPECT_EQ(Dialog.ChosenPage(), "A0");
-  ExpectRefused("");
+  View->ZoomAbout(48, QPoint(10, 10));
+  EXPECT_EQ(C.Zoom(), 32);
+  EXPECT_EQ(C.Width(), Width);
+  const QString Message = Window.statusBar()->currentMessage();
+  EXPECT_TRUE(Message.contains("cannot be shown at 4800%")) << Message.toStdString();
 }
 
 TEST_F(EditorTest, PaletteFollowsTheControlBackToSelecting) {
@@ -340,19 +321,19 @@ TEST_F(EditorTest, EveryZoomKeepsToTheMenusRange) {
   Drag({100, 100}, {104, 104});
   ASSERT_EQ(1, C.SelectedCount());
   Command("Fit &Selection")->trigger();
-  EXPECT_EQ(8, C.Zoom()) << "a small shape fits at the largest zoom the menu has";
-  EXPECT_EQ(8, C.ZoomStepped(1)) << "nor does the wheel go further";
+  EXPECT_EQ(32, C.Zoom()) << "a small shape fits at the largest zoom the menu has";
+  EXPECT_EQ(32, C.ZoomStepped(1)) << "nor does the wheel go further";
   Command("Zoom &In")->trigger();
-  EXPECT_EQ(8, C.Zoom());
-  // As a drawing saved elsewhere may open: a page small enough to show at 1490%.
-  ASSERT_TRUE(C.SetPageSetup({TPageStyle::CustomerPage, 100, 100, TPrinterOrientation::poPortrait, 14.9}));
+  EXPECT_EQ(32, C.Zoom());
+  // As a drawing saved elsewhere may open: a page small enough to show at 4000%.
+  ASSERT_TRUE(C.SetPageSetup({TPageStyle::CustomerPage, 100, 100, TPrinterOrientation::poPortrait, 40}));
   Command("Zoom &In")->trigger();
-  EXPECT_EQ(14.9, C.Zoom()) << "zooming in never zooms out";
-  EXPECT_EQ(14.9, C.ZoomStepped(1));
+  EXPECT_EQ(40, C.Zoom()) << "zooming in never zooms out";
+  EXPECT_EQ(40, C.ZoomStepped(1));
   Command("Zoom &Out")->trigger();
-  EXPECT_EQ(8, C.Zoom());
+  EXPECT_EQ(32, C.Zoom());
   Command("Zoom &Out")->trigger();
-  EXPECT_EQ(6, C.Zoom());
+  EXPECT_EQ(24, C.Zoom());
 }
 
 TEST_F(EditorTest, ConnectorsAttachToPointsMadeWithTheConnectionPointTool) {

@@ -23,6 +23,9 @@ namespace {
 
 // Loads Path into CAD; false with the reason on Err.
 bool LoadDocument(TMyCAD& CAD, const std::string& Path, std::ostream& Err) {
+  // Nothing here shows on a screen: a view of one pixel keeps the control's buffers that
+  // small, so a document saved zoomed far in through a view opens here as well.
+  CAD.SetViewRect(Rect(0, 0, 1, 1));
   try {
     CAD.LoadFromFile(Path);
     return true;

@@ -197,9 +197,15 @@ const std::vector<QRect>& NeededClip(TCanvas::State& S, TPoint Origin, QSize Siz
 }
 
 void TThinStroke::Edge(TPoint A, TPoint B) const {
-  const int Left = std::min(A.X, B.X) - Origin.X, Right = std::max(A.X, B.X) - Origin.X;
-  for (int Y = std::min(A.Y, B.Y); Y <= std::max(A.Y, B.Y); ++Y) {
-    QRgb* Row = Rows.Row(Y - Origin.Y);
+  int Left = std::min(A.X, B.X) - Origin.X, Right = std::max(A.X, B.X) - Origin.X;
+  int Top = std::min(A.Y, B.Y) - Origin.Y, Bottom = std::max(A.Y, B.Y) - Origin.Y;
+  if (Cut) {
+    Left = std::max(Left, Bounds.left()), Right = std::min(Right, Bounds.right());
+    Top = std::max(Top, Bounds.top()), Bottom = std::min(Bottom, Bounds.bottom());
+    if (Left > Right) return;
+  }
+  for (int Y = Top; Y <= Bottom; ++Y) {
+    QRgb* Row = Rows.Row(Y);
     std::fill(Row + Left, Row + Right + 1, Color);
   }
 }
@@ -344,13 +350,25 @@ bool TCanvas::ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke
   // In device pixels, wide enough for any point and origin.
   const int64_t Left = int64_t(Lefts->X) - FOrigin.X - Margin, Right = int64_t(Rights->X) - FOrigin.X + Margin,
                 Top = int64_t(Tops->Y) - FOrigin.Y - Margin, Bottom = int64_t(Bottoms->Y) - FOrigin.Y + Margin;
+  const auto Holds = [&](const QRect& C) {
+    return C.left() <= Left && Right <= C.right() && C.top() <= Top && Bottom <= C.bottom();
+  };
   const std::vector<QRect>& Clip = DeviceClip(*FState, FOrigin, Image->size());
-  if (std::none_of(Clip.begin(), Clip.end(), [&](const QRect& C) {
-        return C.left() <= Left && Right <= C.right() && C.top() <= Top && Bottom <= C.bottom();
-      }))
+  Stroke = TThinStroke{Rows(*Image), Color.rgba(), Pen.Geometric, FOrigin, false, QRect()};
+  if (std::any_of(Clip.begin(), Clip.end(), Holds)) return true;
+  // A figure the whole picture holds steps as it would there, cut only here, at this part's
+  // edge; the engine would cut it at this edge and step differently.
+  if (!FState->Picture || FState->Clip || Right - Left > MaxThinLineLength || Bottom - Top > MaxThinLineLength ||
+      !Holds(FState->Picture->translated(-FOrigin.X, -FOrigin.Y)))
     return false;
-  Stroke = TThinStroke{Rows(*Image), Color.rgba(), Pen.Geometric, FOrigin};
+  Stroke.Cut = true;
+  Stroke.Bounds = Image->rect();
   return true;
+}
+
+void TCanvas::SetPictureArea(const TRect* Area) {
+  if (Area) FState->Picture = qtbridge::ToQRect(*Area);
+  else FState->Picture.reset();
 }
 
 void TCanvas::LineTo(int X, int Y) {
@@ -627,6 +645,24 @@ void TCanvas::SetPixel(int X, int Y, TColor C) {
   X -= FOrigin.X;
   Y -= FOrigin.Y;
   if (Image && Image->valid(X, Y)) Image->setPixelColor(X, Y, ToQColor(C));
+}
+
+void TCanvas::Dot(const TRect& R, TColor C) {
+  QImage* Image = qtbridge::DeviceImage(FDevice);
+  if (!Image) return;
+  const QColor Color = ToQColor(C);
+  const QRect Area = qtbridge::ToQRect(R).translated(-FOrigin.X, -FOrigin.Y) & Image->rect();
+  if (Area.isEmpty()) return;
+  if (!WritesDirectly(*Image, Color)) {
+    if (QPainter* P = PlainPainter()) P->fillRect(qtbridge::ToQRect(R), Color);
+    return;
+  }
+  const TImageRows Pixels = Rows(*Image);
+  for (const QRect& Clip : DeviceClip(*FState, FOrigin, Image->size())) {
+    const QRect Part = Area & Clip;
+    for (int Y = Part.top(); Y <= Part.bottom(); ++Y)
+      std::fill(Pixels.Row(Y) + Part.left(), Pixels.Row(Y) + Part.right() + 1, Color.rgba());
+  }
 }
 
 QRect TCanvas::DeviceBounds() const {

@@ -94,20 +94,29 @@ struct TImageRows {
 };
 
 // A solid one-pixel pen in copy mode writing an outline straight into an image, in drawing
-// coordinates (Origin is the image's pixel (0, 0)); the outline lies inside the clip.
+// coordinates (Origin is the image's pixel (0, 0)); the outline lies inside the clip, or,
+// when Cut is set, inside the picture the image is part of, and only the pixels in Bounds
+// (device pixels) are written.
 struct TThinStroke {
   TImageRows Rows;
   QRgb Color;
   // A square-ended pen lights the far end of a line (see ThinLines.h).
   bool SquareEnds;
   TPoint Origin;
-  void Set(int X, int Y) const { Rows.Row(Y - Origin.Y)[X - Origin.X] = Color; }
+  bool Cut = false;
+  QRect Bounds;
+  void Set(int X, int Y) const {
+    X -= Origin.X;
+    Y -= Origin.Y;
+    if (!Cut || Bounds.contains(X, Y)) Rows.Row(Y)[X] = Color;
+  }
   // Lights every pixel of the horizontal or vertical edge from A to B, both ends included.
   void Edge(TPoint A, TPoint B) const;
 };
 
 struct TCanvas::State {
   std::optional<QRegion> Clip;
+  std::optional<QRect> Picture;
   std::optional<QRegion> Needed;
   std::optional<TDeviceClip> DeviceClip;
   TRecordedPath Path;

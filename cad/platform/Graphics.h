@@ -351,6 +351,11 @@ class TCanvas {
   // exactly as in the whole picture.
   TPoint Origin() const { return FOrigin; }
   void SetOrigin(const TPoint& Value);
+  // The whole picture this device holds a part of, in drawing coordinates (nullptr: the
+  // device is the whole picture). Without a clip region, one-pixel lines and outlines
+  // inside the picture then light the pixels they light on a device of the whole picture,
+  // also where they leave this part.
+  void SetPictureArea(const TRect* Area);
 
   TPoint PenPos() const;
   void MoveTo(int X, int Y);
@@ -389,6 +394,9 @@ class TCanvas {
   void StretchDrawPart(const TRect& R, const TBitmap& Bitmap, double SX, double SY, double SW, double SH);
   TColor Pixel(int X, int Y) const;
   void SetPixel(int X, int Y, TColor C);
+  // Sets the pixels of R (a few) to C inside the clip: the cheap mark of a shape too small to
+  // show any detail. Unlike SetPixel it keeps the painter's pass open.
+  void Dot(const TRect& R, TColor C);
 
   // Text with its top-left at (X, Y), turned about that point by the font's escapement;
   // the background is left as it is and the pen mode does not apply. The pen position

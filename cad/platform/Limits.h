@@ -5,11 +5,16 @@
 
 #include <cstdint>
 
-// The control paints into buffers of the page's pixel size at its zoom (its screen image
-// and its off-screen buffer, four bytes a pixel each): a page that would need more pixels
-// is refused. Buffers that follow the view instead of the page would bound the view by
-// this and leave the page only the range of device coordinates.
+// A control shown whole paints into buffers of the page's pixel size at its zoom (its
+// screen image and its off-screen buffer, four bytes a pixel each): a page that would need
+// more pixels is refused.
 inline constexpr int64_t kMaxBufferPixels = int64_t(1) << 26;
+
+// A control shown through a view (TMyCAD::SetViewRect) keeps buffers of the view's size
+// whatever the page: then each side of the page at its zoom only has to stay a size a
+// window's widget can take (Qt's QWIDGETSIZE_MAX), which also keeps every device
+// coordinate of a shape (kMaxCoordinate at any zoom the view offers) far inside an int.
+inline constexpr int kMaxViewSidePixels = (1 << 24) - 1;
 
 // Each side of the page.
 inline constexpr uint32_t kMaxPageMillimetres = 100000;

@@ -6,11 +6,29 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "cad/qt/QtConvert.h"
+
 TMyCADView::TMyCADView(QWidget* Parent) : QScrollArea(Parent), FWidget(new TMyCADWidget) {
   // The control sets its own size from the page and the zoom; the area follows it.
   setWidgetResizable(false);
   setWidget(FWidget);
   FWidget->installEventFilter(this);
+  ShowViewRect();
+}
+
+void TMyCADView::ShowViewRect() {
+  const QRect Shown(FWidget->mapFrom(viewport(), QPoint(0, 0)), viewport()->size().expandedTo(QSize(1, 1)));
+  CAD().SetViewRect(ToTRect(Shown));
+}
+
+void TMyCADView::scrollContentsBy(int DX, int DY) {
+  QScrollArea::scrollContentsBy(DX, DY);
+  ShowViewRect();
+}
+
+bool TMyCADView::viewportEvent(QEvent* Event) {
+  if (Event->type() == QEvent::Resize) ShowViewRect();
+  return QScrollArea::viewportEvent(Event);
 }
 
 QPoint TMyCADView::ViewCentre() const { return viewport()->rect().center(); }

@@ -1,5 +1,6 @@
 #pragma once
-// TMyCADView: a scroll area around a TMyCADWidget, so that a zoomed page scrolls. The plain
+// TMyCADView: a scroll area around a TMyCADWidget, so that a zoomed page scrolls; the control
+// is told what shows, and keeps buffers of that part only. The plain
 // wheel scrolls, Shift+wheel scrolls sideways; Ctrl+wheel zooms about the mouse, keeping the
 // page point under it in place. A drag with the middle button, or with the left one while
 // Space is held, pans the view: the control sees neither the drag nor the Space key.
@@ -43,10 +44,14 @@ class TMyCADView : public QScrollArea {
 
  protected:
   void wheelEvent(QWheelEvent* Event) override;
+  void scrollContentsBy(int DX, int DY) override;
+  bool viewportEvent(QEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   QPoint ViewCentre() const;
+  // Tells the control which part of it the viewport shows.
+  void ShowViewRect();
   // Scrolls so that the control pixel Pixel shows at ViewportPos.
   void ScrollTo(const QPointF& Pixel, const QPoint& ViewportPos);
 

@@ -85,18 +85,38 @@ TCanvas& TMyCADWidget::Canvas() { return *FCanvas; }
 
 // A control without a size still gets a one-pixel image, so that its canvas always has
 // something to paint on.
-void TMyCADWidget::Resized(int Width, int Height) {
+void TMyCADWidget::MakeScreen(const QRect& Held) {
   FCanvas.reset();
-  FScreen = QImage(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
+  FHeld = QRect(Held.topLeft(), Held.size().expandedTo(QSize(1, 1)));
+  FScreen = QImage(FHeld.size(), QImage::Format_RGB32);
   FScreen.fill(Qt::white);
   FCanvas = std::make_unique<TCanvas>(&FScreen);
-  FPending = QRegion(FScreen.rect());
+  FCanvas->SetOrigin(ToTPoint(FHeld.topLeft()));
+}
+
+void TMyCADWidget::Resized(int Width, int Height, const TRect& Held) {
+  MakeScreen(ToQRect(Held));
+  FPending = QRegion(FHeld);
   resize(Width, Height);
   update();
 }
 
+// What was on the screen and still is keeps its pixels, previews included.
+void TMyCADWidget::HoldArea(const TRect& Area) {
+  FCanvas->Flush();
+  const QImage Was = FScreen;
+  const QRect WasHeld = FHeld;
+  MakeScreen(ToQRect(Area));
+  const QRect Kept = WasHeld & FHeld;
+  if (!Kept.isEmpty()) {
+    QPainter Painter(&FScreen);
+    Painter.drawImage(Kept.topLeft() - FHeld.topLeft(), Was, Kept.translated(-WasHeld.topLeft()));
+  }
+  FPending &= FHeld;
+}
+
 void TMyCADWidget::Invalidate(const TRect& R) {
-  const QRect Area = ToQRect(R) & FScreen.rect();
+  const QRect Area = ToQRect(R) & FHeld;
   if (Area.isEmpty()) return;
   FPending += Area;
   update(Area);
@@ -207,15 +227,23 @@ void TMyCADWidget::Terminate() { QCoreApplication::quit(); }
 
 int TMyCADWidget::PixelsPerInch() { return Screen().PixelsPerInch(); }
 
+// Through a view only what shows now is painted: the margin the screen holds for scrolling
+// stays pending until it shows, so the first paint after a zoom costs one view.
 void TMyCADWidget::paintEvent(QPaintEvent* Event) {
-  const QRegion Pending = std::exchange(FPending, QRegion());
+  const bool Whole = IsRectEmpty(FCAD->ViewRect());
+  const QRegion Pending = Whole ? std::exchange(FPending, QRegion()) : FPending & Event->region();
+  if (!Whole) FPending -= Pending;
   std::vector<TRect> Rects;
   Rects.reserve(size_t(Pending.rectCount()));
   for (const QRect& R : Pending) Rects.push_back(ToTRect(R));
   FCAD->Paint(Rects);
   FCanvas->Flush();
   QPainter Painter(this);
-  for (const QRect& R : Event->region()) Painter.drawImage(R, FScreen, R);
+  for (const QRect& R : Event->region()) {
+    const QRect Shown = R & FHeld;
+    if (Shown != R) Painter.fillRect(R, Qt::white);
+    if (!Shown.isEmpty()) Painter.drawImage(Shown, FScreen, Shown.translated(-FHeld.topLeft()));
+  }
 }
 
 // A host that resizes the widget resizes the control, which may settle on a slightly

@@ -21,11 +21,14 @@ class TMyCADWidget : public QWidget, public TControlSite {
   ~TMyCADWidget() override;
 
   TMyCAD& CAD() { return *FCAD; }
-  // The picture on screen as the control left it.
+  // The picture on screen as the control left it, of the part of the control the screen
+  // holds (HeldArea).
   const QImage& ScreenImage() const { return FScreen; }
+  const QRect& HeldArea() const { return FHeld; }
 
   TCanvas& Canvas() override;
-  void Resized(int Width, int Height) override;
+  void Resized(int Width, int Height, const TRect& Held) override;
+  void HoldArea(const TRect& Area) override;
   void Invalidate(const TRect& R) override;
   void Update(const TRect& R) override;
   void Validate(const TRect& R) override;
@@ -64,7 +67,12 @@ class TMyCADWidget : public QWidget, public TControlSite {
   // Closes the label editor, giving its text to the shape when Commit is set.
   void CloseLabelEditor(bool Commit);
 
+  // A screen image of the part FHeld of the control, and a canvas on it whose drawing
+  // coordinates are the control's.
+  void MakeScreen(const QRect& Held);
+
   QImage FScreen;
+  QRect FHeld;
   std::unique_ptr<TCanvas> FCanvas;
   QRegion FPending;
   bool FConfined = false;
