@@ -653,6 +653,21 @@ class TMyCAD {
    private:
     TMyCAD& FCAD;
   };
+  // Shape may paint elsewhere now: the index files it again before its next search.
+  void ShapeMoved(const TMyShape& Shape) {
+    if (IsLiveShape(Shape)) FShapeIndex.Touch(Shape);
+  }
+  // The same for every connector attached to Shape or its members.
+  void LinkedLinesMoved(const TMyShape& Shape);
+  // Schedules a repaint of Rects (or of the whole control) after an edit that told the index
+  // what it changed, so that the index is not marked stale as Invalidate does.
+  void RepaintLater(const std::vector<TRect>& Rects);
+  void RepaintAllLater();
+  // Paints Rects now and shows them, as Repaint does for the whole control.
+  void RepaintNow(const std::vector<TRect>& Rects);
+  // Where Shapes show with their handles: the rectangles a change of their selection
+  // repaints, or the whole control for a selection too large to list.
+  std::vector<TRect> MarkedAreas(const TArrMyShape& Shapes);
   bool IsLiveShape(const TMyShape& Shape) const {
     return Shape.FIndex >= 0 && size_t(Shape.FIndex) < FShapes.size() && FShapes[size_t(Shape.FIndex)].get() == &Shape;
   }

@@ -81,7 +81,7 @@ void TMyCAD::MovingRelease(int X, int Y) {
   }
   for (const TMyShape* S : FSelected) Dirty.AddAfter(*this, *S);
   FAction = FResumeAction;
-  Invalidate(Dirty.Rects(*this));
+  RepaintLater(Dirty.Rects(*this));
 }
 
 void TMyCAD::MoveSelection(int DX, int DY) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "cad/Line.h"
+#include "cad/DirtyRegion.h"
 #include "cad/MyCAD.h"
 #include "cad/Routing.h"
 #include "cad/routing/ShapeRouting.h"
@@ -154,6 +155,25 @@ void TMyCAD::Repaint() {
   FSite->Update(Whole);
 }
 
+void TMyCAD::RepaintNow(const std::vector<TRect>& Rects) {
+  Paint(Rects);
+  for (const TRect& R : Rects) {
+    FSite->Validate(R);
+    FSite->Update(R);
+  }
+}
+
+std::vector<TRect> TMyCAD::MarkedAreas(const TArrMyShape& Shapes) {
+  // Beyond this many, listing their rectangles costs more than painting everything.
+  constexpr size_t MaxListed = 256;
+  if (Shapes.size() > MaxListed) return {Rect(0, 0, FWidth, FHeight)};
+  const TQuietChanges Quiet(*this);
+  TDirtyRegion Dirty;
+  for (const TMyShape* S : Shapes)
+    if (S) Dirty.AddMarked(*this, *S);
+  return Dirty.Rects(*this);
+}
+
 // Previews are drawn straight onto the control's canvas; the window only has to show them.
 void TMyCAD::ShowPreview() { FSite->Update(Rect(0, 0, FWidth, FHeight)); }
 
@@ -256,7 +276,16 @@ void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
   if (!Shape) return;
   ShapeChanged(*Shape);
   TLinkRouter(*this).UpdateLinkLines(*Shape);
-  if (FAvoidShapes) RouteAroundShapes(false);
+  LinkedLinesMoved(*Shape);
+  // Routing around shapes may move connectors anywhere in the drawing.
+  if (FAvoidShapes && RouteAroundShapes(false) > 0) FShapeIndex.MarkStale();
+}
+
+void TMyCAD::LinkedLinesMoved(const TMyShape& Shape) {
+  for (int I : Shape.FLinkedLines)
+    if (TMyShape* Line = ShapeByIndex(I)) ShapeMoved(*Line);
+  for (int I : Shape.FChildren)
+    if (const TMyShape* Member = ShapeByIndex(I); Member && Member != &Shape) LinkedLinesMoved(*Member);
 }
 
 int TMyCAD::RouteAroundShapes(bool Everything) {

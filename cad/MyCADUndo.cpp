@@ -1,10 +1,12 @@
 // Undo and redo: turning recorded edits into steps, and applying a step either way.
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "cad/DirtyRegion.h"
 #include "cad/MyCAD.h"
 #include "cad/document/ShapeFrames.h"
 #include "cad/platform/Streams.h"
@@ -100,6 +102,8 @@ void TMyCAD::NoteEdit(const TArrMyShape& Shapes, const std::string& Action) {
 }
 
 void TMyCAD::ShapeChanged(const TMyShape& Shape) {
+  // A change through the shape's own setters may move what it paints (a pen, a label).
+  ShapeMoved(Shape);
   if (FQuietChanges > 0 || FUndoRedoSize == 0 || !FMirrorValid || !IsLiveShape(Shape)) return;
   if (!FEditChanged.empty() && FEditChanged.back() == Shape.FShapeId) return;
   const bool WasPending = HasPendingEdit();
@@ -356,12 +360,16 @@ bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUnd
   std::vector<std::unique_ptr<TMyShape>> Gone;
   for (auto& S : List)
     if (S) Gone.push_back(std::move(S));
-  List = std::move(Rebuilt);
   if (Added)
-    for (auto& S : Gone) {
-      ForgetShape(S.get());
-      FireEvent(OnShapeDeleted, S.get());
-    }
+    for (auto& S : Gone) FShapeIndex.Remove(*this, *S);
+  List = std::move(Rebuilt);
+  if (!Added) return true;
+  for (size_t K = 0; K < M; ++K)
+    if (CopyAt[K]) ShapeMoved(*List[K]);
+  for (auto& S : Gone) {
+    ForgetShape(S.get());
+    FireEvent(OnShapeDeleted, S.get());
+  }
   return true;
 }
 
@@ -395,6 +403,17 @@ void TMyCAD::TakeCurrentLayer() {
 bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
   const TUndoState& From = Backwards ? Step.After : Step.Before;
   const TUndoState& To = Backwards ? Step.Before : Step.After;
+  // What shows of the shapes the step changes and of the selection, before and after.
+  constexpr size_t MaxListed = 256;
+  const bool Listed = From.Shapes.size() <= MaxListed && To.Shapes.size() <= MaxListed && !To.Layers;
+  std::vector<TRect> Changed = Listed ? MarkedAreas(FSelected) : std::vector<TRect>{};
+  TDirtyRegion Dirty;
+  // Measuring where the routes show takes and puts back their vertices: no edit.
+  std::optional<TQuietChanges> Quiet(std::in_place, *this);
+  if (Listed)
+    for (const auto& S : From.Shapes)
+      if (const TMyShape* Live = ShapeByIndex(S->Index()); Live && Live->ShapeId() == S->ShapeId()) Dirty.AddBefore(*this, *Live);
+  Quiet.reset();
   // Cleared first: the shapes it holds may go.
   ClearSelection();
   ShapeListChanged();
@@ -407,7 +426,6 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
   FNextShapeId = FMirrorNextShapeId = To.NextShapeId;
   if (Backwards) FUndo.Undone();
   else FUndo.Redone();
-  FShapeIndex.MarkStale();
   FLinkShapeIndex = FLinkPointIndex = -1;
   for (TMyShape* S : Added) {
     TMyShape* Announced = S;
@@ -420,6 +438,15 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
     if (const auto It = Position.find(Id); It != Position.end()) SelectShape(ShapeByIndex(It->second));
   FModified = true;
   HistoryChanged();
-  Invalidate();
+  if (!Listed) {
+    RepaintAllLater();
+    return true;
+  }
+  Quiet.emplace(*this);
+  for (const auto& S : To.Shapes)
+    if (const TMyShape* Live = ShapeByIndex(S->Index())) Dirty.AddAfter(*this, *Live);
+  const std::vector<TRect> After = Dirty.Rects(*this);
+  Changed.insert(Changed.end(), After.begin(), After.end());
+  RepaintLater(Changed);
   return true;
 }

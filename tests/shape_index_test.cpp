@@ -15,6 +15,8 @@
 #include "cad/shapes/Rectangle.h"
 #include "cad/shapes/RuleLine.h"
 #include "cad/shapes/Text.h"
+#include "tests/random_edits.h"
+#include "tests/rich_drawing.h"
 
 namespace {
 
@@ -308,6 +310,47 @@ TEST_F(ShapeIndexTest, HoverAnswersLikeAWalkOverEveryShapeAfterRandomEdits) {
       const TPoint Pt = Point(X(Random), Y(Random));
       C.MouseMove(TShiftState{}, Pt.X, Pt.Y);
       ASSERT_EQ(Hovered, LinearHover(Pt)) << "round " << Round << " at " << Pt.X << "," << Pt.Y;
+    }
+  }
+}
+
+// The index follows each edit shape by shape; after any mix of the user's actions (drawing,
+// dragging, handles, turning, flips, grouping, deleting, undo and redo) and a host's calls,
+// every search must answer as a fresh pass over every shape does.
+TEST(ShapeIndexEdits, SearchesAnswerAsAFreshIndexAfterRandomEdits) {
+  for (uint32_t Seed : {3u, 15u, 27u}) {
+    TMyCAD C;
+    C.SetPageWidth(200);
+    C.SetPageHeight(150);
+    C.SetSideLinkPoints(true);
+    C.SetUndoRedoSize(30);
+    C.SetAvoidShapes(Seed == 27);
+    richdrawing::Build(C);
+    TRandomEdits Edits(C, Seed);
+    Edits.SetHostCalls(true);
+    std::mt19937 Random(Seed);
+    const auto Areas = [&] {
+      std::vector<TRect> List = {Rect(-2000, -2000, 4000, 4000)};
+      std::uniform_int_distribution<int> X(-40, C.Width() + 40), Y(-40, C.Height() + 40), Size(0, 120);
+      for (int K = 0; K < 12; ++K) {
+        const int L = X(Random), T = Y(Random);
+        List.push_back(Rect(L, T, L + Size(Random), T + Size(Random)));
+      }
+      return List;
+    };
+    for (int Event = 0; Event < 400; ++Event) {
+      const std::string What = Edits.Step();
+      if (Event % 3 == 0) C.Undo();
+      if (Event % 7 == 0) C.Redo();
+      const std::vector<TRect> Checked = Areas();
+      std::vector<TMyShapeNo> Kept(Checked.size()), Fresh(Checked.size());
+      for (size_t K = 0; K < Checked.size(); ++K) C.ShapesMeeting(Checked[K], Kept[K]);
+      C.Invalidate();  // files every shape again
+      for (size_t K = 0; K < Checked.size(); ++K) C.ShapesMeeting(Checked[K], Fresh[K]);
+      for (size_t K = 0; K < Checked.size(); ++K)
+        ASSERT_EQ(Fresh[K], Kept[K]) << "seed " << Seed << " event " << Event << ": " << What << " in "
+                                     << Checked[K].Left << "," << Checked[K].Top << " " << Checked[K].Right << ","
+                                     << Checked[K].Bottom;
     }
   }
 }
