@@ -210,8 +210,10 @@ void TShapeIndex::Rebuild(const TMyCAD& CAD) {
   FStale = false;
 }
 
+// Filing a shape again costs a removal and an insertion, several times what a place in a
+// packed tree costs: when much of the drawing changed, packing it anew is faster.
 void TShapeIndex::Prepare(const TMyCAD& CAD) {
-  if (FStale) Rebuild(CAD);
+  if (FStale || FPending.size() > FTree->Shapes.size() / 4 + 64) Rebuild(CAD);
   else if (!FPending.empty()) Refresh(CAD);
 }
 

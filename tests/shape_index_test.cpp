@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -311,6 +312,56 @@ TEST_F(ShapeIndexTest, HoverAnswersLikeAWalkOverEveryShapeAfterRandomEdits) {
       C.MouseMove(TShiftState{}, Pt.X, Pt.Y);
       ASSERT_EQ(Hovered, LinearHover(Pt)) << "round " << Round << " at " << Pt.X << "," << Pt.Y;
     }
+  }
+}
+
+// What an action asks to repaint, painted alone over the picture before it, shows what a full
+// repaint shows: selecting by a click, taking a selection back by an undo, moving by keys and
+// undoing a drag each repaint only where they changed something.
+TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
+  std::mt19937 Random(11);
+  AddRandomBoxes(Random, 40);
+  C.SetHotShow(true);
+  C.SetUndoRedoSize(20);
+  const TRect Whole = Rect(0, 0, C.Width(), C.Height());
+  const auto Centre = [&](int I) { return MyPointToPoint(C.ShapeByIndex(I)->GetScreenCenter()); };
+  const auto Click = [&](int I) {
+    const TPoint P = Centre(I);
+    C.MouseDown(TMouseButton::mbLeft, {}, P.X, P.Y);
+    C.MouseUp(TMouseButton::mbLeft, {}, P.X, P.Y);
+  };
+  const auto Drag = [&](int I) {
+    const TPoint P = Centre(I);
+    C.MouseDown(TMouseButton::mbLeft, {}, P.X, P.Y);
+    C.MouseMove({}, P.X + 9, P.Y + 4);
+    C.MouseUp(TMouseButton::mbLeft, {}, P.X + 9, P.Y + 4);
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Before, Action;
+    bool Partial;  // what it asks for is less than the whole control
+  };
+  const TCase Cases[] = {
+      {"a click on a shape", [] {}, [&] { Click(39); }, false},
+      {"a click on another shape", [&] { Click(39); }, [&] { Click(38); }, true},
+      {"a drag", [&] { Click(38); }, [&] { Drag(38); }, false},
+      {"the undo of a drag", [&] { Drag(37); }, [&] { C.Undo(); }, true},
+      {"the redo of a drag", [&] { Drag(36); C.Undo(); }, [&] { C.Redo(); }, true},
+      {"the undo of a nudge", [&] { Click(35); C.NudgeSelection(2, 1); }, [&] { C.Undo(); }, true},
+  };
+  for (const TCase& Case : Cases) {
+    Case.Before();
+    C.Paint(Whole);
+    Site().Invalidated.clear();
+    Case.Action();
+    std::vector<TRect> Asked = Site().Invalidated;
+    int64_t Area = 0;
+    for (const TRect& R : Asked) Area += int64_t(R.Width()) * R.Height();
+    if (Case.Partial) EXPECT_LT(Area, int64_t(C.Width()) * C.Height()) << Case.Name;
+    C.Paint(Asked);
+    const std::vector<TColor> Shown = Screen(Whole);
+    C.Paint(Whole);
+    ASSERT_EQ(Screen(Whole), Shown) << Case.Name;
   }
 }
 
