@@ -336,7 +336,8 @@ void TMyCAD::CompleteDrawnShape() {
   ClearSelection();
   SelectShape(Shape);
   Shape->CreationFinished(FDownPoint, FCurPoint);
-  if (FAvoidShapes && Shape->IsConnector()) RouteAroundShapes(false);
+  ShapeMoved(*Shape);
+  if (FAvoidShapes && Shape->IsConnector() && RouteAroundShapes(false) > 0) FShapeIndex.MarkStale();
   TMyShape* Added = Shape;
   FireEvent(OnShapeAdded, Added, ShapeCount());
   FCurShape = nullptr;
@@ -345,7 +346,8 @@ void TMyCAD::CompleteDrawnShape() {
     FAction = FResumeAction;
     FShapeTool = TDrawTool::SpSelecting;
   }
-  Invalidate();
+  // Each shape drawn is filed alone: drawing many by mouse must not cost a rebuild each.
+  RepaintAllLater();
   if (FNewTextInPlace && dynamic_cast<TMyText*>(Added)) EditLabel(Added);
 }
 
