@@ -19,6 +19,7 @@
 #include "cad/LineJumps.h"
 #include "cad/Removals.h"
 #include "cad/Shape.h"
+#include "cad/IdPositions.h"
 #include "cad/ShapeIndex.h"
 #include "cad/UndoStack.h"
 #include "cad/UserData.h"
@@ -901,6 +902,8 @@ class TMyCAD {
   };
   std::optional<TJumpsMadeFor> FJumpsMadeFor;
   TShapeIndex FShapeIndex;
+  // Positions by id in the list and in the undo mirror, for making steps.
+  mutable TIdPositions FLivePositions, FMirrorPositions;
   std::vector<int> FNearShapes;
   double FLastZoom = 1;
   bool FModified = false;

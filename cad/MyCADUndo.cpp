@@ -187,8 +187,8 @@ void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
 std::vector<uint32_t> TMyCAD::TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List,
                                          const std::vector<uint32_t>& Seeds) const {
   const int N = int(List.size());
-  std::unordered_map<uint32_t, int> Position;
-  for (int I = 0; I < N; ++I) Position[List[size_t(I)]->ShapeId()] = I;
+  TIdPositions& Positions = &List == &FMirror ? FMirrorPositions : FLivePositions;
+  Positions.Begin();
   std::vector<char> In(size_t(N), 0);
   std::vector<int> Found;
   const auto Add = [&](int I) {
@@ -202,9 +202,8 @@ std::vector<uint32_t> TMyCAD::TouchedIds(const std::vector<std::unique_ptr<TMySh
     for (int C : List[size_t(I)]->Children()) Self(Self, C, Depth + 1);
   };
   for (uint32_t Id : Seeds) {
-    const auto It = Position.find(Id);
-    if (It == Position.end()) continue;
-    int Root = It->second;
+    int Root = Positions.Find(List, Id);
+    if (Root < 0) continue;
     for (int Steps = 0; Steps <= N; ++Steps) {
       const int P = List[size_t(Root)]->ParentIndex();
       if (P < 0 || P >= N) break;
@@ -254,13 +253,12 @@ void TMyCAD::CommitEdit() {
   Step->Before.NextShapeId = FMirrorNextShapeId;
   Step->After.Order = OrderOf(FShapes);
   Step->After.NextShapeId = FNextShapeId;
-  std::unordered_map<uint32_t, TMyShape*> Live, Mirrored;
-  for (auto& S : FShapes) Live[S->ShapeId()] = S.get();
-  for (auto& S : FMirror) Mirrored[S->ShapeId()] = S.get();
   bool Complete = IdsUnique(Step->After.Order);
+  FMirrorPositions.Begin();
+  FLivePositions.Begin();
   for (uint32_t Id : Touched) {
-    if (const auto It = Mirrored.find(Id); It != Mirrored.end()) Step->Before.Shapes.push_back(CloneShape(*It->second));
-    if (const auto It = Live.find(Id); It != Live.end()) Step->After.Shapes.push_back(CloneShape(*It->second));
+    if (const int P = FMirrorPositions.Find(FMirror, Id); P >= 0) Step->Before.Shapes.push_back(CloneShape(*FMirror[size_t(P)]));
+    if (const int P = FLivePositions.Find(FShapes, Id); P >= 0) Step->After.Shapes.push_back(CloneShape(*FShapes[size_t(P)]));
   }
   for (const TUndoState* Side : {&Step->Before, &Step->After})
     for (const auto& S : Side->Shapes) Complete = Complete && S;
