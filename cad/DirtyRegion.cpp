@@ -138,7 +138,7 @@ void TDirtyRegion::AddConnector(TMyCAD& CAD, TMyLinkLine& Line, bool After) {
   } else {
     auto Before = std::find_if(FRoutes.begin(), FRoutes.end(), [&](const TRoute& R) { return R.Index == Index; });
     // A selected connector has handles on its bends and segments' middles: it counts whole.
-    if (Before == FRoutes.end() || CAD.IndexOfSelected(&Line) >= 0) {
+    if (Before == FRoutes.end() || CAD.IsSelected(&Line)) {
       AddChangedSegments(Route, {}, Reach);
     } else {
       Before->Matched = true;

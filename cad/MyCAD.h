@@ -111,6 +111,8 @@ class TMyCAD {
   int SelectedCount() const { return int(FSelected.size()); }
   const TArrMyShape& Selected() const { return FSelected; }
   int IndexOfSelected(const TMyShape* Shape) const;
+  // The same as IndexOfSelected(Shape) >= 0, at the cost of one look-up.
+  bool IsSelected(const TMyShape* Shape) const { return FSelectedSet.contains(Shape); }
   void SelectShape(TMyShape* Shape);
   void UnselectShape(TMyShape* Shape);
   void ClearSelection();

@@ -34,7 +34,7 @@ void TMyCAD::MovingMove(int X, int Y) {
   // A copy: the dragging handler may change the selection or delete shapes.
   const TArrMyShape Moving = FSelected;
   for (TMyShape* S : Moving) {
-    if (IndexOfSelected(S) < 0) continue;
+    if (!IsSelected(S)) continue;
     const bool Trace = FDragTrace && !S->FLocked;
     if (Trace) S->DrawMovePreview(Canvas(), FDownPoint, Old);
     FCurPoint = Point(X, Y);

@@ -150,7 +150,7 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
 }
 
 bool TMyCAD::IsPickCandidate(TMyShape* T) {
-  if (IndexOfSelected(T) >= 0 || !HitShape(Canvas(), T, FDownPoint)) return false;
+  if (IsSelected(T) || !HitShape(Canvas(), T, FDownPoint)) return false;
   return (FOperateAllLayer || T->FLayerId == FCurLayer) && IsLayerVisible(T->FLayerId);
 }
 

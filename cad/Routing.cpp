@@ -70,7 +70,7 @@ bool TLinkRouter::FindLinkPointAt(const TMyPoint& Pt, int& ShapeIndex, int& Link
   FCAD.ShapesMeeting(InflatedRect(PointsToRect(Mouse, Mouse), 6), Near);
   for (int I : Near) {
     TMyShape* S = FCAD.ShapeByIndex(I);
-    if (S->LinkPointCount() == 0 || (SkipSelected && FCAD.IndexOfSelected(S) >= 0)) continue;
+    if (S->LinkPointCount() == 0 || (SkipSelected && FCAD.IsSelected(S))) continue;
     const int Link = S->LinkPointAt(Pt);
     if (Link < 0) continue;
     ShapeIndex = S->Index();
