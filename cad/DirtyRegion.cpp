@@ -67,6 +67,12 @@ void TDirtyRegion::AddTree(const TMyCAD& CAD, const TMyShape& Shape) {
   AddInfoHandle(CAD, Shape);
 }
 
+void TDirtyRegion::AddMarked(const TMyCAD& CAD, const TMyShape& Shape) {
+  AddTree(CAD, Shape);
+  for (int I : Shape.Children())
+    if (const TMyShape* M = CAD.ShapeByIndex(I); M && M != &Shape) AddMarked(CAD, *M);
+}
+
 void TDirtyRegion::AddShifted(const TMyCAD& CAD, const TMyShape& Shape, int DX, int DY) {
   TRect R = InflatedRect(ShapeScreenExtent(Shape, CAD.Zoom()), HandleReach(CAD));
   OffsetRect(R, DX, DY);
@@ -132,7 +138,7 @@ void TDirtyRegion::AddConnector(TMyCAD& CAD, TMyLinkLine& Line, bool After) {
   } else {
     auto Before = std::find_if(FRoutes.begin(), FRoutes.end(), [&](const TRoute& R) { return R.Index == Index; });
     // A selected connector has handles on its bends and segments' middles: it counts whole.
-    if (Before == FRoutes.end() || CAD.IndexOfSelected(&Line) >= 0) {
+    if (Before == FRoutes.end() || CAD.IsSelected(&Line)) {
       AddChangedSegments(Route, {}, Reach);
     } else {
       Before->Matched = true;
@@ -155,7 +161,7 @@ void TDirtyRegion::AddInfoHandle(const TMyCAD& CAD, const TMyShape& Shape) {
   if (Finite(Info)) Add(InflatedRect(SegmentRect(Info, Info), HandleReach(CAD)));
 }
 
-std::vector<TRect> TDirtyRegion::Rects(const TMyCAD& CAD) const {
+std::vector<TRect> TDirtyRegion::Rects(TMyCAD& CAD) const {
   TDirtyRegion Whole;
   Whole.FSteep = FSteep;
   for (const TRoute& R : FRoutes)
@@ -167,7 +173,10 @@ std::vector<TRect> TDirtyRegion::Rects(const TMyCAD& CAD) const {
   TLineJumps Steep = Whole.FSteep;
   Steep.Sort();
   TArrMyPoint Crossings;
-  for (int I = 0; I < CAD.ShapeCount(); ++I) {
+  // A flat segment crossing a steep one meets the steep ones' box.
+  TMyShapeNo Near;
+  if (!Steep.Empty()) CAD.ShapesMeeting(InflatedRect(ShapeRectToRect(Steep.Bounds()), 1), Near);
+  for (int I : Near) {
     const TMyShape* Shape = CAD.ShapeByIndex(I);
     const auto* S = Shape->IsConnector() ? dynamic_cast<const TMyLinkLine*>(Shape) : nullptr;
     if (!S) continue;

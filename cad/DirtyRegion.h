@@ -26,13 +26,15 @@ class TDirtyRegion {
   // Adds where the tree of Shape paints, moved by (DX, DY) device pixels: an outline that
   // was drawn there while dragging.
   void AddShifted(const TMyCAD& CAD, const TMyShape& Shape, int DX, int DY);
+  // Adds where the tree of Shape paints with its handles: what selecting it changes.
+  void AddMarked(const TMyCAD& CAD, const TMyShape& Shape);
   void Add(const TRect& R);
 
   // The rectangles to repaint. Rectangles that mostly overlap are merged, and there are never
   // more than MaxRects. Any connector's flat segment that crosses a changed steep segment is
   // taken whole: its humps leave out a crossing too close to the one before, so a new
   // crossing can change humps anywhere along it.
-  std::vector<TRect> Rects(const TMyCAD& CAD) const;
+  std::vector<TRect> Rects(TMyCAD& CAD) const;
 
   static constexpr size_t MaxRects = 24;
 

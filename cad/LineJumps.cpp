@@ -20,3 +20,10 @@ void TLineJumps::CrossingsOf(float MinX, float MaxX, float Y, TArrMyPoint& Cross
   for (; It != FSegments.end() && It->X < MaxX; ++It)
     if (It->Low < Y && Y < It->High) Crossings.push_back(TMyPoint{It->X, Y});
 }
+
+TMyShapeRect TLineJumps::Bounds() const {
+  TMyShapeRect B{FSegments.front().X, FSegments.front().Low, FSegments.front().X, FSegments.front().High};
+  for (const TSegment& S : FSegments)
+    B = TMyShapeRect{std::min(B.MinX, S.X), std::min(B.MinY, S.Low), std::max(B.MaxX, S.X), std::max(B.MaxY, S.High)};
+  return B;
+}

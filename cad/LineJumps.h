@@ -17,6 +17,9 @@ class TLineJumps {
   // Appends (X, Y) for every segment with MinX < X < MaxX whose ends lie strictly on either
   // side of Y, by ascending X.
   void CrossingsOf(float MinX, float MaxX, float Y, TArrMyPoint& Crossings) const;
+  bool Empty() const { return FSegments.empty(); }
+  // The box of every segment; call when not Empty.
+  TMyShapeRect Bounds() const;
 
  private:
   struct TSegment {

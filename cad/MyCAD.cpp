@@ -26,6 +26,7 @@ void TMyCAD::ReleaseAll() noexcept {
     FSelectedSet.clear();
     FRemovals.reset();
     FShapes.clear();
+    FShapeIndex.MarkStale();
     ClearHistory();
     FUndoRedoSize = 0;
     DeleteAllLayers();
@@ -48,6 +49,12 @@ void TMyCAD::Invalidate() {
 
 void TMyCAD::Invalidate(const std::vector<TRect>& Rects) {
   FShapeIndex.MarkStale();
+  RepaintLater(Rects);
+}
+
+void TMyCAD::RepaintAllLater() { FSite->Invalidate(Rect(0, 0, FWidth, FHeight)); }
+
+void TMyCAD::RepaintLater(const std::vector<TRect>& Rects) {
   for (const TRect& R : Rects) {
     TRect Visible;
     if (IntersectRect(Visible, R, Rect(0, 0, FWidth, FHeight))) FSite->Invalidate(Visible);

@@ -19,6 +19,7 @@
 #include "cad/LineJumps.h"
 #include "cad/Removals.h"
 #include "cad/Shape.h"
+#include "cad/IdPositions.h"
 #include "cad/ShapeIndex.h"
 #include "cad/UndoStack.h"
 #include "cad/UserData.h"
@@ -123,6 +124,8 @@ class TMyCAD {
   int SelectedCount() const { return int(FSelected.size()); }
   const TArrMyShape& Selected() const { return FSelected; }
   int IndexOfSelected(const TMyShape* Shape) const;
+  // The same as IndexOfSelected(Shape) >= 0, at the cost of one look-up.
+  bool IsSelected(const TMyShape* Shape) const { return FSelectedSet.contains(Shape); }
   void SelectShape(TMyShape* Shape);
   void UnselectShape(TMyShape* Shape);
   void ClearSelection();
@@ -686,6 +689,21 @@ class TMyCAD {
    private:
     TMyCAD& FCAD;
   };
+  // Shape may paint elsewhere now: the index files it again before its next search.
+  void ShapeMoved(const TMyShape& Shape) {
+    if (IsLiveShape(Shape)) FShapeIndex.Touch(Shape);
+  }
+  // The same for every connector attached to Shape or its members.
+  void LinkedLinesMoved(const TMyShape& Shape);
+  // Schedules a repaint of Rects (or of the whole control) after an edit that told the index
+  // what it changed, so that the index is not marked stale as Invalidate does.
+  void RepaintLater(const std::vector<TRect>& Rects);
+  void RepaintAllLater();
+  // Paints Rects now and shows them, as Repaint does for the whole control.
+  void RepaintNow(const std::vector<TRect>& Rects);
+  // Where Shapes show with their handles: the rectangles a change of their selection
+  // repaints, or the whole control for a selection too large to list.
+  std::vector<TRect> MarkedAreas(const TArrMyShape& Shapes);
   bool IsLiveShape(const TMyShape& Shape) const {
     return Shape.FIndex >= 0 && size_t(Shape.FIndex) < FShapes.size() && FShapes[size_t(Shape.FIndex)].get() == &Shape;
   }
@@ -952,6 +970,8 @@ class TMyCAD {
   };
   std::optional<TJumpsMadeFor> FJumpsMadeFor;
   TShapeIndex FShapeIndex;
+  // Positions by id in the list and in the undo mirror, for making steps.
+  mutable TIdPositions FLivePositions, FMirrorPositions;
   std::vector<int> FNearShapes;
   double FLastZoom = 1;
   bool FModified = false;

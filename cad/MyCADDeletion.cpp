@@ -87,7 +87,6 @@ void TMyCAD::RemoveShapeById(uint32_t Id) {
   if (B < 0) return;
   ForgetShape(FShapes[size_t(B)].get());
   FRemovals->Remove(B);
-  FShapeIndex.MarkStale();
   ShapeListChanged();
   FRemovals->Keep(FListGeneration);
 }
@@ -157,7 +156,10 @@ void TMyCAD::FlushRemovals() {
   }
   size_t Kept = 0;
   for (size_t I = 0; I < FShapes.size(); ++I) {
-    if (R->IsRemoved(int(I))) continue;
+    if (R->IsRemoved(int(I))) {
+      FShapeIndex.Remove(*this, *FShapes[I]);
+      continue;
+    }
     TMyShape& Shape = *FShapes[I];
     DropReferences(Shape, *R);
     Shape.FParentIndex = R->NewPosition(Shape.FParentIndex);
@@ -169,6 +171,5 @@ void TMyCAD::FlushRemovals() {
     ++Kept;
   }
   FShapes.resize(Kept);
-  FShapeIndex.MarkStale();
   ShapeListChanged();
 }

@@ -45,7 +45,7 @@ void TMyCAD::MovingMove(int X, int Y) {
   // A copy: the dragging handler may change the selection or delete shapes.
   const TArrMyShape Moving = FSelected;
   for (TMyShape* S : Moving) {
-    if (IndexOfSelected(S) < 0) continue;
+    if (!IsSelected(S)) continue;
     const bool Trace = Xor && FDragTrace && !S->FLocked;
     if (Trace) S->DrawMovePreview(Canvas(), FDownPoint, Old);
     FCurPoint = Point(X, Y);
@@ -101,7 +101,7 @@ void TMyCAD::MovingRelease(int X, int Y) {
   }
   for (const TMyShape* S : FSelected) Dirty.AddAfter(*this, *S);
   FAction = FResumeAction;
-  Invalidate(Dirty.Rects(*this));
+  RepaintLater(Dirty.Rects(*this));
 }
 
 void TMyCAD::MoveSelection(double DX, double DY) {

@@ -5,17 +5,17 @@
 void TMyCAD::MoveShape(TMyShape* Shape, double DX, double DY) {
   if (!Shape) return;
   ShapeChanged(*Shape);
-  FShapeIndex.MarkStale();
   for (int I : Shape->FChildren) MoveShape(ShapeByIndex(I), DX, DY);
   if (!Shape->FLocked) Shape->OffsetBy(DX, DY);
+  ShapeMoved(*Shape);
 }
 
 void TMyCAD::RotateShape(TMyShape* Shape, const TMyPoint& Center, double Angle) {
   if (!Shape) return;
   ShapeChanged(*Shape);
-  FShapeIndex.MarkStale();
   if (!Shape->FLocked) Shape->RotateAround(Center, Angle);
   for (int I : Shape->FChildren) RotateShape(ShapeByIndex(I), Center, Angle);
+  ShapeMoved(*Shape);
 }
 
 // A group draws no preview of its own; its members show where it goes.

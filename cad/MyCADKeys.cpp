@@ -74,7 +74,7 @@ bool TMyCAD::DeleteSelected() {
   if (Ids.empty()) return false;
   TEditScope Edit(*this);
   DeleteShapes(Ids, true);
-  Invalidate();
+  RepaintAllLater();
   return true;
 }
 
@@ -87,7 +87,7 @@ bool TMyCAD::NudgeSelection(double DX, double DY) {
   for (TMyShape* S : FSelected) MoveShape(S, DX, DY);
   for (TMyShape* S : FSelected) UpdateLinkLines(S);
   FModified = true;
-  Invalidate();
+  RepaintAllLater();
   return true;
 }
 
@@ -95,5 +95,5 @@ void TMyCAD::SelectAll() {
   ClearSelection();
   for (const auto& S : FShapes)
     if (!S->HasParent() && IsLayerVisible(S->FLayerId)) SelectShape(S.get());
-  Invalidate();
+  RepaintAllLater();
 }

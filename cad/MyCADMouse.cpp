@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cad/Line.h"
+#include "cad/DirtyRegion.h"
 #include "cad/MyCAD.h"
 #include "cad/Routing.h"
 #include "cad/routing/ShapeRouting.h"
@@ -155,6 +156,25 @@ void TMyCAD::Repaint() {
   FSite->Update(Whole);
 }
 
+void TMyCAD::RepaintNow(const std::vector<TRect>& Rects) {
+  Paint(Rects);
+  for (const TRect& R : Rects) {
+    FSite->Validate(R);
+    FSite->Update(R);
+  }
+}
+
+std::vector<TRect> TMyCAD::MarkedAreas(const TArrMyShape& Shapes) {
+  // Beyond this many, listing their rectangles costs more than painting everything.
+  constexpr size_t MaxListed = 256;
+  if (Shapes.size() > MaxListed) return {Rect(0, 0, FWidth, FHeight)};
+  const TQuietChanges Quiet(*this);
+  TDirtyRegion Dirty;
+  for (const TMyShape* S : Shapes)
+    if (S) Dirty.AddMarked(*this, *S);
+  return Dirty.Rects(*this);
+}
+
 // Previews are drawn straight onto the control's canvas; the window only has to show them.
 void TMyCAD::ShowPreview() { FSite->Update(Rect(0, 0, FWidth, FHeight)); }
 
@@ -277,7 +297,16 @@ void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
   // segments the user dragged.
   if (FAvoidShapes) RouteLinkedLinesAnew(*this, *Shape);
   TLinkRouter(*this).UpdateLinkLines(*Shape);
-  if (FAvoidShapes) RouteAroundShapes(false);
+  LinkedLinesMoved(*Shape);
+  // Routing around shapes may move connectors anywhere in the drawing.
+  if (FAvoidShapes && RouteAroundShapes(false) > 0) FShapeIndex.MarkStale();
+}
+
+void TMyCAD::LinkedLinesMoved(const TMyShape& Shape) {
+  for (int I : Shape.FLinkedLines)
+    if (TMyShape* Line = ShapeByIndex(I)) ShapeMoved(*Line);
+  for (int I : Shape.FChildren)
+    if (const TMyShape* Member = ShapeByIndex(I); Member && Member != &Shape) LinkedLinesMoved(*Member);
 }
 
 int TMyCAD::RouteAroundShapes(bool Everything) {
@@ -343,7 +372,8 @@ void TMyCAD::CompleteDrawnShape() {
   ClearSelection();
   SelectShape(Shape);
   Shape->CreationFinished(FDownPoint, FCurPoint);
-  if (FAvoidShapes && Shape->IsConnector()) RouteAroundShapes(false);
+  ShapeMoved(*Shape);
+  if (FAvoidShapes && Shape->IsConnector() && RouteAroundShapes(false) > 0) FShapeIndex.MarkStale();
   TMyShape* Added = Shape;
   FireEvent(OnShapeAdded, Added, ShapeCount());
   FCurShape = nullptr;
@@ -352,7 +382,8 @@ void TMyCAD::CompleteDrawnShape() {
     FAction = FResumeAction;
     FShapeTool = TDrawTool::SpSelecting;
   }
-  Invalidate();
+  // Each shape drawn is filed alone: drawing many by mouse must not cost a rebuild each.
+  RepaintAllLater();
   if (FNewTextInPlace && dynamic_cast<TMyText*>(Added)) EditLabel(Added);
 }
 

@@ -338,7 +338,9 @@ void TMyCAD::PaintShapeTree(TMyShape& Shape, TCanvas& Canvas) {
 
 void TMyCAD::ListConnectors(const TRect& Area) {
   FJumpLines.clear();
-  for (const TShapeIndex::TConnector& Line : FShapeIndex.Connectors(*this)) {
+  thread_local std::vector<TShapeIndex::TConnector> Lines;
+  FShapeIndex.Connectors(*this, InflatedRect(Area, 2), Lines);
+  for (const TShapeIndex::TConnector& Line : Lines) {
     const TMyShape& S = *FShapes[size_t(Line.Index)];
     if (S.HasParent() || !IsLayerVisible(S.LayerId())) continue;
     TRect Common;
@@ -370,7 +372,7 @@ void TMyCAD::PrepareLineJumps(const TMyShapeNo& Candidates, std::vector<TKeptRou
 
 void TMyCAD::TidyRoute(TMyLinkLine& Line) {
   if (!Line.SettleRoute()) return;
-  FShapeIndex.MarkStale();
+  FShapeIndex.Touch(Line);
   RouteTidied(Line);
 }
 

@@ -139,7 +139,10 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
     FireEvent(OnShapeSelected, Last, P);
   }
   // The move previews are drawn over the picture, so it must show the new selection first.
-  if (!Junction) Repaint();
+  // The whole control, though only the two selections' marks changed: a paint measures what
+  // rule lines show (their angle and length), and the undo steps expect that of every paint
+  // made within a press. The index stays as the edits left it.
+  if (!Junction) RepaintNow({Rect(0, 0, FWidth, FHeight)});
   if (OnLabel)
     StartLabelSlide();
   else
@@ -147,7 +150,7 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
 }
 
 bool TMyCAD::IsPickCandidate(TMyShape* T) {
-  if (IndexOfSelected(T) >= 0 || !HitShape(Canvas(), T, FDownPoint)) return false;
+  if (IsSelected(T) || !HitShape(Canvas(), T, FDownPoint)) return false;
   return (FOperateAllLayer || T->FLayerId == FCurLayer) && IsLayerVisible(T->FLayerId);
 }
 

@@ -33,9 +33,9 @@ bool TMyCAD::AddShape(std::unique_ptr<TMyShape>& Shape, bool KeepLayer, bool Kee
   }
   FlushRemovals();
   Shape->FIndex = ShapeCount();
-  FShapeIndex.MarkStale();
   if (!KeepLayer) Shape->FLayerId = FCurLayer;
   FShapes.push_back(std::move(Shape));
+  ShapeMoved(*FShapes.back());
   ShapeListChanged();
   ShapeChanged(*FShapes.back());
   if (!KeepCounter) ++FNextShapeId;

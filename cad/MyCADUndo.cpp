@@ -1,10 +1,12 @@
 // Undo and redo: turning recorded edits into steps, and applying a step either way.
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "cad/DirtyRegion.h"
 #include "cad/MyCAD.h"
 #include "cad/document/ShapeFrames.h"
 #include "cad/platform/Streams.h"
@@ -100,6 +102,8 @@ void TMyCAD::NoteEdit(const TArrMyShape& Shapes, const std::string& Action) {
 }
 
 void TMyCAD::ShapeChanged(const TMyShape& Shape) {
+  // A change through the shape's own setters may move what it paints (a pen, a label).
+  ShapeMoved(Shape);
   if (FQuietChanges > 0 || FUndoRedoSize == 0 || !FMirrorValid || !IsLiveShape(Shape)) return;
   if (!FEditChanged.empty() && FEditChanged.back() == Shape.FShapeId) return;
   const bool WasPending = HasPendingEdit();
@@ -183,8 +187,8 @@ void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
 std::vector<uint32_t> TMyCAD::TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List,
                                          const std::vector<uint32_t>& Seeds) const {
   const int N = int(List.size());
-  std::unordered_map<uint32_t, int> Position;
-  for (int I = 0; I < N; ++I) Position[List[size_t(I)]->ShapeId()] = I;
+  TIdPositions& Positions = &List == &FMirror ? FMirrorPositions : FLivePositions;
+  Positions.Begin();
   std::vector<char> In(size_t(N), 0);
   std::vector<int> Found;
   const auto Add = [&](int I) {
@@ -198,9 +202,8 @@ std::vector<uint32_t> TMyCAD::TouchedIds(const std::vector<std::unique_ptr<TMySh
     for (int C : List[size_t(I)]->Children()) Self(Self, C, Depth + 1);
   };
   for (uint32_t Id : Seeds) {
-    const auto It = Position.find(Id);
-    if (It == Position.end()) continue;
-    int Root = It->second;
+    int Root = Positions.Find(List, Id);
+    if (Root < 0) continue;
     for (int Steps = 0; Steps <= N; ++Steps) {
       const int P = List[size_t(Root)]->ParentIndex();
       if (P < 0 || P >= N) break;
@@ -251,13 +254,12 @@ void TMyCAD::CommitEdit() {
   Step->Before.NextShapeId = FMirrorNextShapeId;
   Step->After.Order = OrderOf(FShapes);
   Step->After.NextShapeId = FNextShapeId;
-  std::unordered_map<uint32_t, TMyShape*> Live, Mirrored;
-  for (auto& S : FShapes) Live[S->ShapeId()] = S.get();
-  for (auto& S : FMirror) Mirrored[S->ShapeId()] = S.get();
   bool Complete = IdsUnique(Step->After.Order);
+  FMirrorPositions.Begin();
+  FLivePositions.Begin();
   for (uint32_t Id : Touched) {
-    if (const auto It = Mirrored.find(Id); It != Mirrored.end()) Step->Before.Shapes.push_back(CloneShape(*It->second));
-    if (const auto It = Live.find(Id); It != Live.end()) Step->After.Shapes.push_back(CloneShape(*It->second));
+    if (const int P = FMirrorPositions.Find(FMirror, Id); P >= 0) Step->Before.Shapes.push_back(CloneShape(*FMirror[size_t(P)]));
+    if (const int P = FLivePositions.Find(FShapes, Id); P >= 0) Step->After.Shapes.push_back(CloneShape(*FShapes[size_t(P)]));
   }
   for (const TUndoState* Side : {&Step->Before, &Step->After})
     for (const auto& S : Side->Shapes) Complete = Complete && S;
@@ -357,12 +359,16 @@ bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUnd
   std::vector<std::unique_ptr<TMyShape>> Gone;
   for (auto& S : List)
     if (S) Gone.push_back(std::move(S));
-  List = std::move(Rebuilt);
   if (Added)
-    for (auto& S : Gone) {
-      ForgetShape(S.get());
-      FireEvent(OnShapeDeleted, S.get());
-    }
+    for (auto& S : Gone) FShapeIndex.Remove(*this, *S);
+  List = std::move(Rebuilt);
+  if (!Added) return true;
+  for (size_t K = 0; K < M; ++K)
+    if (CopyAt[K]) ShapeMoved(*List[K]);
+  for (auto& S : Gone) {
+    ForgetShape(S.get());
+    FireEvent(OnShapeDeleted, S.get());
+  }
   return true;
 }
 
@@ -396,6 +402,17 @@ void TMyCAD::TakeCurrentLayer() {
 bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
   const TUndoState& From = Backwards ? Step.After : Step.Before;
   const TUndoState& To = Backwards ? Step.Before : Step.After;
+  // What shows of the shapes the step changes and of the selection, before and after.
+  constexpr size_t MaxListed = 256;
+  const bool Listed = From.Shapes.size() <= MaxListed && To.Shapes.size() <= MaxListed && !To.Layers;
+  std::vector<TRect> Changed = Listed ? MarkedAreas(FSelected) : std::vector<TRect>{};
+  TDirtyRegion Dirty;
+  // Measuring where the routes show takes and puts back their vertices: no edit.
+  std::optional<TQuietChanges> Quiet(std::in_place, *this);
+  if (Listed)
+    for (const auto& S : From.Shapes)
+      if (const TMyShape* Live = ShapeByIndex(S->Index()); Live && Live->ShapeId() == S->ShapeId()) Dirty.AddBefore(*this, *Live);
+  Quiet.reset();
   // Cleared first: the shapes it holds may go.
   ClearSelection();
   ShapeListChanged();
@@ -408,7 +425,6 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
   FNextShapeId = FMirrorNextShapeId = To.NextShapeId;
   if (Backwards) FUndo.Undone();
   else FUndo.Redone();
-  FShapeIndex.MarkStale();
   FLinkShapeIndex = FLinkPointIndex = -1;
   // The step brings its routes back as they were.
   AdoptRoutes();
@@ -423,6 +439,15 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
     if (const auto It = Position.find(Id); It != Position.end()) SelectShape(ShapeByIndex(It->second));
   FModified = true;
   HistoryChanged();
-  Invalidate();
+  if (!Listed) {
+    RepaintAllLater();
+    return true;
+  }
+  Quiet.emplace(*this);
+  for (const auto& S : To.Shapes)
+    if (const TMyShape* Live = ShapeByIndex(S->Index())) Dirty.AddAfter(*this, *Live);
+  const std::vector<TRect> After = Dirty.Rects(*this);
+  Changed.insert(Changed.end(), After.begin(), After.end());
+  RepaintLater(Changed);
   return true;
 }

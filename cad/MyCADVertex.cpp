@@ -39,7 +39,7 @@ void TMyCAD::AddPointRelease() {
   const TMyPoint P{float(FCurPoint.X / Z), float(FCurPoint.Y / Z)};
   for (TMyShape* S : Shapes) {
     // A handler may have deleted or unselected a shape further down the list.
-    if (IndexOfSelected(S) < 0) continue;
+    if (!IsSelected(S)) continue;
     auto* Poly = dynamic_cast<TMyPolyLine*>(S);
     int H;
     if (!Poly || !Poly->SegmentAt(H, FCurPoint)) continue;

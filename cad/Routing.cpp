@@ -70,7 +70,7 @@ bool TLinkRouter::FindLinkPointAt(const TMyPoint& Pt, int& ShapeIndex, int& Link
   FCAD.ShapesMeeting(InflatedRect(PointsToRect(Mouse, Mouse), 6), Near);
   for (int I : Near) {
     TMyShape* S = FCAD.ShapeByIndex(I);
-    if (S->LinkPointCount() == 0 || (SkipSelected && FCAD.IndexOfSelected(S) >= 0)) continue;
+    if (S->LinkPointCount() == 0 || (SkipSelected && FCAD.IsSelected(S))) continue;
     const int Link = S->LinkPointAt(Pt);
     if (Link < 0) continue;
     ShapeIndex = S->Index();
@@ -205,17 +205,17 @@ void TLinkRouter::ConnectToLinkLine(TMyLinkLine& NewLine, const TMyPoint& P, int
   FCAD.RecordHistory({&NewLine}, "ACT_ADD");
 }
 
+// The first combined shape in list order whose zoomed bounds, grown by the margin, hold Pt.
+// Those bounds lie within the shape's extent in the index but for rounding, hence the pixel
+// more around Pt.
 TMyShape* TLinkRouter::ObstacleAt(const TPoint& Pt) {
-  if (!FObstacles) {
-    FObstacles.emplace();
-    for (int I = 0; I < FCAD.ShapeCount(); ++I) {
-      TMyShape* S = FCAD.ShapeByIndex(I);
-      if (IsCombineShape(S))
-        FObstacles->push_back({S, InflatedRect(ShapeRectToRect(FCAD.ShapesScreenBounds({S}, 0)), kObstacleMargin)});
-    }
+  FCAD.ShapesMeeting(Rect(Pt.X - 1, Pt.Y - 1, Pt.X + 1, Pt.Y + 1), FNear);
+  for (int I : FNear) {
+    TMyShape* S = FCAD.ShapeByIndex(I);
+    if (IsCombineShape(S) &&
+        PtInRect(InflatedRect(ShapeRectToRect(FCAD.ShapesScreenBounds({S}, 0)), kObstacleMargin), Pt))
+      return S;
   }
-  for (const TObstacle& O : *FObstacles)
-    if (PtInRect(O.Box, Pt)) return O.Shape;
   return nullptr;
 }
 

@@ -46,10 +46,6 @@ class TLinkRouter {
   void UpdateLinkLines(TMyShape& Shape);
 
  private:
-  struct TObstacle {
-    TMyShape* Shape;
-    TRect Box;
-  };
   TMyShape* ObstacleAt(const TPoint& Pt);
   TDirAndPoint DetourLeg(TMyShape& Obstacle, const TMyPoint& W, const TMyPoint& G, uint8_t Dir) const;
   void RerouteKeepingMiddle(TMyLinkLine& Line, TMyShape& Shape);
@@ -62,8 +58,7 @@ class TLinkRouter {
   void Add(std::unique_ptr<TMyShape> Shape);
 
   TMyCAD& FCAD;
-  // The combined shapes with their grown zoomed bounds, gathered once per router: nothing
-  // moves while it routes, and re-routing many connectors must not rescan the drawing for
-  // every probe.
-  std::optional<std::vector<TObstacle>> FObstacles;
+  // The shapes near a probe, from the control's index: re-routing a connector must not
+  // cost a walk over the drawing.
+  TMyShapeNo FNear;
 };

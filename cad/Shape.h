@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cad/CADTypes.h"
+#include "cad/IndexSlot.h"
 #include "cad/UserData.h"
 #include "cad/geometry.h"
 #include "cad/gradients.h"
@@ -295,6 +296,7 @@ class TMyShape {
 
  private:
   friend class TMyCAD;
+  friend class TShapeIndex;
   void CopyShapeData(const TMyShape& Source);
   void CopyLinks(const TMyShape& Source);
   void MirrorGradientBitmap();
@@ -326,6 +328,7 @@ class TMyShape {
   TAlignment FLabelHAlign = TAlignment::taCenter;
   TVAlignment FLabelVAlign = TVAlignment::vaMiddle;
   double FLabelPosition = 0.5;
+  mutable TIndexSlot FIndexSlot;
 };
 
 // A blue cross marking a connection point at P (zoomed).

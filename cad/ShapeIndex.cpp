@@ -17,7 +17,7 @@ namespace {
 
 using TBoxPoint = bg::model::point<float, 2, bg::cs::cartesian>;
 using TBox = bg::model::box<TBoxPoint>;
-using TEntry = std::pair<TBox, int>;
+using TEntry = std::pair<TBox, const TMyShape*>;
 
 // Beyond its points a shape reaches out by its outline (a mitred corner of a wide pen
 // sticks out by up to 2.5 widths) and by the tolerance of its hit test (8 pixels for
@@ -108,63 +108,146 @@ TRect ShapeLabelExtent(const TMyShape& Shape, double Zoom) {
 }
 
 struct TShapeIndex::TTree {
-  bgi::rtree<TEntry, bgi::quadratic<16>> Tree;
+  using TRTree = bgi::rtree<TEntry, bgi::quadratic<16>>;
+  TRTree Shapes;
+  TRTree Connectors;
   std::vector<TEntry> Hits;
 };
 
-TShapeIndex::TShapeIndex() : FTree(std::make_unique<TTree>()) {}
-TShapeIndex::~TShapeIndex() = default;
-
-void TShapeIndex::Rebuild(const TMyCAD& CAD) {
-  std::vector<TEntry> Entries;
-  Entries.reserve(size_t(CAD.ShapeCount()));
-  FConnectors.clear();
-  for (int I = 0; I < CAD.ShapeCount(); ++I) {
-    const TMyShape& Shape = *CAD.ShapeByIndex(I);
-    const TBox Box = ScreenExtent(Shape, CAD.Zoom());
-    // A non-finite point (a broken record) leaves the shape out of every search by position.
-    if (IsFinite(Box)) Entries.emplace_back(Box, I);
-    if (Shape.IsConnector()) FConnectors.push_back(TConnector{DeviceRect(Box), I});
-  }
-  // The range constructor packs the tree in one pass, much faster than inserting one by one.
-  FTree->Tree = bgi::rtree<TEntry, bgi::quadratic<16>>(Entries);
-  FStale = false;
-}
-
-const std::vector<TShapeIndex::TConnector>& TShapeIndex::Connectors(const TMyCAD& CAD) {
-  if (FStale) Rebuild(CAD);
-  return FConnectors;
-}
-
 namespace {
+
+TBox SlotBox(const TIndexSlot& Slot) {
+  return TBox(TBoxPoint(Slot.Box[0], Slot.Box[1]), TBoxPoint(Slot.Box[2], Slot.Box[3]));
+}
+
+void FileInSlot(TIndexSlot& Slot, const TBox& Box, bool Connector) {
+  Slot.Box[0] = Box.min_corner().get<0>();
+  Slot.Box[1] = Box.min_corner().get<1>();
+  Slot.Box[2] = Box.max_corner().get<0>();
+  Slot.Box[3] = Box.max_corner().get<1>();
+  Slot.Filed = true;
+  Slot.Connector = Connector;
+}
 
 TBox QueryBox(const TRect& Area) {
   return TBox(TBoxPoint(float(std::min(Area.Left, Area.Right)), float(std::min(Area.Top, Area.Bottom))),
               TBoxPoint(float(std::max(Area.Left, Area.Right)), float(std::max(Area.Top, Area.Bottom))));
 }
 
+// In list order, each shape once.
+void SortHits(std::vector<TEntry>& Hits) {
+  std::sort(Hits.begin(), Hits.end(), [](const TEntry& A, const TEntry& B) { return A.second->Index() < B.second->Index(); });
+  Hits.erase(std::unique(Hits.begin(), Hits.end(), [](const TEntry& A, const TEntry& B) { return A.second == B.second; }),
+             Hits.end());
+}
+
 }  // namespace
 
-void TShapeIndex::Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found) {
-  if (FStale) Rebuild(CAD);
+TShapeIndex::TShapeIndex() : FTree(std::make_unique<TTree>()) {}
+TShapeIndex::~TShapeIndex() = default;
+
+// The shapes waiting may be gone already: they are forgotten unread.
+void TShapeIndex::MarkStale() {
+  FStale = true;
+  FPending.clear();
+  ++FGeneration;
+}
+
+void TShapeIndex::Touch(const TMyShape& Shape) {
+  // Line jumps are measured against connectors alone.
+  if (Shape.IsConnector()) ++FGeneration;
+  if (FStale || Shape.FIndexSlot.Pending) return;
+  Shape.FIndexSlot.Pending = true;
+  FPending.push_back(&Shape);
+}
+
+void TShapeIndex::Remove(const TMyCAD& CAD, const TMyShape& Shape) {
+  ++FGeneration;
+  if (FStale) return;
+  // The others waiting still exist now; afterwards the list of them must not hold Shape.
+  if (Shape.FIndexSlot.Pending) Refresh(CAD);
+  Unfile(Shape);
+}
+
+void TShapeIndex::Unfile(const TMyShape& Shape) {
+  TIndexSlot& Slot = Shape.FIndexSlot;
+  if (!Slot.Filed) return;
+  const TEntry Entry(SlotBox(Slot), &Shape);
+  FTree->Shapes.remove(Entry);
+  if (Slot.Connector) FTree->Connectors.remove(Entry);
+  Slot.Filed = Slot.Connector = false;
+}
+
+void TShapeIndex::Refresh(const TMyCAD& CAD) {
+  for (const TMyShape* Shape : FPending) {
+    Unfile(*Shape);
+    Shape->FIndexSlot.Pending = false;
+    const TBox Box = ScreenExtent(*Shape, CAD.Zoom());
+    // A non-finite point (a broken record) leaves the shape out of every search by position.
+    if (!IsFinite(Box)) continue;
+    FileInSlot(Shape->FIndexSlot, Box, Shape->IsConnector());
+    FTree->Shapes.insert(TEntry(Box, Shape));
+    if (Shape->IsConnector()) FTree->Connectors.insert(TEntry(Box, Shape));
+  }
+  FPending.clear();
+}
+
+void TShapeIndex::Rebuild(const TMyCAD& CAD) {
+  std::vector<TEntry> Entries, Lines;
+  Entries.reserve(size_t(CAD.ShapeCount()));
+  for (int I = 0; I < CAD.ShapeCount(); ++I) {
+    const TMyShape& Shape = *CAD.ShapeByIndex(I);
+    TIndexSlot& Slot = Shape.FIndexSlot;
+    Slot.Pending = Slot.Filed = Slot.Connector = false;
+    const TBox Box = ScreenExtent(Shape, CAD.Zoom());
+    if (!IsFinite(Box)) continue;
+    FileInSlot(Slot, Box, Shape.IsConnector());
+    Entries.emplace_back(Box, &Shape);
+    if (Shape.IsConnector()) Lines.emplace_back(Box, &Shape);
+  }
+  // The range constructor packs the tree in one pass, much faster than inserting one by one.
+  FTree->Shapes = TTree::TRTree(Entries);
+  FTree->Connectors = TTree::TRTree(Lines);
+  FPending.clear();
+  FStale = false;
+}
+
+// Filing a shape again costs a removal and an insertion, several times what a place in a
+// packed tree costs: when much of the drawing changed, packing it anew is faster.
+void TShapeIndex::Prepare(const TMyCAD& CAD) {
+  if (FStale || FPending.size() > FTree->Shapes.size() / 4 + 64) Rebuild(CAD);
+  else if (!FPending.empty()) Refresh(CAD);
+}
+
+void TShapeIndex::Connectors(const TMyCAD& CAD, const TRect& Area, std::vector<TConnector>& Found) {
+  Prepare(CAD);
+  std::vector<TEntry>& Hits = FTree->Hits;
+  Hits.clear();
+  FTree->Connectors.query(bgi::intersects(QueryBox(Area)), std::back_inserter(Hits));
+  SortHits(Hits);
   Found.clear();
-  FTree->Hits.clear();
-  FTree->Tree.query(bgi::intersects(QueryBox(Area)), std::back_inserter(FTree->Hits));
-  for (const TEntry& E : FTree->Hits) Found.push_back(E.second);
+  for (const TEntry& E : Hits) Found.push_back(TConnector{DeviceRect(E.first), E.second->Index()});
+}
+
+void TShapeIndex::Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found) {
+  Prepare(CAD);
+  std::vector<TEntry>& Hits = FTree->Hits;
+  Hits.clear();
+  FTree->Shapes.query(bgi::intersects(QueryBox(Area)), std::back_inserter(Hits));
+  Found.clear();
+  for (const TEntry& E : Hits) Found.push_back(E.second->Index());
   std::sort(Found.begin(), Found.end());
 }
 
 void TShapeIndex::Search(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found,
                          std::vector<TRect>* Extents) {
-  if (FStale) Rebuild(CAD);
+  Prepare(CAD);
   std::vector<TEntry>& Hits = FTree->Hits;
   Hits.clear();
-  for (const TRect& Area : Areas) FTree->Tree.query(bgi::intersects(QueryBox(Area)), std::back_inserter(Hits));
-  std::sort(Hits.begin(), Hits.end(), [](const TEntry& A, const TEntry& B) { return A.second < B.second; });
-  Hits.erase(std::unique(Hits.begin(), Hits.end(), [](const TEntry& A, const TEntry& B) { return A.second == B.second; }),
-             Hits.end());
+  for (const TRect& Area : Areas) FTree->Shapes.query(bgi::intersects(QueryBox(Area)), std::back_inserter(Hits));
+  SortHits(Hits);
   Found.clear();
-  for (const TEntry& E : Hits) Found.push_back(E.second);
+  for (const TEntry& E : Hits) Found.push_back(E.second->Index());
   if (!Extents) return;
   Extents->clear();
   for (const TEntry& E : Hits) Extents->push_back(DeviceRect(E.first));

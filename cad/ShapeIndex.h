@@ -2,10 +2,17 @@
 // The shapes' screen extents in an R-tree, so that painting a part of the control and
 // finding the shape under the mouse visit only the shapes that can be there.
 //
-// The index is rebuilt (bulk-loaded) by the first search after the control marks it stale.
-// The control does that wherever shapes can change: adding, deleting, moving, turning,
-// flipping, resizing, zooming and every Invalidate, which each change of the picture ends
-// with. No shape class has to know about it.
+// The index files each shape under the extent it had when it was last filed. An edit that
+// changes some shapes tells the index which (Touch after the change, Remove before a shape
+// leaves the drawing), and the next search files those again: an edit costs what it
+// changed. What changes every extent at once (a zoom, a new drawing, a change the control
+// cannot follow shape by shape, and every Invalidate of the whole control, which each
+// change through a shape's own setters ends with) marks the index stale, and the next
+// search files every shape again in one pass.
+//
+// Entries hold the shapes themselves, not their list positions, so renumbering the list
+// (a deletion, a change of order) leaves the index as it is; a search answers with the
+// positions the shapes have then.
 
 #include <cstdint>
 #include <memory>
@@ -32,11 +39,12 @@ class TShapeIndex {
   TShapeIndex(const TShapeIndex&) = delete;
   TShapeIndex& operator=(const TShapeIndex&) = delete;
 
-  void MarkStale() {
-    FStale = true;
-    ++FGeneration;
-  }
-  // Counts the calls of MarkStale: equal generations saw the same drawing.
+  void MarkStale();
+  // Shape (a shape of the list) may paint elsewhere now; call after the change.
+  void Touch(const TMyShape& Shape);
+  // Shape is about to leave the list: it is taken out now, while it still exists.
+  void Remove(const TMyCAD& CAD, const TMyShape& Shape);
+  // Counts the changes told: equal generations saw the same drawing.
   uint64_t Generation() const { return FGeneration; }
   // List positions of the shapes whose extent meets the device rectangle Area (all four
   // edges included), in list order.
@@ -50,16 +58,20 @@ class TShapeIndex {
     TRect Extent;  // as ShapeScreenExtent gives it
     int Index;
   };
-  // Every connector of the drawing, in list order, with its extent: painting measures line
-  // jumps against connectors all over the control, and a walk over every shape for them
-  // would cost each paint, however small, the whole drawing.
-  const std::vector<TConnector>& Connectors(const TMyCAD& CAD);
+  // The connectors whose extent meets Area (all four edges included), in list order with
+  // their extents: painting measures line jumps against connectors all over the control,
+  // and a walk over every shape for them would cost each paint the whole drawing.
+  void Connectors(const TMyCAD& CAD, const TRect& Area, std::vector<TConnector>& Found);
 
  private:
   void Rebuild(const TMyCAD& CAD);
+  // Files the touched shapes again.
+  void Refresh(const TMyCAD& CAD);
+  void Prepare(const TMyCAD& CAD);
+  void Unfile(const TMyShape& Shape);
   struct TTree;
   std::unique_ptr<TTree> FTree;
-  std::vector<TConnector> FConnectors;
+  std::vector<const TMyShape*> FPending;
   bool FStale = true;
   uint64_t FGeneration = 0;
 };

@@ -26,15 +26,14 @@ void TUndoStack::Clear() {
   FDone = 0;
 }
 
-namespace {
-
-TMyShape* CopyOf(const TUndoState& Side, uint32_t Id) {
-  for (const auto& S : Side.Shapes)
-    if (S->ShapeId() == Id) return S.get();
-  return nullptr;
+// Tidied routes ask for the copies of each connector in turn: a walk over a step's shapes
+// for each would cost a step of the whole drawing its square.
+TMyShape* TUndoState::CopyOf(uint32_t Id) const {
+  if (FById.empty())
+    for (const auto& S : Shapes) FById.emplace(S->ShapeId(), S.get());
+  const auto It = FById.find(Id);
+  return It == FById.end() ? nullptr : It->second;
 }
-
-}  // namespace
 
 // A step that holds the shape on either side is the nearest one that tells what it is.
 std::vector<TMyShape*> TUndoStack::CurrentCopies(uint32_t Id) {
@@ -43,12 +42,12 @@ std::vector<TMyShape*> TUndoStack::CurrentCopies(uint32_t Id) {
     if (S) Copies.push_back(S);
   };
   for (size_t I = FDone; I-- > 0;)
-    if (TMyShape* S = CopyOf(FSteps[I]->After, Id); S || CopyOf(FSteps[I]->Before, Id)) {
+    if (TMyShape* S = FSteps[I]->After.CopyOf(Id); S || FSteps[I]->Before.CopyOf(Id)) {
       Take(S);
       break;
     }
   for (size_t I = FDone; I < FSteps.size(); ++I)
-    if (TMyShape* S = CopyOf(FSteps[I]->Before, Id); S || CopyOf(FSteps[I]->After, Id)) {
+    if (TMyShape* S = FSteps[I]->Before.CopyOf(Id); S || FSteps[I]->After.CopyOf(Id)) {
       Take(S);
       break;
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/Shape.h"
@@ -27,6 +28,12 @@ struct TUndoState {
   std::vector<std::unique_ptr<TMyShape>> Shapes;  // the touched shapes as they are on this side
   uint32_t NextShapeId = 0;
   std::optional<TLayerList> Layers;  // only when the step added, renamed or deleted layers
+  // The copy of the shape with this id; nullptr when the side holds none. The first call
+  // lists the copies by id, so Shapes must be complete by then.
+  TMyShape* CopyOf(uint32_t Id) const;
+
+ private:
+  mutable std::unordered_map<uint32_t, TMyShape*> FById;
 };
 
 struct TUndoStep {

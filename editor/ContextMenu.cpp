@@ -35,7 +35,7 @@ void TEditorWindow::ShowContextMenu(const QPoint& WidgetPos) {
   QMenu Menu(this);
   TMyShape* Shape = ShapeAt(C, TPoint{WidgetPos.x(), WidgetPos.y()});
   if (Shape) {
-    if (C.IndexOfSelected(Shape) < 0) {
+    if (!C.IsSelected(Shape)) {
       C.ClearSelection();
       C.SelectShape(Shape);
       C.Invalidate();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "cad/shapes/Rectangle.h"
 #include "cad/shapes/RuleLine.h"
 #include "cad/shapes/Text.h"
+#include "tests/random_edits.h"
+#include "tests/rich_drawing.h"
 
 namespace {
 
@@ -308,6 +311,99 @@ TEST_F(ShapeIndexTest, HoverAnswersLikeAWalkOverEveryShapeAfterRandomEdits) {
       const TPoint Pt = Point(X(Random), Y(Random));
       C.MouseMove(TShiftState{}, Pt.X, Pt.Y);
       ASSERT_EQ(Hovered, LinearHover(Pt)) << "round " << Round << " at " << Pt.X << "," << Pt.Y;
+    }
+  }
+}
+
+// What an action asks to repaint, painted alone over the picture before it, shows what a full
+// repaint shows: selecting by a click, taking a selection back by an undo, moving by keys and
+// undoing a drag each repaint only where they changed something.
+TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
+  std::mt19937 Random(11);
+  AddRandomBoxes(Random, 40);
+  C.SetHotShow(true);
+  C.SetUndoRedoSize(20);
+  const TRect Whole = Rect(0, 0, C.Width(), C.Height());
+  const auto Centre = [&](int I) { return MyPointToPoint(C.ShapeByIndex(I)->GetScreenCenter()); };
+  const auto Click = [&](int I) {
+    const TPoint P = Centre(I);
+    C.MouseDown(TMouseButton::mbLeft, {}, P.X, P.Y);
+    C.MouseUp(TMouseButton::mbLeft, {}, P.X, P.Y);
+  };
+  const auto Drag = [&](int I) {
+    const TPoint P = Centre(I);
+    C.MouseDown(TMouseButton::mbLeft, {}, P.X, P.Y);
+    C.MouseMove({}, P.X + 9, P.Y + 4);
+    C.MouseUp(TMouseButton::mbLeft, {}, P.X + 9, P.Y + 4);
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Before, Action;
+    bool Partial;  // what it asks for is less than the whole control
+  };
+  const TCase Cases[] = {
+      {"a click on a shape", [] {}, [&] { Click(39); }, false},
+      {"a click on another shape", [&] { Click(39); }, [&] { Click(38); }, true},
+      {"a drag", [&] { Click(38); }, [&] { Drag(38); }, false},
+      {"the undo of a drag", [&] { Drag(37); }, [&] { C.Undo(); }, true},
+      {"the redo of a drag", [&] { Drag(36); C.Undo(); }, [&] { C.Redo(); }, true},
+      {"the undo of a nudge", [&] { Click(35); C.NudgeSelection(2, 1); }, [&] { C.Undo(); }, true},
+  };
+  for (const TCase& Case : Cases) {
+    Case.Before();
+    C.Paint(Whole);
+    Site().Invalidated.clear();
+    Case.Action();
+    std::vector<TRect> Asked = Site().Invalidated;
+    int64_t Area = 0;
+    for (const TRect& R : Asked) Area += int64_t(R.Width()) * R.Height();
+    if (Case.Partial) {
+      EXPECT_LT(Area, int64_t(C.Width()) * C.Height()) << Case.Name;
+    }
+    C.Paint(Asked);
+    const std::vector<TColor> Shown = Screen(Whole);
+    C.Paint(Whole);
+    ASSERT_EQ(Screen(Whole), Shown) << Case.Name;
+  }
+}
+
+// The index follows each edit shape by shape; after any mix of the user's actions (drawing,
+// dragging, handles, turning, flips, grouping, deleting, undo and redo) and a host's calls,
+// every search must answer as a fresh pass over every shape does.
+TEST(ShapeIndexEdits, SearchesAnswerAsAFreshIndexAfterRandomEdits) {
+  for (uint32_t Seed : {3u, 15u, 27u}) {
+    TMyCAD C;
+    C.SetPageWidth(200);
+    C.SetPageHeight(150);
+    C.SetSideLinkPoints(true);
+    C.SetUndoRedoSize(30);
+    C.SetAvoidShapes(Seed == 27);
+    richdrawing::Build(C);
+    TRandomEdits Edits(C, Seed);
+    Edits.SetHostCalls(true);
+    std::mt19937 Random(Seed);
+    const auto Areas = [&] {
+      std::vector<TRect> List = {Rect(-2000, -2000, 4000, 4000)};
+      std::uniform_int_distribution<int> X(-40, C.Width() + 40), Y(-40, C.Height() + 40), Size(0, 120);
+      for (int K = 0; K < 12; ++K) {
+        const int L = X(Random), T = Y(Random);
+        List.push_back(Rect(L, T, L + Size(Random), T + Size(Random)));
+      }
+      return List;
+    };
+    for (int Event = 0; Event < 400; ++Event) {
+      const std::string What = Edits.Step();
+      if (Event % 3 == 0) C.Undo();
+      if (Event % 7 == 0) C.Redo();
+      const std::vector<TRect> Checked = Areas();
+      std::vector<TMyShapeNo> Kept(Checked.size()), Fresh(Checked.size());
+      for (size_t K = 0; K < Checked.size(); ++K) C.ShapesMeeting(Checked[K], Kept[K]);
+      C.Invalidate();  // files every shape again
+      for (size_t K = 0; K < Checked.size(); ++K) C.ShapesMeeting(Checked[K], Fresh[K]);
+      for (size_t K = 0; K < Checked.size(); ++K)
+        ASSERT_EQ(Fresh[K], Kept[K]) << "seed " << Seed << " event " << Event << ": " << What << " in "
+                                     << Checked[K].Left << "," << Checked[K].Top << " " << Checked[K].Right << ","
+                                     << Checked[K].Bottom;
     }
   }
 }
