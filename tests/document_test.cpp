@@ -294,10 +294,16 @@ TEST(DocumentSave, AShapeBeyondTheCoordinateRangeIsNotWritten) {
   }
 }
 
-TEST(DocumentSave, AMissingFolderIsAnOpenError) {
+TEST(DocumentSave, AMissingFolderOrAFolderIsAnOpenError) {
   TMyCAD CAD;
   EXPECT_THROW(CAD.SaveToFile("/nonexistent-folder/x.mycad"), EFOpenError);
   EXPECT_THROW(CAD.LoadFromFile("/nonexistent-folder/x.mycad"), EFOpenError);
+  try {
+    CAD.LoadFromFile(testing::TempDir());
+    ADD_FAILURE() << "a folder opened as a document";
+  } catch (const EFOpenError& E) {
+    EXPECT_NE(std::string(E.what()).find("Is a directory"), std::string::npos) << E.what();
+  }
 }
 
 TBytes Fragment(const TMyCAD& CAD, const std::vector<int>& Indices) {

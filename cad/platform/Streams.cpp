@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The extended helpers copy the 10 significant bytes of the x87 format.
@@ -155,6 +156,13 @@ void TMemoryStream::SaveToFile(const std::string& FileName) const {
 TFileStream::TFileStream(const std::string& FileName, TFileMode Mode) {
   static constexpr const char* Modes[] = {"w+b", "rb", "r+b", "r+b"};
   FFile = std::fopen(FileName.c_str(), Modes[size_t(Mode)]);
+  // A folder opens for reading too, and then reports a size no read can give.
+  struct stat Info;
+  if (FFile && fstat(fileno(FFile), &Info) == 0 && S_ISDIR(Info.st_mode)) {
+    std::fclose(FFile);
+    FFile = nullptr;
+    errno = EISDIR;
+  }
   if (!FFile) {
     const char* Verb = Mode == TFileMode::fmCreate ? "Cannot create file \"" : "Cannot open file \"";
     throw EFOpenError(Verb + FileName + "\". " + std::strerror(errno));
