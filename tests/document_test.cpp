@@ -294,6 +294,40 @@ TEST(DocumentSave, AShapeBeyondTheCoordinateRangeIsNotWritten) {
   }
 }
 
+// A view lets the editor zoom far into a large page; a control shown whole cannot hold that
+// page at that zoom, so it opens the drawing at a zoom it can show and says so.
+TEST(DocumentLoad, AZoomOnlyAViewCanShowOpensLowerInAControlWithoutOne) {
+  const std::string Name = testing::TempDir() + "zoomed_through_a_view.mycad";
+  {
+    TMyCAD Viewed;
+    Viewed.SetViewRect(Rect(0, 0, 1600, 1000));
+    Viewed.SetPageStyle(TPageStyle::A0);
+    Viewed.SetZoom(32);
+    ASSERT_EQ(Viewed.Zoom(), 32);
+    std::unique_ptr<TMyShape> Box = Viewed.CreateShapeByClassName("TMyRectangle");
+    Box->AddCreationPoint(Point(3200, 3200));
+    Box->AddCreationPoint(Point(6400, 4800));
+    ASSERT_TRUE(Viewed.AddShape(Box));
+    Viewed.SaveToFile(Name);
+  }
+  TMyCAD Whole;
+  Whole.LoadFromFile(Name);
+  EXPECT_LT(Whole.Zoom(), 32);
+  EXPECT_TRUE(Whole.CanSetPageSetup(Whole.PageSetup()));
+  EXPECT_EQ(Whole.PageStyle(), TPageStyle::A0);
+  ASSERT_EQ(Whole.ShapeCount(), 1);
+  EXPECT_EQ(Whole.ShapeByIndex(0)->GetPoint(0).X, 100);
+  ASSERT_EQ(Whole.LoadWarnings().size(), 1u);
+  EXPECT_NE(Whole.LoadWarnings()[0].find("zoom 32 is more than this control can show"), std::string::npos)
+      << Whole.LoadWarnings()[0];
+  TMyCAD Viewed;
+  Viewed.SetViewRect(Rect(0, 0, 1600, 1000));
+  Viewed.LoadFromFile(Name);
+  EXPECT_EQ(Viewed.Zoom(), 32);
+  EXPECT_TRUE(Viewed.LoadWarnings().empty());
+  std::remove(Name.c_str());
+}
+
 TEST(DocumentSave, AMissingFolderOrAFolderIsAnOpenError) {
   TMyCAD CAD;
   EXPECT_THROW(CAD.SaveToFile("/nonexistent-folder/x.mycad"), EFOpenError);

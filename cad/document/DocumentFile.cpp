@@ -34,6 +34,7 @@ TLoadedDocument ReadDocument(TDocReader& R, TMyCAD& CAD) {
     if (Chunk.Tag == kSettingsChunk) {
       Once(HaveSettings);
       Doc.Settings = ReadSettings(Chunk.Payload, CAD);
+      if (!Doc.Settings.Warning.empty()) Doc.Warnings.push_back(Doc.Settings.Warning);
     } else if (Chunk.Tag == kLayersChunk) {
       Once(HaveLayers);
       Doc.Layers = ReadLayers(Chunk.Payload);

@@ -1,9 +1,14 @@
 #include "cad/document/DocumentSettings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <set>
 
 namespace {
+
+// The lowest zoom a document's page is tried at before it counts as too large.
+constexpr double kMinOpeningZoom = 1e-3;
 
 constexpr std::array<TFontStyle, 4> kStyleBits = {TFontStyle::fsBold, TFontStyle::fsItalic, TFontStyle::fsUnderline,
                                                   TFontStyle::fsStrikeOut};
@@ -78,12 +83,21 @@ TPageSetup PageSetupOf(const TDocumentSettings& S) {
   return {S.PageStyle, S.PageWidth, S.PageHeight, S.PageOrientation, S.Zoom};
 }
 
-// The control's own limits: what it lets a host set is what it reads back.
-void CheckPage(const TDocumentSettings& S, int64_t At, const TMyCAD& CAD) {
+// The control's own limits: what it lets a host set is what it reads back. A zoom this
+// control cannot show (a document saved through a view, zoomed far in, opened by a control
+// shown whole) is no damage: the drawing opens at the largest halving of it that shows.
+void CheckPage(TDocumentSettings& S, int64_t At, const TMyCAD& CAD) {
   if (S.PageWidth == 0 || S.PageHeight == 0 || S.PageWidth > kMaxPageMillimetres || S.PageHeight > kMaxPageMillimetres)
     DamagedDocument("page size out of range", At);
-  if (!(S.Zoom > 0) || !(S.Ratio > 0)) DamagedDocument("zoom or ratio out of range", At);
+  if (!(S.Zoom > 0) || !(S.Ratio > 0) || !std::isfinite(S.Zoom)) DamagedDocument("zoom or ratio out of range", At);
+  const double Stored = S.Zoom;
+  while (!CAD.CanSetPageSetup(PageSetupOf(S)) && S.Zoom > kMinOpeningZoom) S.Zoom /= 2;
   if (!CAD.CanSetPageSetup(PageSetupOf(S))) DamagedDocument("page too large at its zoom", At);
+  if (S.Zoom != Stored) {
+    std::ostringstream Text;
+    Text << "byte " << At << ": zoom " << Stored << " is more than this control can show; opened at " << S.Zoom;
+    S.Warning = Text.str();
+  }
   if (!(S.Grid.GridWidth() > 0) || !(S.Grid.GridHeight() > 0)) DamagedDocument("grid spacing out of range", At);
 }
 

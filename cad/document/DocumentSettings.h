@@ -69,6 +69,8 @@ struct TDocumentSettings {
   THandleStyle HandleStyle = THandleStyle::hsClassic;
   bool Antialiased = false;
   bool ScalePens = false;
+  // Set by the reader when the document's zoom had to be lowered to show its page.
+  std::string Warning;
   bool SnapToShapes = false;
   uint8_t SnapDistance = 6;
 };
