@@ -929,6 +929,9 @@ class TMyCAD {
   std::vector<uint32_t> FEditChanged;  // shapes changed in place, outside the recorded ones
   std::optional<TLayerList> FEditLayers;  // the layers before the edit changed them
   int FQuietChanges = 0;  // while above 0, shape changes are no edits (paints, undo itself)
+  // While shapes paint: what a paint derives and stores (a rule line's angle and measure)
+  // leaves the shape's extent as it was, so the index keeps it filed.
+  bool FPaintingShapes = false;
 
   TCADAction FAction = TCADAction::caNone;
   TCADAction FResumeAction = TCADAction::caNone;

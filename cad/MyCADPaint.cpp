@@ -379,6 +379,7 @@ void TMyCAD::TidyRoute(TMyLinkLine& Line) {
 // Zoomed out, shapes reduced to a speck take the place of their paint (the paint of a list
 // of many crowded ones would cost far more than the pixels it changes).
 void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
+  const TBusyGuard Painting(FPaintingShapes);
   // Only the shapes are smoothed: background, grid and connection points stay crisp.
   C.SetAntialiased(FAntialiased);
   if (ShownIn) ListShownShapes(C, *ShownIn);

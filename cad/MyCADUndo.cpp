@@ -103,7 +103,7 @@ void TMyCAD::NoteEdit(const TArrMyShape& Shapes, const std::string& Action) {
 
 void TMyCAD::ShapeChanged(const TMyShape& Shape) {
   // A change through the shape's own setters may move what it paints (a pen, a label).
-  ShapeMoved(Shape);
+  if (!FPaintingShapes) ShapeMoved(Shape);
   if (FQuietChanges > 0 || FUndoRedoSize == 0 || !FMirrorValid || !IsLiveShape(Shape)) return;
   if (!FEditChanged.empty() && FEditChanged.back() == Shape.FShapeId) return;
   const bool WasPending = HasPendingEdit();
