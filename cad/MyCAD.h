@@ -784,7 +784,7 @@ class TMyCAD {
   void FindShapesNear(const TPoint& Pt);
   // Paints the shapes of FPaintList, in list order, then their connection points. With
   // ShownIn, shapes hidden in those areas (see ListShownShapes) are left out, and zoomed
-  // out a shape whose points span no more than about a pixel is a speck of its colour.
+  // out a shape whose points span no more than about a pixel is a dot of its colour.
   void PaintShapes(TCanvas& Canvas, const std::vector<TRect>* ShownIn = nullptr);
   // Shape with its members and label, unless it is invisible.
   void PaintShapeTree(TMyShape& Shape, TCanvas& Canvas);

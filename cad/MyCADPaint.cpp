@@ -221,7 +221,7 @@ bool CrowdedEnough(const std::vector<TRect>& Extents, const std::vector<TRect>& 
 }
 
 // A shape whose points span no more than this many device pixels each way shows no detail:
-// it is a speck of solid colour wherever the zoom makes it that small.
+// it is a dot of solid colour wherever the zoom makes it that small.
 constexpr float kDotSpan = 2;
 
 // Whether the shape's own points lie within kDotSpan pixels each way; Pixels := the pixels
@@ -376,7 +376,7 @@ void TMyCAD::TidyRoute(TMyLinkLine& Line) {
   RouteTidied(Line);
 }
 
-// Zoomed out, shapes reduced to a speck take the place of their paint (the paint of a list
+// Zoomed out, shapes reduced to a dot take the place of their paint (the paint of a list
 // of many crowded ones would cost far more than the pixels it changes).
 void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
   const TBusyGuard Painting(FPaintingShapes);

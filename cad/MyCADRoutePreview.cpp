@@ -17,12 +17,15 @@ void AddTree(const TMyCAD& CAD, const TMyShape& S, std::unordered_set<const TMyS
     if (const TMyShape* Member = CAD.ShapeByIndex(I)) AddTree(CAD, *Member, Out);
 }
 
+void DrawRoute(TCanvas& Canvas, const std::vector<TPoint>& Route) {
+  for (size_t I = 0; I + 1 < Route.size(); ++I) {
+    Canvas.MoveTo(Route[I].X, Route[I].Y);
+    Canvas.LineTo(Route[I + 1].X, Route[I + 1].Y);
+  }
+}
+
 void DrawRoutes(TCanvas& Canvas, const std::vector<std::vector<TPoint>>& Routes) {
-  for (const std::vector<TPoint>& R : Routes)
-    for (size_t I = 0; I + 1 < R.size(); ++I) {
-      Canvas.MoveTo(R[I].X, R[I].Y);
-      Canvas.LineTo(R[I + 1].X, R[I + 1].Y);
-    }
+  for (const std::vector<TPoint>& R : Routes) DrawRoute(Canvas, R);
 }
 
 }  // namespace
@@ -41,7 +44,7 @@ void TMyCAD::ShowRoutePreview(const TRouteShift& Shift) {
     for (const TRoutePoint& P : Route) R.push_back(MyPointToPoint(Line->ToScreen({float(P.X), float(P.Y)})));
     if (Smooth) {
       PreparePreviewPen(Canvas(), Line->Pen().Color());
-      DrawRoutes(Canvas(), {R});
+      DrawRoute(Canvas(), R);
     }
   }
   if (Smooth) return;

@@ -168,7 +168,7 @@ TGuideSnap TSmartGuides::Snap(const TMyCAD& CAD, const TMyShapeRect& Moving, boo
     for (int I = 0; I < CAD.ShapeCount(); ++I) {
       TMyShape* S = CAD.ShapeByIndex(I);
       if (!S || S->HasParent() || S->IsConnector() || !S->Visible() || S->PointCount() == 0 ||
-          !CAD.IsLayerVisible(S->LayerId()) || CAD.IndexOfSelected(S) >= 0)
+          !CAD.IsLayerVisible(S->LayerId()) || CAD.IsSelected(S))
         continue;
       FOthers.push_back(CAD.ShapesScreenBounds({S}, 0));
     }
