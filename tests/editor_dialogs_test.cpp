@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include "cad/MyCAD.h"
 #include "editor/Autosave.h"
@@ -91,14 +90,8 @@ TEST_F(ExportDialogTest, TheChoicesComeBackTheNextTime) {
 
 class AutosaveTest : public ::testing::Test {
  protected:
-  AutosaveTest() {
-    QStandardPaths::setTestModeEnabled(true);
-    QDir(TAutosave::Folder()).removeRecursively();
-  }
-  ~AutosaveTest() override {
-    QDir(TAutosave::Folder()).removeRecursively();
-    QStandardPaths::setTestModeEnabled(false);
-  }
+  AutosaveTest() { QDir(TAutosave::Folder()).removeRecursively(); }
+  ~AutosaveTest() override { QDir(TAutosave::Folder()).removeRecursively(); }
   bool Modified = false;
   QStringList Written;
   TAutosave::TCallbacks Callbacks() {

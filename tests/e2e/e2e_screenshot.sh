@@ -7,6 +7,8 @@ app=$1
 check=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The program's settings and recovery copies stay inside this run.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 here=$(cd "$(dirname "$0")" && pwd)
 # Used only when the program is built with the sanitizers.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
