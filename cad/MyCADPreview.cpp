@@ -36,12 +36,14 @@ void TMyCAD::BeginPreviewFrame() {
   Canvas().SetAntialiased(true);
 }
 
-// Guide lines drawn during the frame go with it.
+// Guide lines drawn during the frame go with it. The frame may have reached anywhere on the
+// control, and the window shows only what it is asked to.
 void TMyCAD::TakeBackPreview() {
   if (FPreviewBackdrop.Empty()) return;
   FPreviewBackdrop.PutBack(Canvas());
   FGuides.ForgetShown();
   Canvas().SetAntialiased(false);
+  ShowPreview();
 }
 
 // The moved shapes are painted whole at their new place, in list order, and the kept screen

@@ -89,4 +89,5 @@ void TMyCAD::EndRoutePreview() {
   PrepareXorDotCanvas(Canvas());
   DrawRoutes(Canvas(), FRoutePreview);
   FRoutePreview.clear();
+  ShowPreview();  // the routes shown may have gone beyond what the release repaints
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,23 @@ class MouseTest : public ::testing::Test {
     Release(Path.back().X, Path.back().Y, Shift);
   }
 
+  // What a window shows of the screen: a window repaints the areas the control invalidates
+  // (by painting them) and those it asks to show, and nothing else. Call after each event.
+  QImage& Window() {
+    if (FWindow.isNull()) FWindow = Screen();
+    std::vector<TRect> Asked = Site().Invalidated;
+    Site().Invalidated.clear();
+    if (!Asked.empty()) C.Paint(Asked);
+    Asked.insert(Asked.end(), Site().Updated.begin(), Site().Updated.end());
+    Site().Updated.clear();
+    const QImage Now = Screen();
+    for (const TRect& R : Asked)
+      for (int Y = std::max(0, int(R.Top)); Y < std::min(Now.height(), int(R.Bottom)); ++Y)
+        for (int X = std::max(0, int(R.Left)); X < std::min(Now.width(), int(R.Right)); ++X)
+          FWindow.setPixel(X, Y, Now.pixel(X, Y));
+    return FWindow;
+  }
+
   // Logs the host's view: mouse events, shape events and history records as they happen.
   void Watch() {
     C.OnMouseDown = [this](TMyCAD*, TMouseButton, const TShiftState&, int, int) { Log.push_back("down"); };
@@ -95,4 +113,7 @@ class MouseTest : public ::testing::Test {
 
   TMyCAD C;
   std::vector<std::string> Log;
+
+ private:
+  QImage FWindow;
 };

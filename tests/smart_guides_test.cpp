@@ -156,17 +156,24 @@ TEST_F(SmartGuidesTest, AGuideLineShowsWhileDraggingAndLeavesNothingBehind) {
     C.SetAntialiased(Smooth);
     C.Repaint();
     const QRgb Before = Screen().pixel(100, 155);  // on the shared left edge, between the boxes
+    const QRgb Edge = Window().pixel(100, 115);    // on the other box's left edge
     const TMyShapeRect Start = BoundsOf(C, M);
     const int X = int(Start.MinX) + 20, Y = int(Start.MinY) + 15;
     Press(X, Y);
+    Window();
     Move(X + 20, Y - 15);
+    Window();
     Move(X + 84, Y - 30);
     EXPECT_NE(Before, Screen().pixel(100, 155)) << "the guide is drawn";
+    EXPECT_NE(Edge, Window().pixel(100, 115)) << "and shows in the window along the other box";
     Move(X + 85, Y - 30);  // the same guide on the next frame
     EXPECT_NE(Before, Screen().pixel(100, 155)) << "the guide is still drawn";
+    EXPECT_NE(Edge, Window().pixel(100, 115));
     Release(X + 85, Y - 30);
     EXPECT_EQ(100, BoundsOf(C, M).MinX);
     EXPECT_EQ(Before, Screen().pixel(100, 155)) << "and taken away";
+    EXPECT_EQ(Edge, Window().pixel(100, 115)) << "from the window too, where the release repaints nothing";
+    EXPECT_EQ(Screen(), Window());
     C.MoveShape(M, -80, 30);  // back to the start for the next round
   }
 }

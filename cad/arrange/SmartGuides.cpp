@@ -215,8 +215,12 @@ void TMyCAD::ShowGuides() {
   if (FSnapToShapes) FGuides.Show(Canvas(), FGuideSnap.Lines);
 }
 
+// The guides span other shapes, beyond what the release repaints: the window is shown them gone.
 void TMyCAD::HideGuides() {
-  FGuides.Hide(Canvas());
+  if (FGuides.Showing()) {
+    FGuides.Hide(Canvas());
+    ShowPreview();
+  }
   FGuideSnap = {};
   FGuideRest = {0, 0};
 }

@@ -42,6 +42,7 @@ class TSmartGuides {
   TGuideSnap Snap(const TMyCAD& CAD, const TMyShapeRect& Moving, bool Spacing, TGuideAxes Axes);
   void Show(TCanvas& Canvas, const std::vector<TGuideLine>& Lines);
   void Hide(TCanvas& Canvas) { Show(Canvas, {}); }
+  bool Showing() const { return !FShown.empty(); }
 
  private:
   bool FCollected = false;
