@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <algorithm>
+#include <QPainter>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +38,39 @@ inline std::string NameOf(const TMyShape* S) { return S ? S->Name() : "nil"; }
 const TShiftState NoKeys{};
 const TShiftState ShiftKey{TShiftStateItem::ssShift};
 
+// What a window shows of a control on its headless site: a window repaints the areas the
+// control invalidates (by painting them) and those it asks to show, and nothing else; a new
+// size shows everything anew. Call Shown after each event, as an event loop paints between
+// them.
+class TWindowPicture {
+ public:
+  explicit TWindowPicture(TMyCAD& CAD) : C(CAD) {}
+  QImage& Shown() {
+    THeadlessSite& Site = static_cast<THeadlessSite&>(C.Site());
+    std::vector<TRect> Asked = Site.Invalidated;
+    Site.Invalidated.clear();
+    if (!Asked.empty()) C.Paint(Asked);
+    Asked.insert(Asked.end(), Site.Updated.begin(), Site.Updated.end());
+    Site.Updated.clear();
+    const QImage& Now = Site.ScreenImage().Image();
+    if (FShown.size() != Now.size()) {
+      FShown = Now.copy();
+      return FShown;
+    }
+    QPainter P(&FShown);
+    P.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const TRect& R : Asked) {
+      const QRect Area = QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)) & Now.rect();
+      if (!Area.isEmpty()) P.drawImage(Area.topLeft(), Now, Area);
+    }
+    return FShown;
+  }
+
+ private:
+  TMyCAD& C;
+  QImage FShown;
+};
+
 // A control of 378 x 302 pixels at zoom 1, snapping off.
 class MouseTest : public ::testing::Test {
  protected:
@@ -68,22 +101,7 @@ class MouseTest : public ::testing::Test {
     Release(Path.back().X, Path.back().Y, Shift);
   }
 
-  // What a window shows of the screen: a window repaints the areas the control invalidates
-  // (by painting them) and those it asks to show, and nothing else. Call after each event.
-  QImage& Window() {
-    if (FWindow.isNull()) FWindow = Screen();
-    std::vector<TRect> Asked = Site().Invalidated;
-    Site().Invalidated.clear();
-    if (!Asked.empty()) C.Paint(Asked);
-    Asked.insert(Asked.end(), Site().Updated.begin(), Site().Updated.end());
-    Site().Updated.clear();
-    const QImage Now = Screen();
-    for (const TRect& R : Asked)
-      for (int Y = std::max(0, int(R.Top)); Y < std::min(Now.height(), int(R.Bottom)); ++Y)
-        for (int X = std::max(0, int(R.Left)); X < std::min(Now.width(), int(R.Right)); ++X)
-          FWindow.setPixel(X, Y, Now.pixel(X, Y));
-    return FWindow;
-  }
+  QImage& Window() { return FWindow.Shown(); }
 
   // Logs the host's view: mouse events, shape events and history records as they happen.
   void Watch() {
@@ -115,5 +133,5 @@ class MouseTest : public ::testing::Test {
   std::vector<std::string> Log;
 
  private:
-  QImage FWindow;
+  TWindowPicture FWindow{C};
 };

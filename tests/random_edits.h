@@ -7,6 +7,7 @@
 // same object (the sanitizer build catches one used after it was freed).
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class TRandomEdits {
 
   // Host calls join the mix; off, the actions are the user's only.
   void SetHostCalls(bool Value) { FHostCalls = Value; }
+  // Runs after every mouse or key event and every host call, as a window's event loop
+  // would paint between them.
+  void SetAfterEvent(std::function<void()> Callback) { FAfterEvent = std::move(Callback); }
 
   // "" while every kept pointer whose shape is still in the drawing is that shape's object.
   std::string KeptPointerFault() {
@@ -42,6 +46,16 @@ class TRandomEdits {
   // grouping the paste with the rest can double the drawing again and again, so past a size
   // the action is a deletion.
   std::string Step() {
+    const std::string What = Action();
+    AfterEvent();
+    return What;
+  }
+
+  int Pick(int N) { return std::uniform_int_distribution<int>(0, N - 1)(FRng); }
+  TPoint SomePoint() { return Point(10 + Pick(C.Width() - 20), 10 + Pick(C.Height() - 20)); }
+
+ private:
+  std::string Action() {
     Keep(SomeShape());
     if (C.ShapeCount() > kMaxShapes) return SelectSome(), Key(vkDelete, {});
     if (FHostCalls && Pick(4) == 0) return HostCall();
@@ -68,19 +82,34 @@ class TRandomEdits {
     }
   }
 
-  int Pick(int N) { return std::uniform_int_distribution<int>(0, N - 1)(FRng); }
-  TPoint SomePoint() { return Point(10 + Pick(C.Width() - 20), 10 + Pick(C.Height() - 20)); }
-
- private:
-  std::string Key(uint16_t K, const TShiftState& Shift) {
+  void AfterEvent() {
+    if (FAfterEvent) FAfterEvent();
+  }
+  void Down(const TShiftState& Shift, int X, int Y) {
+    C.MouseDown(TMouseButton::mbLeft, Shift, X, Y);
+    AfterEvent();
+  }
+  void Move(const TShiftState& Shift, int X, int Y) {
+    C.MouseMove(Shift, X, Y);
+    AfterEvent();
+  }
+  void Up(const TShiftState& Shift, int X, int Y) {
+    C.MouseUp(TMouseButton::mbLeft, Shift, X, Y);
+    AfterEvent();
+  }
+  void Press(uint16_t K, const TShiftState& Shift) {
     C.KeyDown(K, Shift);
+    AfterEvent();
+  }
+  std::string Key(uint16_t K, const TShiftState& Shift) {
+    Press(K, Shift);
     return "key " + std::to_string(K);
   }
   void Drag(TPoint From, TPoint To, const TShiftState& Shift = {}) {
-    C.MouseDown(TMouseButton::mbLeft, Shift, From.X, From.Y);
-    C.MouseMove(Shift, (From.X + To.X) / 2, (From.Y + To.Y) / 2);
-    C.MouseMove(Shift, To.X, To.Y);
-    C.MouseUp(TMouseButton::mbLeft, Shift, To.X, To.Y);
+    Down(Shift, From.X, From.Y);
+    Move(Shift, (From.X + To.X) / 2, (From.Y + To.Y) / 2);
+    Move(Shift, To.X, To.Y);
+    Up(Shift, To.X, To.Y);
   }
   TMyShape* SomeShape() { return C.ShapeCount() ? C.ShapeByIndex(Pick(C.ShapeCount())) : nullptr; }
   std::string Draw(TDrawTool Tool) {
@@ -88,7 +117,7 @@ class TRandomEdits {
     const TPoint A = SomePoint();
     const TPoint B = Point(A.X + 10 + Pick(80), A.Y + 10 + Pick(60));
     Drag(A, A);
-    C.MouseMove({}, B.X, B.Y);
+    Move({}, B.X, B.Y);
     Drag(B, B);
     C.SetShapeTool(TDrawTool::SpSelecting);
     return "draw";
@@ -108,8 +137,8 @@ class TRandomEdits {
     TMyShape* S = SomeShape();
     if (!S) return;
     const TMyPoint P = C.RootShape(S)->GetScreenCenter();
-    C.MouseDown(TMouseButton::mbLeft, {}, int(P.X), int(P.Y));
-    C.MouseUp(TMouseButton::mbLeft, {}, int(P.X), int(P.Y));
+    Down({}, int(P.X), int(P.Y));
+    Up({}, int(P.X), int(P.Y));
   }
   void SelectSome(int Least = 1) {
     C.ClearSelection();
@@ -156,15 +185,15 @@ class TRandomEdits {
       C.SetShapeTool(TDrawTool::SpRectangle);
       const TPoint A = SomePoint();
       Drag(A, A);
-      C.MouseMove({}, A.X + 30, A.Y + 30);
+      Move({}, A.X + 30, A.Y + 30);
     } else {
       SelectByClick();
       const TPoint A = SomePoint();
-      C.MouseDown(TMouseButton::mbLeft, {}, A.X, A.Y);
-      C.MouseMove({}, A.X + 15, A.Y + 10);
+      Down({}, A.X, A.Y);
+      Move({}, A.X + 15, A.Y + 10);
     }
-    C.KeyDown(vkEscape, {});
-    C.MouseUp(TMouseButton::mbLeft, {}, 0, 0);
+    Press(vkEscape, {});
+    Up({}, 0, 0);
     C.SetShapeTool(TDrawTool::SpSelecting);
     return "escape";
   }
@@ -265,5 +294,6 @@ class TRandomEdits {
   TMyCAD& C;
   std::mt19937 FRng;
   bool FHostCalls = false;
+  std::function<void()> FAfterEvent;
   std::vector<TKept> FKept;
 };
