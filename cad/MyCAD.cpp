@@ -112,7 +112,7 @@ void TMyCAD::SetScalePens(bool Value) {
 
 int TMyCAD::PenWidthOnDevice(int Width) const {
   if (!FScalePens || Width == 0) return Width;
-  return std::max(RoundToInt((long double)FZoom * Width), 1);
+  return std::max(RoundToInt((long double)DeviceZoom() * Width), 1);
 }
 
 void TMyCAD::SetColorOfHot(TColor Value) {
