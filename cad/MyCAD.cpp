@@ -112,6 +112,9 @@ void TMyCAD::SetScalePens(bool Value) {
 
 int TMyCAD::PenWidthOnDevice(int Width) const {
   if (!FScalePens || Width == 0) return Width;
+  // A pen one pixel wide at the user's zoom stays one device pixel on a scaled screen, crisp
+  // rather than smoothed across two.
+  if (std::max(RoundToInt((long double)FZoom * Width), 1) == 1) return 1;
   return std::max(RoundToInt((long double)DeviceZoom() * Width), 1);
 }
 

@@ -305,7 +305,8 @@ class TMyCAD {
   bool ScalePens() const { return FScalePens; }
   void SetScalePens(bool Value);
   // A shape pen's width on the device: Width pixels, or with ScalePens Width zoomed (at
-  // least one pixel); 0, the hairline, stays one pixel either way.
+  // least one pixel, and one pixel where it is one at the user's zoom); 0, the hairline,
+  // stays one pixel either way.
   int PenWidthOnDevice(int Width) const;
   // The pen of a shape's preview outline: Color, solid and smoothed, or the dotted XOR pen.
   void PreparePreviewPen(TCanvas& Canvas, TColor Color);

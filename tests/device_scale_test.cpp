@@ -86,6 +86,22 @@ TEST(DeviceScale, DocumentsExportsAndTheDrawingStayAsAtScaleOne) {
   EXPECT_EQ(Screen(C), Before);
 }
 
+// With pens that scale, a pen wider than a pixel at the user's zoom grows with the screen's
+// scale too; a one-pixel pen stays one device pixel.
+TEST(DeviceScale, ScaledPensGrowWithTheScreenExceptHairlines) {
+  TMyCAD C;
+  C.SetScalePens(true);
+  C.SetDeviceScale(1.5);
+  struct TCase {
+    double Zoom;
+    int Width, OnDevice;
+  };
+  for (const TCase& Case : {TCase{1, 0, 0}, TCase{1, 1, 1}, TCase{1, 2, 3}, TCase{0.5, 2, 1}, TCase{2, 1, 3}}) {
+    C.SetZoom(Case.Zoom);
+    EXPECT_EQ(C.PenWidthOnDevice(Case.Width), Case.OnDevice) << Case.Zoom << " " << Case.Width;
+  }
+}
+
 // Reaches are given in logical screen pixels: on a screen of scale 1.5 they cover half as
 // many device pixels again, so a handle is as easy to catch and a grid line as easy to snap to.
 TEST(DeviceScale, HandlesAndSnappingReachAsFarOnTheScreen) {

@@ -103,15 +103,21 @@ QRect TMyCADWidget::ToDevice(const QRect& Logical) const {
   return QRect(L, T, R - L, B - T);
 }
 
-// One logical pixel more all round: the window system rounds a fractional area to device
-// pixels its own way, and the edge it leaves out would keep stale pixels.
 QRect TMyCADWidget::ToLogical(const QRect& Device) const {
   const double S = FCAD->DeviceScale();
   if (S == 1) return Device;
-  const int L = int(std::floor(Device.left() / S)) - 1, T = int(std::floor(Device.top() / S)) - 1;
-  const int R = int(std::ceil((Device.left() + Device.width()) / S)) + 1;
-  const int B = int(std::ceil((Device.top() + Device.height()) / S)) + 1;
+  const int L = int(std::floor(Device.left() / S)), T = int(std::floor(Device.top() / S));
+  const int R = int(std::ceil((Device.left() + Device.width()) / S));
+  const int B = int(std::ceil((Device.top() + Device.height()) / S));
   return QRect(L, T, R - L, B - T);
+}
+
+// One logical pixel more all round on a fractional scale: the window system rounds the area
+// to device pixels its own way, and an edge it left out would keep stale pixels.
+void TMyCADWidget::UpdateDevice(const QRect& Device) {
+  const double S = FCAD->DeviceScale();
+  const int Margin = S == std::floor(S) ? 0 : 1;
+  update(ToLogical(Device).adjusted(-Margin, -Margin, Margin, Margin));
 }
 
 QSize TMyCADWidget::LogicalSize() const {
@@ -165,10 +171,10 @@ void TMyCADWidget::Invalidate(const TRect& R) {
   const QRect Area = ToQRect(R) & FHeld;
   if (Area.isEmpty()) return;
   FPending += Area;
-  update(ToLogical(Area));
+  UpdateDevice(Area);
 }
 
-void TMyCADWidget::Update(const TRect& R) { update(ToLogical(ToQRect(R))); }
+void TMyCADWidget::Update(const TRect& R) { UpdateDevice(ToQRect(R)); }
 
 void TMyCADWidget::Validate(const TRect& R) { FPending -= ToQRect(R); }
 

@@ -77,6 +77,8 @@ class TMyCADWidget : public QWidget, public TControlSite {
  private:
   // The event's position in control pixels, held inside the confinement while it lasts.
   TPoint ControlPoint(const QMouseEvent& Event) const;
+  // Schedules the blit of a part of the control.
+  void UpdateDevice(const QRect& Device);
   // Gives the control the device pixel ratio of the screen the widget is on.
   void FollowDeviceScale();
   // Closes the label editor, giving its text to the shape when Commit is set.

@@ -54,6 +54,8 @@ click $(at 420 400)
 shot labelled
 shotcheck labelled dark 40 80 dark 200 60 dark 380 30 dark 300 80 dark 220 80 dark 280 80 \
   darkin 90 70 150 95 darkin 238 70 262 92
+# The words and the diamond's edges are drawn at the screen's own resolution.
+if [ "$scale" = 1.5 ]; then shotcheck labelled finer 90 70 150 95 finer 300 30 380 80; fi
 # The box goes down; the connector follows it.
 drag $(at 60 50) $(at 60 100) $(at 60 150) $(at 60 200)
 click $(at 420 400)

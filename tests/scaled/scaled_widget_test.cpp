@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <vector>
@@ -94,6 +95,20 @@ TEST_F(ScaledWidgetTest, TheMouseArrivesAtTheDevicePixelUnderIt) {
   SendMouse(W, QEvent::MouseButtonPress, QPointF(105.3, 105.3));
   SendMouse(W, QEvent::MouseButtonRelease, QPointF(105.3, 105.3));
   EXPECT_TRUE(W.CAD().IsSelected(Box));
+}
+
+// F2 opens the label editor over the box where the box shows: device pixels 90 to 330 are
+// logical pixels 60 to 220.
+TEST_F(ScaledWidgetTest, TheLabelEditorCoversTheBoxWhereItShows) {
+  TMyShape* Box = richdrawing::Draw(W.CAD(), "TMyRectangle", {Point(90, 60), Point(330, 210)});
+  ASSERT_TRUE(Box);
+  W.CAD().SelectShape(Box);
+  W.setFocus();
+  QTest::keyClick(&W, Qt::Key_F2);
+  ASSERT_NE(W.LabelEditor(), nullptr);
+  const QRect Shown = W.LabelEditor()->geometry();
+  EXPECT_TRUE(QRect(60, 40, 161, 101).contains(Shown)) << Shown.x() << "," << Shown.y() << " " << Shown.width();
+  EXPECT_GT(Shown.width(), 100);
 }
 
 // The view tells the control what shows in device pixels, and scrolls in logical ones.
