@@ -65,6 +65,16 @@ uint16_t KeyCodeOf(int Key) {
   }
 }
 
+// The pixels at the scale Times / By that cover the pixels R. The scale is applied as given,
+// so that a product or quotient that is whole stays whole.
+QRect Covering(const QRect& R, double Times, double By) {
+  if (Times == By) return R;
+  const auto Low = [&](int V) { return int(std::floor(V * Times / By)); };
+  const auto High = [&](int V) { return int(std::ceil(V * Times / By)); };
+  const int L = Low(R.left()), T = Low(R.top());
+  return QRect(L, T, High(R.left() + R.width()) - L, High(R.top() + R.height()) - T);
+}
+
 }  // namespace
 
 TMyCADWidget::TMyCADWidget(QWidget* Parent) : QWidget(Parent), FCAD(std::make_unique<TMyCAD>()) {
@@ -94,23 +104,9 @@ TPoint TMyCADWidget::ControlPointAt(const QPointF& WidgetPos) const {
   return Point(int(std::lround(WidgetPos.x() * S)), int(std::lround(WidgetPos.y() * S)));
 }
 
-QRect TMyCADWidget::ToDevice(const QRect& Logical) const {
-  const double S = FCAD->DeviceScale();
-  if (S == 1) return Logical;
-  const int L = int(std::floor(Logical.left() * S)), T = int(std::floor(Logical.top() * S));
-  const int R = int(std::ceil((Logical.left() + Logical.width()) * S));
-  const int B = int(std::ceil((Logical.top() + Logical.height()) * S));
-  return QRect(L, T, R - L, B - T);
-}
+QRect TMyCADWidget::ToDevice(const QRect& Logical) const { return Covering(Logical, FCAD->DeviceScale(), 1); }
 
-QRect TMyCADWidget::ToLogical(const QRect& Device) const {
-  const double S = FCAD->DeviceScale();
-  if (S == 1) return Device;
-  const int L = int(std::floor(Device.left() / S)), T = int(std::floor(Device.top() / S));
-  const int R = int(std::ceil((Device.left() + Device.width()) / S));
-  const int B = int(std::ceil((Device.top() + Device.height()) / S));
-  return QRect(L, T, R - L, B - T);
-}
+QRect TMyCADWidget::ToLogical(const QRect& Device) const { return Covering(Device, 1, FCAD->DeviceScale()); }
 
 // One logical pixel more all round on a fractional scale: the window system rounds the area
 // to device pixels its own way, and an edge it left out would keep stale pixels.
@@ -145,11 +141,11 @@ void TMyCADWidget::MakeScreen(const QRect& Held) {
   FCanvas->SetOrigin(ToTPoint(FHeld.topLeft()));
 }
 
-void TMyCADWidget::Resized(int Width, int Height, const TRect& Held) {
+// The control has taken the size it reports, in its own (device) pixels; LogicalSize reads it.
+void TMyCADWidget::Resized(int, int, const TRect& Held) {
   MakeScreen(ToQRect(Held));
   FPending = QRegion(FHeld);
-  const double S = FCAD->DeviceScale();
-  resize(int(std::ceil(Width / S)), int(std::ceil(Height / S)));
+  resize(LogicalSize());
   update();
 }
 
