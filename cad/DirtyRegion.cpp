@@ -45,7 +45,7 @@ bool Finite(const TMyPoint& P) {
 
 // A selection handle (square or diamond of half-width HotSize) on a point, or the
 // information handle on the label's anchor.
-int HandleReach(const TMyCAD& CAD) { return CAD.HotSize() + 1; }
+int HandleReach(const TMyCAD& CAD) { return CAD.HotReach() + 1; }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void TDirtyRegion::AddShape(TMyCAD& CAD, const TMyShape& Shape, bool After) {
 }
 
 void TDirtyRegion::AddTree(const TMyCAD& CAD, const TMyShape& Shape) {
-  Add(InflatedRect(ShapeScreenExtent(Shape, CAD.Zoom()), HandleReach(CAD)));
+  Add(InflatedRect(ShapeScreenExtent(Shape, CAD.DeviceZoom()), HandleReach(CAD)));
   AddInfoHandle(CAD, Shape);
 }
 
@@ -74,7 +74,7 @@ void TDirtyRegion::AddMarked(const TMyCAD& CAD, const TMyShape& Shape) {
 }
 
 void TDirtyRegion::AddShifted(const TMyCAD& CAD, const TMyShape& Shape, int DX, int DY) {
-  TRect R = InflatedRect(ShapeScreenExtent(Shape, CAD.Zoom()), HandleReach(CAD));
+  TRect R = InflatedRect(ShapeScreenExtent(Shape, CAD.DeviceZoom()), HandleReach(CAD));
   OffsetRect(R, DX, DY);
   Add(R);
   for (int I : Shape.Children())
@@ -147,11 +147,11 @@ void TDirtyRegion::AddConnector(TMyCAD& CAD, TMyLinkLine& Line, bool After) {
     }
   }
   if (Line.ArrowStyle() != TArrowStyle::ANone && N > 0) {
-    const int Arrow = ShapeScreenReach(Line) + int(std::ceil(CAD.Zoom() * (Line.ArrowLength() + Line.ArrowOffset())));
+    const int Arrow = ShapeScreenReach(Line) + int(std::ceil(CAD.DeviceZoom() * (Line.ArrowLength() + Line.ArrowOffset())));
     for (const TMyPoint& End : {Route.front(), Route.back()})
       if (Finite(End)) Add(InflatedRect(SegmentRect(End, End), Arrow));
   }
-  Add(InflatedRect(ShapeLabelExtent(Line, CAD.Zoom()), ShapeScreenReach(Line)));
+  Add(InflatedRect(ShapeLabelExtent(Line, CAD.DeviceZoom()), ShapeScreenReach(Line)));
   AddInfoHandle(CAD, Line);
 }
 

@@ -10,7 +10,8 @@ class TGridObject {
  public:
   TColor GridColor() const { return FGridColor; }
   void SetGridColor(TColor Value) { FGridColor = Value; }
-  // Spacings in device pixels; the zoom does not scale them.
+  // Spacings in screen pixels, which the control's device scale multiplies; the zoom does
+  // not scale them.
   double GridWidth() const { return FGridWidth; }
   void SetGridWidth(double Value) { FGridWidth = Value; }
   double GridHeight() const { return FGridHeight; }

@@ -98,7 +98,7 @@ long double AlignedX(TAlignment A, long double Left, long double Width, int Line
 // Inside the box of the shape's points in its own frame, turned back with the shape about
 // its centre; the text turns with the box and is never mirrored.
 void LayOutInBox(const TMyShape& S, TCanvas& Canvas, TLabelLayout& L) {
-  const double Zoom = S.CAD()->Zoom();
+  const double Zoom = S.CAD()->DeviceZoom();
   const float Angle = S.Angle();
   const TMyPoint C = S.GetScreenCenter();
   TMyShapeRect R{0, 0, 0, 0};
@@ -157,7 +157,7 @@ TMyPoint RouteLabelCentre(const TMyShape& S, const TMyPoint& Mid, int Width, int
 
 // Centred on the point at LabelPosition along the route, upright, one line per paragraph.
 void LayOutOnRoute(const TMyShape& S, TCanvas& Canvas, TLabelLayout& L) {
-  const double Zoom = S.CAD()->Zoom();
+  const double Zoom = S.CAD()->DeviceZoom();
   L.Lines = Paragraphs(S.Label());
   std::vector<TPoint> Sizes;
   int Width = 0, LineHeight = 0;
@@ -220,7 +220,7 @@ void DrawShapeLabel(const TMyShape& S, TCanvas& Canvas) {
     Canvas.Brush().SetStyle(TBrushStyle::bsSolid);
     Canvas.FillRect(Layout.Patch);
   }
-  const double Zoom = S.CAD()->Zoom();
+  const double Zoom = S.CAD()->DeviceZoom();
   for (size_t I = 0; I < Layout.Lines.size(); ++I)
     if (!Layout.Lines[I].empty())
       S.ZoomedTextOut(Canvas, Layout.At[I].X, Layout.At[I].Y, Layout.Lines[I], S.Font(), Layout.Angle, Zoom);
@@ -238,7 +238,7 @@ TRect LabelEditBox(const TMyShape& S) {
   if (LabelOnRoute(S)) {
     // Room for a few words even while the label is empty.
     const TMyPoint P = RoutePointAt(S, S.LabelPosition());
-    const int Half = RoundToInt(60 * S.CAD()->Zoom()), Line = RoundToInt(14 * S.CAD()->Zoom());
+    const int Half = RoundToInt(60 * S.CAD()->DeviceZoom()), Line = RoundToInt(14 * S.CAD()->DeviceZoom());
     TRect Box = Rect(RoundToInt(P.X) - Half, RoundToInt(P.Y) - Line, RoundToInt(P.X) + Half, RoundToInt(P.Y) + Line);
     if (LayOutLabel(S, Layout))
       Box = Rect(std::min(Box.Left, Layout.Patch.Left), std::min(Box.Top, Layout.Patch.Top),

@@ -28,19 +28,19 @@ bool InBox(int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, const TPoin
 
 // Steep segments are measured across X, flat ones across Y, so the reach is the same
 // number of pixels whichever way the segment leans.
-bool NearSegment(const TPoint& A, const TPoint& B, const TPoint& Pt) {
+bool NearSegment(const TPoint& A, const TPoint& B, const TPoint& Pt, int Reach) {
   const int64_t MinX = std::min(A.X, B.X), MaxX = std::max(A.X, B.X);
   const int64_t MinY = std::min(A.Y, B.Y), MaxY = std::max(A.Y, B.Y);
-  if (A.X == B.X) return InBox(MinX - kSegmentReach, MinY, MaxX + kSegmentReach, MaxY, Pt);
-  if (A.Y == B.Y) return InBox(MinX, MinY - kSegmentReach, MaxX, MaxY + kSegmentReach, Pt);
+  if (A.X == B.X) return InBox(MinX - Reach, MinY, MaxX + Reach, MaxY, Pt);
+  if (A.Y == B.Y) return InBox(MinX, MinY - Reach, MaxX, MaxY + Reach, Pt);
   if (!InBox(MinX, MinY, MaxX, MaxY, Pt)) return false;
   const long double DX = (long double)B.X - A.X, DY = (long double)B.Y - A.Y;
   if (std::fabs(DY) < std::fabs(DX)) {
     const long double U = DY / DX * ((long double)Pt.X - A.X) + A.Y;
-    return U - kSegmentReach <= Pt.Y && Pt.Y <= U + kSegmentReach;
+    return U - Reach <= Pt.Y && Pt.Y <= U + Reach;
   }
   const long double U = DX / DY * ((long double)Pt.Y - A.Y) + A.X;
-  return U - kSegmentReach <= Pt.X && Pt.X <= U + kSegmentReach;
+  return U - Reach <= Pt.X && Pt.X <= U + Reach;
 }
 
 }  // namespace
@@ -111,9 +111,9 @@ void TMyLine::AddOuterScreenPoints(std::vector<TMyPoint>& Points) const {
 // scale.
 std::array<TMyPoint, 3> TMyLine::ArrowHead(const TMyPoint& Tip, const TMyPoint& Tail) const {
   TMyPoint T, Unused, W1, W2;
-  const int Offset = FCAD->ScalePens() ? RoundToInt((long double)FCAD->Zoom() * FArrowOffset) : FArrowOffset;
+  const int Offset = FCAD->ScalePens() ? RoundToInt((long double)FCAD->DeviceZoom() * FArrowOffset) : FArrowOffset;
   PointTowards(Tip, Tail, Offset, T, Unused);
-  const int Length = RoundToInt((long double)FCAD->Zoom() * FArrowLength);
+  const int Length = RoundToInt((long double)FCAD->DeviceZoom() * FArrowLength);
   ArrowWingPoints(T, Tail, Length, float(FArrowAngle * MyPi / 180), W1, W2);
   return {T, W1, W2};
 }
@@ -193,7 +193,7 @@ void TMyLine::GetInfoText(std::string& Text) {
 
 bool TMyLine::SegmentAt(int& Index, const TPoint& Pt) const {
   for (int I = 0; I + 1 < PointCount(); ++I)
-    if (NearSegment(ScreenNode(I), ScreenNode(I + 1), Pt)) {
+    if (NearSegment(ScreenNode(I), ScreenNode(I + 1), Pt, FCAD->DevicePixels(kSegmentReach))) {
       Index = I + 1;
       return true;
     }

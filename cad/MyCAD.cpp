@@ -112,7 +112,10 @@ void TMyCAD::SetScalePens(bool Value) {
 
 int TMyCAD::PenWidthOnDevice(int Width) const {
   if (!FScalePens || Width == 0) return Width;
-  return std::max(RoundToInt((long double)FZoom * Width), 1);
+  // A pen one pixel wide at the user's zoom stays one device pixel on a scaled screen, crisp
+  // rather than smoothed across two.
+  if (std::max(RoundToInt((long double)FZoom * Width), 1) == 1) return 1;
+  return std::max(RoundToInt((long double)DeviceZoom() * Width), 1);
 }
 
 void TMyCAD::SetColorOfHot(TColor Value) {

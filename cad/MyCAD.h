@@ -288,6 +288,8 @@ class TMyCAD {
   void SetHotShow(bool Value) { FHotShow = Value; }
   uint8_t HotSize() const { return FHotSize; }
   void SetHotSize(uint8_t Value) { FHotSize = Value; }
+  // HotSize in control pixels: the reach of a handle and of the hit tests.
+  int HotReach() const { return DevicePixels(FHotSize); }
   bool ShowHotLink() const { return FShowHotLink; }
   void SetShowHotLink(bool Value) { FShowHotLink = Value; }
   // Shapes, their arrow heads, jumps and labels drawn smoothed on the screen, in exports and
@@ -303,7 +305,8 @@ class TMyCAD {
   bool ScalePens() const { return FScalePens; }
   void SetScalePens(bool Value);
   // A shape pen's width on the device: Width pixels, or with ScalePens Width zoomed (at
-  // least one pixel); 0, the hairline, stays one pixel either way.
+  // least one pixel, and one pixel where it is one at the user's zoom); 0, the hairline,
+  // stays one pixel either way.
   int PenWidthOnDevice(int Width) const;
   // The pen of a shape's preview outline: Color, solid and smoothed, or the dotted XOR pen.
   void PreparePreviewPen(TCanvas& Canvas, TColor Color);
@@ -313,7 +316,9 @@ class TMyCAD {
   void SetHandleStyle(THandleStyle Value);
   // Half the side of a handle as drawn; hit tests keep HotSize, so small handles stay easy
   // to catch.
-  int DrawnHandleHalf() const { return FHandleStyle == THandleStyle::hsModern ? std::min<int>(FHotSize, 3) : FHotSize; }
+  int DrawnHandleHalf() const {
+    return DevicePixels(FHandleStyle == THandleStyle::hsModern ? std::min<int>(FHotSize, 3) : FHotSize);
+  }
   // The connection point highlighted under the mouse (nullptr and -1 for none); the
   // shapes' LinkPointAt keeps it in step with what is drawn.
   TMyShape* HotLinkShape() const { return FHotLinkShape; }
@@ -366,7 +371,20 @@ class TMyCAD {
   void SetPageHeight(uint32_t Value);
   TPrinterOrientation PageOrientation() const { return FPageOrientation; }
   void SetPageOrientation(TPrinterOrientation Value);
+  // The user's zoom, as documents store it and the zoom commands step it; the screen's
+  // device scale is not part of it.
   double Zoom() const { return FZoom; }
+  // Device pixels per logical screen pixel (a fractional or doubled screen scale), 1 unless
+  // the window sets it. Control pixels are device pixels: shapes draw at DeviceZoom, and the
+  // sizes of handles, marks and hit and snap distances grow by the scale so that they look
+  // and feel the same on every screen. Exports and print do not use it.
+  double DeviceScale() const { return FDeviceScale; }
+  // A positive finite scale at which the page still fits (CanShowPage); others are ignored.
+  void SetDeviceScale(double Value);
+  // The zoom from drawing units to control pixels.
+  double DeviceZoom() const { return FZoom * FDeviceScale; }
+  // An interface length given in logical screen pixels, in control pixels.
+  int DevicePixels(int Logical) const;
   // Zoom must be positive and finite, with the page fitting at it (CanSetZoom); other
   // values are ignored.
   void SetZoom(double Value);
@@ -764,7 +782,7 @@ class TMyCAD {
   void ListShownShapes(TCanvas& Canvas, const std::vector<TRect>& Areas);
   // Whether the shapes of FPaintList too small to show detail are painted as a dot (see
   // PaintShapes): zoomed out, with their extents at hand.
-  bool PaintsDots() const { return FZoom < 1 && FPaintExtents.size() == FPaintList.size(); }
+  bool PaintsDots() const { return DeviceZoom() < 1 && FPaintExtents.size() == FPaintList.size(); }
   // A route as it was before a render tidied it for drawing, to be put back afterwards.
   struct TKeptRoute {
     TMyLinkLine* Line;
@@ -1025,6 +1043,7 @@ class TMyCAD {
   uint32_t FPageHeight = 297;
   TPrinterOrientation FPageOrientation = TPrinterOrientation::poPortrait;
   double FZoom = 1;
+  double FDeviceScale = 1;
   double FMinZoom = 0.05;
   double FMaxZoom = 32;
   double FRatio = 1;

@@ -27,7 +27,8 @@ std::vector<uint8_t> SelectionFragment(const TMyCAD& CAD) {
 // One grid step on the screen, whatever the zoom.
 TPoint GridStep(TMyCAD& CAD) {
   const TGridObject& Grid = CAD.GridOperation();
-  return Point(RoundToInt(Grid.GridWidth()), RoundToInt(Grid.GridHeight()));
+  const long double S = CAD.DeviceScale();
+  return Point(RoundToInt(Grid.GridWidth() * S), RoundToInt(Grid.GridHeight() * S));
 }
 
 // The shapes from list position First on are the paste: they move as one block so that

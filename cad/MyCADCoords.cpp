@@ -49,14 +49,14 @@ int TMyCAD::PageToPixels(uint32_t Millimetres, double Zoom) const {
 }
 
 uint32_t TMyCAD::PixelsToPage(int Pixels) const {
-  return uint32_t(std::max(0, RoundToInt(Pixels * kMmPerInch / (PixelsPerInch() * (long double)FZoom))));
+  return uint32_t(std::max(0, RoundToInt(Pixels * kMmPerInch / (PixelsPerInch() * (long double)DeviceZoom()))));
 }
 
 bool TMyCAD::CanShowPage(uint32_t Width, uint32_t Height, double Zoom) const {
   if (!(Zoom > 0) || !std::isfinite(Zoom)) return false;
   if (Width == 0 || Height == 0 || Width > kMaxPageMillimetres || Height > kMaxPageMillimetres) return false;
   // PageToPixels saturates, so an overflowing side shows as a product far beyond the limit.
-  const int W = PageToPixels(Width, Zoom), H = PageToPixels(Height, Zoom);
+  const int W = PageToPixels(Width, Zoom * FDeviceScale), H = PageToPixels(Height, Zoom * FDeviceScale);
   if (!IsRectEmpty(FViewRect)) return W <= kMaxViewSidePixels && H <= kMaxViewSidePixels;
   return int64_t(W) * H <= kMaxBufferPixels;
 }
@@ -99,7 +99,7 @@ void TMyCAD::StorePage(TPageStyle Style, uint32_t Width, uint32_t Height, TPrint
   FPageWidth = Width;
   FPageHeight = Height;
   FPageOrientation = Orientation;
-  SetControlSize(PageToPixels(FPageWidth, FZoom), PageToPixels(FPageHeight, FZoom));
+  SetControlSize(PageToPixels(FPageWidth, DeviceZoom()), PageToPixels(FPageHeight, DeviceZoom()));
 }
 
 void TMyCAD::SetZoom(double Value) {
@@ -118,7 +118,7 @@ void TMyCAD::SetPageWidth(uint32_t Value) {
   if (!CanShowPage(Value, FPageHeight, FZoom)) return;
   TBusyGuard Guard(FBusy);
   FPageWidth = Value;
-  SetControlSize(PageToPixels(Value, FZoom), FHeight);
+  SetControlSize(PageToPixels(Value, DeviceZoom()), FHeight);
   FPageStyle = PageStyleOf(FPageWidth, FPageHeight);
 }
 
@@ -126,7 +126,7 @@ void TMyCAD::SetPageHeight(uint32_t Value) {
   if (!CanShowPage(FPageWidth, Value, FZoom)) return;
   TBusyGuard Guard(FBusy);
   FPageHeight = Value;
-  SetControlSize(FWidth, PageToPixels(Value, FZoom));
+  SetControlSize(FWidth, PageToPixels(Value, DeviceZoom()));
   FPageStyle = PageStyleOf(FPageWidth, FPageHeight);
 }
 
@@ -202,15 +202,16 @@ void TMyCAD::ShowValue(const std::string& Text) {
 bool TMyCAD::SnapPoint(int& X, int& Y) {
   bool Snapped = false;
   if (FSnap) {
-    Snapped = SnapToLattice(X, FGridOperation.GridWidth(), FSnapPixels);
-    Snapped = SnapToLattice(Y, FGridOperation.GridHeight(), FSnapPixels) || Snapped;
+    const int Reach = DevicePixels(FSnapPixels);
+    Snapped = SnapToLattice(X, FGridOperation.GridWidth() * FDeviceScale, Reach);
+    Snapped = SnapToLattice(Y, FGridOperation.GridHeight() * FDeviceScale, Reach) || Snapped;
   }
   if (Snapped || !FSnapShape) return Snapped;
 
   // The factors 0.8 and 1.2 widen the band along an edge; they scale absolute coordinates.
   int Left = 0, Right = 0, Top = 0, Bottom = 0;
   bool FoundX = false, FoundY = false;
-  const float SP = FSnapPixels;
+  const float SP = DevicePixels(FSnapPixels);
   for (const auto& S : FShapes) {
     if (S->HasParent() || S.get() == FCurShape || S->PointCount() == 0) continue;
     const TMyShapeRect R = ShapesScreenBounds({S.get()}, 0);

@@ -131,7 +131,7 @@ void TMyCAD::InfoRelease(int X, int Y) {
     FModified = true;
     // Not a history record, but an edit the user can take back.
     NoteEdit({FCurShape}, "ACT_CHANGE");
-    const long double Z = FZoom;
+    const long double Z = DeviceZoom();
     FCurShape->FInfoPos = TMyPoint{float(FCurPoint.X / Z), float(FCurPoint.Y / Z)};
   }
   FAction = FResumeAction;
@@ -164,7 +164,7 @@ void TMyCAD::RotatingRelease(int X, int Y) {
     FModified = true;
     RecordHistory({FCurShape}, "ACT_CHANGE");
     const TMyPoint Cl = RootShape(FCurShape)->GetCenter();
-    const long double Z = FZoom;
+    const long double Z = DeviceZoom();
     const TMyPoint C = {float(Cl.X * Z), float(Cl.Y * Z)};
     const long double A = FCurShape->AngleBetween(PointToMyPoint(FDownPoint), PointToMyPoint(FCurPoint), C);
     RotateShape(FCurShape, Cl, double(A));

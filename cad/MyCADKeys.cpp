@@ -32,7 +32,8 @@ bool TMyCAD::KeyDown(uint16_t Key, const TShiftState& Shift) {
   if (Key == vkDelete || Key == vkBack) return CancelMouseAction(), DeleteSelected();
   if (Key < vkLeft || Key > vkDown) return false;
   CancelMouseAction();
-  // Grid spacings are device pixels, as is the Shift step.
+  // Grid spacings are screen pixels, as is the Shift step: whatever the device scale, a step
+  // moves as far on the page.
   const double DX = ShiftDown ? 1 : FGridOperation.GridWidth(), DY = ShiftDown ? 1 : FGridOperation.GridHeight();
   const long double Z = FZoom;
   switch (Key) {

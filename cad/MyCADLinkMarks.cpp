@@ -22,16 +22,17 @@ void ForEachLinkPoint(TMyCAD& CAD, const TMyShape& Shape, const F& Visit) {
     if (TMyShape* M = CAD.ShapeByIndex(I)) ForEachLinkPoint(CAD, *M, Visit);
 }
 
-TRect CircleBox(const TMyPoint& P) {
+TRect CircleBox(const TMyCAD& CAD, const TMyPoint& P) {
   const TPoint C = MyPointToPoint(P);
-  return Rect(C.X - kCircleRadius, C.Y - kCircleRadius, C.X + kCircleRadius + 1, C.Y + kCircleRadius + 1);
+  const int R = CAD.DevicePixels(kCircleRadius);
+  return Rect(C.X - R, C.Y - R, C.X + R + 1, C.Y + R + 1);
 }
 
 // Where Shape's circles are drawn, one pixel more for the pen.
 TRect LinkPointsArea(TMyCAD& CAD, const TMyShape& Shape) {
   TRect Area{};
   ForEachLinkPoint(CAD, Shape, [&](const TMyPoint& P) {
-    const TRect B = InflatedRect(CircleBox(P), 1);
+    const TRect B = InflatedRect(CircleBox(CAD, P), 1);
     Area = IsRectEmpty(Area) ? B
                              : Rect(std::min(Area.Left, B.Left), std::min(Area.Top, B.Top), std::max(Area.Right, B.Right),
                                     std::max(Area.Bottom, B.Bottom));
@@ -41,7 +42,7 @@ TRect LinkPointsArea(TMyCAD& CAD, const TMyShape& Shape) {
 
 void DrawCircles(TMyCAD& CAD, const TMyShape& Shape, TCanvas& Canvas) {
   ForEachLinkPoint(CAD, Shape, [&](const TMyPoint& P) {
-    const TRect B = CircleBox(P);
+    const TRect B = CircleBox(CAD, P);
     Canvas.Ellipse(B.Left, B.Top, B.Right, B.Bottom);
   });
 }
@@ -100,7 +101,8 @@ void TMyCAD::DrawHoverLinkPoints(TCanvas& Canvas) {
 void TMyCAD::ShowLinkPointsNear(int X, int Y) {
   if (!LinkPointsOnHover()) return;
   TMyShapeNo Found;
-  ShapesMeeting(Rect(X - kNearDistance, Y - kNearDistance, X + kNearDistance, Y + kNearDistance), Found);
+  const int Reach = DevicePixels(kNearDistance);
+  ShapesMeeting(Rect(X - Reach, Y - Reach, X + Reach, Y + Reach), Found);
   std::vector<TMyShape*> Near;
   for (int I : Found) {
     TMyShape* S = RootShape(FShapes[size_t(I)].get());

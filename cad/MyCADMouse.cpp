@@ -351,7 +351,7 @@ void TMyCAD::CreationRelease(TMouseButton Button, const TShiftState& Shift, int 
 // taken as a click.
 bool TMyCAD::DrawsByDrag(int X, int Y) const {
   if (!FCurShape || FCurShape->PointCount() != 1 || !DrawsByDragTool(FShapeTool)) return false;
-  if (std::max(std::abs(X - FPressPoint.X), std::abs(Y - FPressPoint.Y)) < kDragToDraw) return false;
+  if (std::max(std::abs(X - FPressPoint.X), std::abs(Y - FPressPoint.Y)) < DevicePixels(kDragToDraw)) return false;
   if (FShapeTool == TDrawTool::SpElliArc) return FCurPoint.X != FDownPoint.X && FCurPoint.Y != FDownPoint.Y;
   return FCurPoint != FDownPoint;
 }

@@ -139,7 +139,8 @@ void TMyCAD::PaintBkBitmap(TCanvas& C, const TRect& R) {
 void TMyCAD::PaintGrid(TCanvas& C, const TRect& R) {
   const TGridObject& G = FGridOperation;
   if (G.GridType() == TGridType::gNone || !G.GridShow()) return;
-  const double GW = G.GridWidth(), GH = G.GridHeight();
+  // The lattice keeps its look on a scaled screen; its lines stay one device pixel.
+  const double GW = G.GridWidth() * FDeviceScale, GH = G.GridHeight() * FDeviceScale;
   if (!UsableSpacing(GW) || !UsableSpacing(GH)) return;
   const double PX = LatticePhase(R.Left, GW), PY = LatticePhase(R.Top, GH);
   const int W = R.Width(), H = R.Height();
@@ -282,7 +283,7 @@ void TMyCAD::ListShownShapes(TCanvas& C, const std::vector<TRect>& Areas) {
     TRect At;
     TColor Ink;
     // A dot is cheaper to paint than to look for under other fills, and hides nothing.
-    if (Dots && PaintsAsDot(S, E, FZoom, At, Ink)) {
+    if (Dots && PaintsAsDot(S, E, DeviceZoom(), At, Ink)) {
       FShownList.push_back(FPaintList[K]);
       continue;
     }
@@ -391,7 +392,7 @@ void TMyCAD::PaintShapes(TCanvas& C, const std::vector<TRect>* ShownIn) {
     TMyShape& S = *FShapes[size_t(Shown[Next++])];
     TRect At;
     TColor Ink;
-    if (Dots && S.Visible() && PaintsAsDot(S, FPaintExtents[K], FZoom, At, Ink)) {
+    if (Dots && S.Visible() && PaintsAsDot(S, FPaintExtents[K], DeviceZoom(), At, Ink)) {
       S.PaintHidden();
       C.Dot(At, Ink);
     } else {

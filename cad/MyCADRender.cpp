@@ -12,6 +12,7 @@ class TMyCAD::TRenderScope {
   TRenderScope(TMyCAD& CAD, double Zoom)
       : FCAD(CAD),
         FZoom(CAD.FZoom),
+        FDeviceScale(CAD.FDeviceScale),
         FWidth(CAD.FWidth),
         FHeight(CAD.FHeight),
         FHotShow(CAD.FHotShow),
@@ -21,7 +22,9 @@ class TMyCAD::TRenderScope {
     // flag keeps a paint from the window out while the control is at another zoom.
     CAD.FHotShow = false;
     CAD.FBusy = true;
-    if (Zoom == FZoom) return;
+    // Pictures off the screen are made at their own zoom, whatever the screen's scale.
+    CAD.FDeviceScale = 1;
+    if (Zoom == FZoom && FDeviceScale == 1) return;
     CAD.FZoom = Zoom;
     CAD.FWidth = CAD.PageToPixels(CAD.FPageWidth, Zoom);
     CAD.FHeight = CAD.PageToPixels(CAD.FPageHeight, Zoom);
@@ -30,8 +33,9 @@ class TMyCAD::TRenderScope {
 
   ~TRenderScope() {
     // The index now holds extents at the other zoom.
-    if (FCAD.FZoom != FZoom) FCAD.FShapeIndex.MarkStale();
+    if (FCAD.FZoom != FZoom || FDeviceScale != 1) FCAD.FShapeIndex.MarkStale();
     FCAD.FZoom = FZoom;
+    FCAD.FDeviceScale = FDeviceScale;
     FCAD.FWidth = FWidth;
     FCAD.FHeight = FHeight;
     FCAD.FHotShow = FHotShow;
@@ -45,6 +49,7 @@ class TMyCAD::TRenderScope {
  private:
   TMyCAD& FCAD;
   double FZoom;
+  double FDeviceScale;
   int FWidth;
   int FHeight;
   bool FHotShow;

@@ -58,7 +58,7 @@ void TMyCAD::PreviewMovedRoutes(const TPoint& To) {
   TRouteShift Shift;
   for (const TMyShape* S : FSelected)
     if (!S->FLocked) AddTree(*this, *S, Shift.Shapes);
-  const long double Z = FZoom;
+  const long double Z = DeviceZoom();
   Shift.DX = double((To.X - FDownPoint.X) / Z);
   Shift.DY = double((To.Y - FDownPoint.Y) / Z);
   if (Shift.DX == 0 && Shift.DY == 0) Shift.Shapes.clear();

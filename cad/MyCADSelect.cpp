@@ -33,7 +33,7 @@ bool TMyCAD::HitShape(TCanvas& Canvas, TMyShape* S, const TPoint& Pt) {
 bool TMyCAD::ShapeInRect(const TPoint& P1, const TPoint& P2, TMyShape* S) const {
   const TMyShape* R = RootShape(S);
   if (!R) return false;
-  const long double Z = FZoom;
+  const long double Z = DeviceZoom();
   const TMyPoint TL = R->GetTopLeft(), BR = R->GetBottomRight();
   return std::min(P1.X, P2.X) <= TL.X * Z && std::min(P1.Y, P2.Y) <= TL.Y * Z &&
          std::max(P1.X, P2.X) >= BR.X * Z && std::max(P1.Y, P2.Y) >= BR.Y * Z;

@@ -137,6 +137,6 @@ TMyShapeRect TMyCAD::ShapesBounds(const TArrMyShape& Shapes, int HighIndex) cons
 
 TMyShapeRect TMyCAD::ShapesScreenBounds(const TArrMyShape& Shapes, int HighIndex) const {
   const TMyShapeRect R = ShapesBounds(Shapes, HighIndex);
-  const long double Z = FZoom;
+  const long double Z = DeviceZoom();
   return TMyShapeRect{float(R.MinX * Z), float(R.MinY * Z), float(R.MaxX * Z), float(R.MaxY * Z)};
 }

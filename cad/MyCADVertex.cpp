@@ -35,7 +35,7 @@ void TMyCAD::RemovePointRelease() {
 // polygon's closing vertex, it leaves the polygon closed.
 void TMyCAD::AddPointRelease() {
   const TArrMyShape Shapes = FSelected;
-  const long double Z = FZoom;
+  const long double Z = DeviceZoom();
   const TMyPoint P{float(FCurPoint.X / Z), float(FCurPoint.Y / Z)};
   for (TMyShape* S : Shapes) {
     // A handler may have deleted or unselected a shape further down the list.

@@ -35,7 +35,7 @@ void TMyCAD::ZoomIn() { SetZoom(ZoomStepped(1)); }
 void TMyCAD::ZoomOut() { SetZoom(ZoomStepped(-1)); }
 
 void TMyCAD::ZoomToFitPage(int ViewWidth, int ViewHeight) {
-  const double PageW = FWidth / FZoom, PageH = FHeight / FZoom;
+  const double PageW = FWidth / DeviceZoom(), PageH = FHeight / DeviceZoom();
   if (ViewWidth <= 0 || ViewHeight <= 0 || PageW <= 0 || PageH <= 0) return;
   SetZoom(ClampZoom(std::min(ViewWidth / PageW, ViewHeight / PageH)));
 }

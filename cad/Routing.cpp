@@ -99,10 +99,10 @@ void TLinkRouter::AttachLinkLineEnd(TMyLinkLine& Line, uint8_t Which, const TMyP
 
 int TLinkRouter::FindLinkLineAt(TMyPoint& P, TMyLinkLine*& Line) {
   Line = nullptr;
-  const long double Tolerance = FCAD.HotSize();
+  const long double Tolerance = FCAD.HotReach();
   const auto Between = [](float V, float A, float B) { return (A < V && V < B) || (B < V && V < A); };
   // A segment within the tolerance of P has P within the tolerance of its connector's extent.
-  const long double Z = FCAD.Zoom();
+  const long double Z = FCAD.DeviceZoom();
   const TPoint Screen = MyPointToPoint(TMyPoint{float(P.X * Z), float(P.Y * Z)});
   TMyShapeNo Near;
   FCAD.ShapesMeeting(InflatedRect(PointsToRect(Screen, Screen), int(std::ceil(Tolerance * Z)) + 2), Near);
@@ -169,7 +169,7 @@ void TLinkRouter::SplitLinkLineAtPoint(const TMyPoint& P, TMyLinkLine& Target, i
 
 void TLinkRouter::ConnectToLinkLine(TMyLinkLine& NewLine, const TMyPoint& P, int Seg, TMyLinkLine& Target) {
   if (Seg < 0 || Seg + 1 >= Target.PointCount() || FCAD.LayerCount() == 0) return;
-  const long double Z = FCAD.Zoom();
+  const long double Z = FCAD.DeviceZoom();
   const TMyPoint Logical{float(P.X / Z), float(P.Y / Z)};
   FCAD.RecordHistory({&Target}, "ACT_CHANGE");
   auto OwnedL3 = std::make_unique<TMyLinkLine>(&FCAD);
@@ -240,7 +240,7 @@ void TLinkRouter::RouteLinkLine(TCanvas& Canvas, TMyLinkLine& Line, TMyShape* St
 
 void TLinkRouter::Route(TCanvas* Canvas, TMyLinkLine& Line, TMyShape* StartShape, const TMyPoint& StartPt,
                         TMyShape* EndShape, const TMyPoint& EndPt, uint8_t Dir) {
-  const long double Z = FCAD.Zoom();
+  const long double Z = FCAD.DeviceZoom();
   const auto Store = [&](const TArrMyPoint& Route) {
     TArrMyPoint Logical;
     for (const TMyPoint& P : Route) Logical.push_back(TMyPoint{float(P.X / Z), float(P.Y / Z)});

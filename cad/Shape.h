@@ -332,7 +332,7 @@ class TMyShape {
 };
 
 // A blue cross marking a connection point at P (zoomed).
-void DrawLinkCross(TCanvas& Canvas, const TMyPoint& P);
+void DrawLinkCross(TCanvas& Canvas, const TMyPoint& P, long double Half);
 
 // Takes the control's connection-point highlight off the screen; none is hot afterwards.
 void ClearHotLink(TMyCAD& CAD);

@@ -37,7 +37,7 @@ void FillPolygon(const TMyShape& S, TCanvas& Canvas, const std::vector<TPoint>& 
     return;
   }
   const TRegion Region = TRegion::FromPolygon(Points, TPolyFillMode::WINDING);
-  const long double Z = S.CAD()->Zoom();
+  const long double Z = S.CAD()->DeviceZoom();
   const TPoint At = MyPointToPoint(S.ToScreen(S.GetTopLeft()));
   const TShownPicture Turned = RotateBitmapShown(Canvas, Points, At, S.GradientBitmap(), RoundToInt(Z * S.UnrotatedWidth()),
                                                  RoundToInt(Z * S.UnrotatedHeight()), -S.Angle());
@@ -113,7 +113,7 @@ void ToggleLinkMark(const TMyShape& S, int Index) {
   TMyCAD& CAD = *S.CAD();
   const TMyPoint P = S.GetScreenLinkPoint(Index);
   S.DrawLinkPointMark(CAD.Canvas(), P);
-  CAD.Site().Update(InflatedRect(SquareAround(P, 5), 2));
+  CAD.Site().Update(InflatedRect(SquareAround(P, CAD.DevicePixels(5)), CAD.DevicePixels(2)));
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ void TMyShape::PrepareArrowDrawing(TCanvas& Canvas) const {
 // (at least one device pixel); elsewhere a width stays in pixels unless pens scale.
 void TMyShape::SelectGeometricPen(TCanvas& Canvas, TPenStyle Style, TPenHandle& OldPen, TPenHandle& NewPen,
                                   int Width, TColor Color) const {
-  const int W = Canvas.IsPrinter() ? std::max(RoundToInt((long double)FCAD->Zoom() * Width), 1)
+  const int W = Canvas.IsPrinter() ? std::max(RoundToInt((long double)FCAD->DeviceZoom() * Width), 1)
                                    : FCAD->PenWidthOnDevice(Width);
   NewPen = ExtCreatePen(Style, W, Color);
   OldPen = Canvas.SelectPen(NewPen);
@@ -172,7 +172,7 @@ void TMyShape::PaintPolygon(TCanvas& Canvas, const std::vector<TPoint>& Points, 
 
 void TMyShape::DrawInfo(TCanvas& Canvas) {
   if (!FCaptionShow) return;
-  const double Zoom = FCAD->Zoom();
+  const double Zoom = FCAD->DeviceZoom();
   const TPoint Anchor = MyPointToPoint(ToScreen(FInfoPos));
   if (!FInfo.empty()) {
     TPoint Size;
@@ -258,7 +258,7 @@ void TMyShape::DrawHandle(TCanvas& Canvas, const TMyPoint& P) const {
 
 void TMyShape::DrawInfoHandle(TCanvas& Canvas, const TMyPoint& P) const {
   if (IsTextShape() || (FInfo.empty() && FMultiInfo.Count() == 0)) return;
-  const long double A = FCAD->HotSize();
+  const long double A = FCAD->HotReach();
   const std::vector<TPoint> Diamond = {RoundedOffset(P, -A, 0), RoundedOffset(P, 0, -A), RoundedOffset(P, A, 0),
                                        RoundedOffset(P, 0, A)};
   Canvas.Polygon(Diamond);
@@ -266,14 +266,15 @@ void TMyShape::DrawInfoHandle(TCanvas& Canvas, const TMyPoint& P) const {
 
 void TMyShape::DrawLinkPoints(TCanvas& Canvas) const {
   if (!FCAD->HotShow() || !FCAD->ShowHotLink() || FCAD->LinkPointsShow() != TLinkPointsShow::lpsAlways) return;
-  for (int I = 0; I < LinkPointCount(); ++I) DrawLinkCross(Canvas, GetScreenLinkPoint(I));
+  const long double Half = 2.5L * FCAD->DeviceScale();
+  for (int I = 0; I < LinkPointCount(); ++I) DrawLinkCross(Canvas, GetScreenLinkPoint(I), Half);
 }
 
-void DrawLinkCross(TCanvas& Canvas, const TMyPoint& P) {
+void DrawLinkCross(TCanvas& Canvas, const TMyPoint& P, long double Half) {
   PrepareHandleCanvas(Canvas);
   Canvas.Pen().SetMode(TPenMode::pmCopy);
   Canvas.Pen().SetColor(clBlue);
-  const TPoint A = RoundedOffset(P, -2.5L, -2.5L), B = RoundedOffset(P, 2.5L, 2.5L);
+  const TPoint A = RoundedOffset(P, -Half, -Half), B = RoundedOffset(P, Half, Half);
   Canvas.MoveTo(A.X, A.Y);
   Canvas.LineTo(B.X, B.Y);
   Canvas.MoveTo(B.X, A.Y);
@@ -283,11 +284,11 @@ void DrawLinkCross(TCanvas& Canvas, const TMyPoint& P) {
 void TMyShape::DrawLinkPointMark(TCanvas& Canvas, const TMyPoint& P) const {
   if (FLocked) return;
   PrepareHandleCanvas(Canvas);
-  Canvas.Pen().SetWidth(2);
+  Canvas.Pen().SetWidth(FCAD->DevicePixels(2));
   Canvas.Pen().SetColor(clRed);
   Canvas.Pen().SetMode(TPenMode::pmNotXor);
   Canvas.Brush().SetStyle(TBrushStyle::bsClear);
-  Canvas.Rectangle(SquareAround(P, 5));
+  Canvas.Rectangle(SquareAround(P, FCAD->DevicePixels(5)));
 }
 
 // The highlight belongs to one shape and one of its points: finding the same index on
@@ -309,14 +310,14 @@ int TMyShape::LinkPointAt(const TMyPoint& P) {
 
 bool TMyShape::InfoHit(const TPoint& Pt) const {
   const TPoint A = MyPointToPoint(ToScreen(FInfoPos));
-  return PtInRect(InflatedRect(PointsToRect(A, A), FCAD->HotSize()), Pt);
+  return PtInRect(InflatedRect(PointsToRect(A, A), FCAD->HotReach()), Pt);
 }
 
 int TMyShape::PointHandleAt(const TPoint& Pt) const {
   int Found = -1;
   for (int I = 0; I < PointCount(); ++I) {
     const TPoint D = MyPointToPoint(GetScreenPoint(I));
-    if (PtInRect(InflatedRect(PointsToRect(D, D), FCAD->HotSize()), Pt)) Found = I;
+    if (PtInRect(InflatedRect(PointsToRect(D, D), FCAD->HotReach()), Pt)) Found = I;
   }
   return Found;
 }

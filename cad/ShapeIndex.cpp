@@ -182,7 +182,7 @@ void TShapeIndex::Refresh(const TMyCAD& CAD) {
   for (const TMyShape* Shape : FPending) {
     Unfile(*Shape);
     Shape->FIndexSlot.Pending = false;
-    const TBox Box = ScreenExtent(*Shape, CAD.Zoom());
+    const TBox Box = ScreenExtent(*Shape, CAD.DeviceZoom());
     // A non-finite point (a broken record) leaves the shape out of every search by position.
     if (!IsFinite(Box)) continue;
     FileInSlot(Shape->FIndexSlot, Box, Shape->IsConnector());
@@ -199,7 +199,7 @@ void TShapeIndex::Rebuild(const TMyCAD& CAD) {
     const TMyShape& Shape = *CAD.ShapeByIndex(I);
     TIndexSlot& Slot = Shape.FIndexSlot;
     Slot.Pending = Slot.Filed = Slot.Connector = false;
-    const TBox Box = ScreenExtent(Shape, CAD.Zoom());
+    const TBox Box = ScreenExtent(Shape, CAD.DeviceZoom());
     if (!IsFinite(Box)) continue;
     FileInSlot(Slot, Box, Shape.IsConnector());
     Entries.emplace_back(Box, &Shape);

@@ -17,17 +17,17 @@ TMyPoint TMyShape::GetLinkPoint(int Index) const {
 }
 
 TMyPoint TMyShape::ToScreen(const TMyPoint& P) const {
-  const long double Z = FCAD->Zoom();
+  const long double Z = FCAD->DeviceZoom();
   return TMyPoint{float(P.X * Z), float(P.Y * Z)};
 }
 
 void TMyShape::AddScreenPoint(const TMyPoint& P) {
-  const long double Z = FCAD->Zoom();
+  const long double Z = FCAD->DeviceZoom();
   FPoints.push_back(TMyPoint{float(P.X / Z), float(P.Y / Z)});
 }
 
 void TMyShape::SetScreenPoint(int Index, const TMyPoint& P) {
-  const long double Z = FCAD->Zoom();
+  const long double Z = FCAD->DeviceZoom();
   SetPoint(Index, TMyPoint{float(P.X / Z), float(P.Y / Z)});
 }
 
@@ -41,13 +41,13 @@ void OffsetMyPoint(TMyPoint& P, long double DX, long double DY) {
 }  // namespace
 
 void TMyShape::OffsetPoint(int Index, double DX, double DY) {
-  const long double Z = FCAD->Zoom();
+  const long double Z = FCAD->DeviceZoom();
   OffsetMyPoint(FPoints.at(size_t(Index)), DX / Z, DY / Z);
   NoteChange();
 }
 
 void TMyShape::OffsetLinkPoint(int Index, double DX, double DY) {
-  const long double Z = FCAD->Zoom();
+  const long double Z = FCAD->DeviceZoom();
   OffsetMyPoint(FLinkPoints.at(size_t(Index)), DX / Z, DY / Z);
   NoteChange();
 }
@@ -56,7 +56,7 @@ void TMyShape::OffsetBy(double DX, double DY) {
   if (DX == 0 && DY == 0) return;
   for (int I = 0; I < PointCount(); ++I) OffsetPoint(I, DX, DY);
   for (int I = 0; I < LinkPointCount(); ++I) OffsetLinkPoint(I, DX, DY);
-  const long double Z = FCAD->Zoom();
+  const long double Z = FCAD->DeviceZoom();
   OffsetMyPoint(FCenter, DX / Z, DY / Z);
   OffsetMyPoint(FInfoPos, DX / Z, DY / Z);
 }
@@ -220,7 +220,7 @@ void TMyShape::GetSizeText(const TPoint& StartPt, const TPoint& CurrentPt, std::
 }
 
 void TMyShape::SizeText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text) const {
-  const long double K = (long double)FCAD->Ratio() / FCAD->Zoom();
+  const long double K = (long double)FCAD->Ratio() / FCAD->DeviceZoom();
   const long double PPI = FCAD->PixelsPerInch();
   const int N = MyPointDistance(PointToMyPoint(StartPt), PointToMyPoint(CurrentPt));
   const long double Inches = K * (N / PPI);
@@ -229,7 +229,7 @@ void TMyShape::SizeText(const TPoint& StartPt, const TPoint& CurrentPt, std::str
 
 void TMyShape::OutsidePointNear(TMyShape* Target, const TMyPoint& P, TMyPoint& R) const {
   R = P;
-  const long double D = FCAD->Zoom() * 25;
+  const long double D = FCAD->DeviceZoom() * 25;
   const TRect B = ShapeRectToRect(FCAD->ShapesScreenBounds({Target}, 0));
   const double DL = double(P.X) - B.Left;
   const double DR = double(B.Right) - P.X;

@@ -33,7 +33,7 @@ void TEditorWindow::ShowContextMenu(const QPoint& WidgetPos) {
   if (C.Action() != TCADAction::caSelecting && C.Action() != TCADAction::caRotateSelecting) return;
   const auto Named = [this](const char* Name) { return findChild<QAction*>(QString::fromLatin1(Name)); };
   QMenu Menu(this);
-  TMyShape* Shape = ShapeAt(C, TPoint{WidgetPos.x(), WidgetPos.y()});
+  TMyShape* Shape = ShapeAt(C, FWidget->ControlPointAt(WidgetPos));
   if (Shape) {
     if (!C.IsSelected(Shape)) {
       C.ClearSelection();

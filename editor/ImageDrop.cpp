@@ -43,15 +43,15 @@ bool TImageDropTarget::eventFilter(QObject* Watched, QEvent* Event) {
   }
   if (Event->type() != QEvent::Drop) return false;
   auto* Drop = static_cast<QDropEvent*>(Event);
-  const QPoint P = Drop->position().toPoint();
+  const TPoint P = FWidget.ControlPointAt(Drop->position());
   // Several files are laid out down and to the right, so that none hides another.
   int Offset = 0;
   bool Added = false;
   for (const QUrl& Url : Drop->mimeData()->urls()) {
     if (!Url.isLocalFile()) continue;
-    if (AddImageShape(FWidget.CAD(), Url.toLocalFile(), Point(P.x() + Offset, P.y() + Offset))) {
+    if (AddImageShape(FWidget.CAD(), Url.toLocalFile(), Point(P.X + Offset, P.Y + Offset))) {
       Added = true;
-      Offset += 20;
+      Offset += FWidget.CAD().DevicePixels(20);
     }
   }
   if (Added) {

@@ -55,7 +55,7 @@ bool SetPlacement(TMyCAD& CAD, TPlacementField Field, double Value) {
     const TMyShapeRect F = UnturnedFrame(S);
     const double W = double(F.MaxX) - F.MinX, H = double(F.MaxY) - F.MinY;
     // MoveShape takes device pixels.
-    const double Z = CAD.Zoom();
+    const double Z = CAD.DeviceZoom();
     switch (Field) {
       case TPlacementField::X: CAD.MoveShape(&S, (Target - B.MinX) * Z, 0); break;
       case TPlacementField::Y: CAD.MoveShape(&S, 0, (Target - B.MinY) * Z); break;

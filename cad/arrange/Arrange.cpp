@@ -42,7 +42,7 @@ bool ApplyMoves(TMyCAD& CAD, const std::vector<TMove>& Moves) {
   for (const TMove& M : Moves) Moved.push_back(M.Shape);
   CAD.RecordHistory(Moved, "ACT_CHANGE");
   // MoveShape takes device pixels; the moves are logical.
-  const double Z = CAD.Zoom();
+  const double Z = CAD.DeviceZoom();
   for (const TMove& M : Moves) CAD.MoveShape(M.Shape, M.DX * Z, M.DY * Z);
   for (TMyShape* S : Moved) CAD.UpdateLinkLines(S);
   CAD.SetModified(true);

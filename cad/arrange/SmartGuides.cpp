@@ -174,7 +174,7 @@ TGuideSnap TSmartGuides::Snap(const TMyCAD& CAD, const TMyShapeRect& Moving, boo
     }
     FCollected = true;
   }
-  return FindGuides(Moving, FOthers, CAD.SnapDistance(), Spacing, Axes);
+  return FindGuides(Moving, FOthers, CAD.DevicePixels(CAD.SnapDistance()), Spacing, Axes);
 }
 
 void TSmartGuides::Show(TCanvas& Canvas, const std::vector<TGuideLine>& Lines) {

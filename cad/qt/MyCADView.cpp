@@ -18,7 +18,7 @@ TMyCADView::TMyCADView(QWidget* Parent) : QScrollArea(Parent), FWidget(new TMyCA
 
 void TMyCADView::ShowViewRect() {
   const QRect Shown(FWidget->mapFrom(viewport(), QPoint(0, 0)), viewport()->size().expandedTo(QSize(1, 1)));
-  CAD().SetViewRect(ToTRect(Shown));
+  CAD().SetViewRect(ToTRect(FWidget->ToDevice(Shown)));
 }
 
 void TMyCADView::scrollContentsBy(int DX, int DY) {
@@ -52,7 +52,8 @@ bool TMyCADView::ZoomToFitSelection() {
   }
   C.SetZoom(Zoom);
   const TMyShapeRect B = C.ShapesScreenBounds(C.Selected(), C.SelectedCount() - 1);
-  ScrollTo(QPointF((B.MinX + B.MaxX) / 2.0, (B.MinY + B.MaxY) / 2.0), ViewCentre());
+  const double S = 2 * C.DeviceScale();
+  ScrollTo(QPointF((B.MinX + B.MaxX) / S, (B.MinY + B.MaxY) / S), ViewCentre());
   emit ZoomChanged();
   return true;
 }
@@ -71,7 +72,7 @@ void TMyCADView::ZoomAbout(double Zoom, const QPoint& ViewportPos) {
 
 void TMyCADView::ScrollTo(const QPointF& Pixel, const QPoint& ViewportPos) {
   // The scroll ranges must know the control's new size before they take the positions.
-  FWidget->resize(CAD().Width(), CAD().Height());
+  FWidget->resize(FWidget->LogicalSize());
   horizontalScrollBar()->setValue(int(std::lround(Pixel.x() - ViewportPos.x())));
   verticalScrollBar()->setValue(int(std::lround(Pixel.y() - ViewportPos.y())));
 }

@@ -52,7 +52,7 @@ class TMyCADView : public QScrollArea {
   QPoint ViewCentre() const;
   // Tells the control which part of it the viewport shows.
   void ShowViewRect();
-  // Scrolls so that the control pixel Pixel shows at ViewportPos.
+  // Scrolls so that the widget's (logical) pixel Pixel shows at ViewportPos.
   void ScrollTo(const QPointF& Pixel, const QPoint& ViewportPos);
 
   // The panning gestures, seen before the control sees the events.

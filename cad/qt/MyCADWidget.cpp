@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,16 @@ uint16_t KeyCodeOf(int Key) {
   }
 }
 
+// The pixels at the scale Times / By that cover the pixels R. The scale is applied as given,
+// so that a product or quotient that is whole stays whole.
+QRect Covering(const QRect& R, double Times, double By) {
+  if (Times == By) return R;
+  const auto Low = [&](int V) { return int(std::floor(V * Times / By)); };
+  const auto High = [&](int V) { return int(std::ceil(V * Times / By)); };
+  const int L = Low(R.left()), T = Low(R.top());
+  return QRect(L, T, High(R.left() + R.width()) - L, High(R.top() + R.height()) - T);
+}
+
 }  // namespace
 
 TMyCADWidget::TMyCADWidget(QWidget* Parent) : QWidget(Parent), FCAD(std::make_unique<TMyCAD>()) {
@@ -72,6 +83,42 @@ TMyCADWidget::TMyCADWidget(QWidget* Parent) : QWidget(Parent), FCAD(std::make_un
   // The control paints every pixel of its area.
   setAttribute(Qt::WA_OpaquePaintEvent);
   FCAD->SetSite(this);
+  FollowDeviceScale();
+}
+
+void TMyCADWidget::FollowDeviceScale() { FCAD->SetDeviceScale(devicePixelRatioF()); }
+
+void TMyCADWidget::showEvent(QShowEvent* Event) {
+  FollowDeviceScale();
+  QWidget::showEvent(Event);
+}
+
+// A window moved to a screen of another scale hears of it here.
+bool TMyCADWidget::event(QEvent* Event) {
+  if (Event->type() == QEvent::ScreenChangeInternal) FollowDeviceScale();
+  return QWidget::event(Event);
+}
+
+TPoint TMyCADWidget::ControlPointAt(const QPointF& WidgetPos) const {
+  const double S = FCAD->DeviceScale();
+  return Point(int(std::lround(WidgetPos.x() * S)), int(std::lround(WidgetPos.y() * S)));
+}
+
+QRect TMyCADWidget::ToDevice(const QRect& Logical) const { return Covering(Logical, FCAD->DeviceScale(), 1); }
+
+QRect TMyCADWidget::ToLogical(const QRect& Device) const { return Covering(Device, 1, FCAD->DeviceScale()); }
+
+// One logical pixel more all round on a fractional scale: the window system rounds the area
+// to device pixels its own way, and an edge it left out would keep stale pixels.
+void TMyCADWidget::UpdateDevice(const QRect& Device) {
+  const double S = FCAD->DeviceScale();
+  const int Margin = S == std::floor(S) ? 0 : 1;
+  update(ToLogical(Device).adjusted(-Margin, -Margin, Margin, Margin));
+}
+
+QSize TMyCADWidget::LogicalSize() const {
+  const double S = FCAD->DeviceScale();
+  return QSize(int(std::ceil(FCAD->Width() / S)), int(std::ceil(FCAD->Height() / S)));
 }
 
 // The control lets go of this window first, so nothing it does while it goes away
@@ -94,10 +141,11 @@ void TMyCADWidget::MakeScreen(const QRect& Held) {
   FCanvas->SetOrigin(ToTPoint(FHeld.topLeft()));
 }
 
-void TMyCADWidget::Resized(int Width, int Height, const TRect& Held) {
+// The control has taken the size it reports, in its own (device) pixels; LogicalSize reads it.
+void TMyCADWidget::Resized(int, int, const TRect& Held) {
   MakeScreen(ToQRect(Held));
   FPending = QRegion(FHeld);
-  resize(Width, Height);
+  resize(LogicalSize());
   update();
 }
 
@@ -119,10 +167,10 @@ void TMyCADWidget::Invalidate(const TRect& R) {
   const QRect Area = ToQRect(R) & FHeld;
   if (Area.isEmpty()) return;
   FPending += Area;
-  update(Area);
+  UpdateDevice(Area);
 }
 
-void TMyCADWidget::Update(const TRect& R) { update(ToQRect(R)); }
+void TMyCADWidget::Update(const TRect& R) { UpdateDevice(ToQRect(R)); }
 
 void TMyCADWidget::Validate(const TRect& R) { FPending -= ToQRect(R); }
 
@@ -136,7 +184,8 @@ void TMyCADWidget::ShowHint(const std::string& Hint) {
   else QToolTip::showText(QCursor::pos(), QString::fromStdString(Hint), this);
 }
 
-TPoint TMyCADWidget::ClientOrigin() { return ToTPoint(mapToGlobal(QPoint(0, 0))); }
+// In device pixels, like the control's own coordinates that it adds to it.
+TPoint TMyCADWidget::ClientOrigin() { return ControlPointAt(mapToGlobal(QPointF(0, 0))); }
 
 // The system cursor cannot be held portably; clamping what the control receives keeps
 // every drag inside the rectangle just the same.
@@ -177,7 +226,7 @@ void TMyCADWidget::EditLabel(TMyShape& Shape, const TRect& Box, const std::strin
   Editor->setPlainText(QString::fromStdString(Typed.empty() ? Shape.Label() : Typed));
   if (Typed.empty()) Editor->selectAll();
   else Editor->moveCursor(QTextCursor::End);
-  Editor->setGeometry(ToQRect(Box).adjusted(0, 0, 1, 1));
+  Editor->setGeometry(ToLogical(ToQRect(Box).adjusted(0, 0, 1, 1)));
   Editor->installEventFilter(this);
   FLabelEditor = Editor;
   FLabelShapeId = Shape.ShapeId();
@@ -230,8 +279,10 @@ int TMyCADWidget::PixelsPerInch() { return Screen().PixelsPerInch(); }
 // Through a view only what shows now is painted: the margin the screen holds for scrolling
 // stays pending until it shows, so the first paint after a zoom costs one view.
 void TMyCADWidget::paintEvent(QPaintEvent* Event) {
+  QRegion Asked;
+  for (const QRect& R : Event->region()) Asked += ToDevice(R);
   const bool Whole = IsRectEmpty(FCAD->ViewRect());
-  const QRegion Pending = Whole ? std::exchange(FPending, QRegion()) : FPending & Event->region();
+  const QRegion Pending = Whole ? std::exchange(FPending, QRegion()) : FPending & Asked;
   if (!Whole) FPending -= Pending;
   std::vector<TRect> Rects;
   Rects.reserve(size_t(Pending.rectCount()));
@@ -239,7 +290,11 @@ void TMyCADWidget::paintEvent(QPaintEvent* Event) {
   FCAD->Paint(Rects);
   FCanvas->Flush();
   QPainter Painter(this);
-  for (const QRect& R : Event->region()) {
+  // Undoing the window's scale leaves the painter in device pixels, where the image is
+  // copied pixel for pixel rather than stretched.
+  const double S = FCAD->DeviceScale();
+  Painter.setWorldTransform(QTransform::fromScale(1 / S, 1 / S));
+  for (const QRect& R : Asked) {
     const QRect Shown = R & FHeld;
     if (Shown != R) Painter.fillRect(R, Qt::white);
     if (!Shown.isEmpty()) Painter.drawImage(Shown, FScreen, Shown.translated(-FHeld.topLeft()));
@@ -249,16 +304,18 @@ void TMyCADWidget::paintEvent(QPaintEvent* Event) {
 // A host that resizes the widget resizes the control, which may settle on a slightly
 // different size (whole millimetres of page) and resize the widget once more.
 void TMyCADWidget::resizeEvent(QResizeEvent*) {
-  if (width() != FCAD->Width() || height() != FCAD->Height()) FCAD->SetSize(width(), height());
+  if (size() == LogicalSize()) return;
+  const double S = FCAD->DeviceScale();
+  FCAD->SetSize(int(std::lround(width() * S)), int(std::lround(height() * S)));
 }
 
 TPoint TMyCADWidget::ControlPoint(const QMouseEvent& Event) const {
-  QPoint P = Event.position().toPoint();
+  TPoint P = ControlPointAt(Event.position());
   if (FConfined) {
-    P.setX(std::clamp(P.x(), FConfineRect.left(), FConfineRect.right()));
-    P.setY(std::clamp(P.y(), FConfineRect.top(), FConfineRect.bottom()));
+    P.X = std::clamp(P.X, FConfineRect.left(), FConfineRect.right());
+    P.Y = std::clamp(P.Y, FConfineRect.top(), FConfineRect.bottom());
   }
-  return ToTPoint(P);
+  return P;
 }
 
 void TMyCADWidget::mousePressEvent(QMouseEvent* Event) {

@@ -2,6 +2,9 @@
 // TMyCADWidget: the QWidget that shows one drawing control and carries its input to it.
 // The control draws into the widget's screen image through its canvas; painting the
 // widget only blits that image, after the control has repainted what it invalidated.
+// On a scaled screen the control works in device pixels (TMyCAD::SetDeviceScale, kept at
+// the widget's device pixel ratio): its image holds device pixels and is shown one to one,
+// and the widget converts sizes, positions and areas between its logical pixels and them.
 
 #include <QImage>
 #include <QPlainTextEdit>
@@ -25,6 +28,14 @@ class TMyCADWidget : public QWidget, public TControlSite {
   // holds (HeldArea).
   const QImage& ScreenImage() const { return FScreen; }
   const QRect& HeldArea() const { return FHeld; }
+  // Conversions between the widget's logical pixels and the control's device pixels: a point
+  // to the pixel under it, an area to the pixels it covers and back to the logical pixels
+  // that cover it.
+  TPoint ControlPointAt(const QPointF& WidgetPos) const;
+  QRect ToDevice(const QRect& Logical) const;
+  QRect ToLogical(const QRect& Device) const;
+  // The widget's size that shows the whole control.
+  QSize LogicalSize() const;
 
   TCanvas& Canvas() override;
   void Resized(int Width, int Height, const TRect& Held) override;
@@ -60,10 +71,16 @@ class TMyCADWidget : public QWidget, public TControlSite {
   // Keys the control does not use go on to the parent widgets.
   void keyPressEvent(QKeyEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  bool event(QEvent* Event) override;
 
  private:
   // The event's position in control pixels, held inside the confinement while it lasts.
   TPoint ControlPoint(const QMouseEvent& Event) const;
+  // Schedules the blit of a part of the control.
+  void UpdateDevice(const QRect& Device);
+  // Gives the control the device pixel ratio of the screen the widget is on.
+  void FollowDeviceScale();
   // Closes the label editor, giving its text to the shape when Commit is set.
   void CloseLabelEditor(bool Commit);
 

@@ -58,7 +58,7 @@ bool TMyImage::SetBitmap(TBitmap* Value) {
   Value->SetPixelFormat(TPixelFormat::pf24bit);
   FBitmap.Assign(*Value);
   // The box is laid out along its own axes from P0, so a turned image stays turned.
-  const long double Z = FCAD->Zoom();
+  const long double Z = FCAD->DeviceZoom();
   const long double W = FBitmap.Width() / Z, H = FBitmap.Height() / Z;
   const long double C = std::cos((long double)FAngle), S = std::sin((long double)FAngle);
   const TMyPoint P0 = GetPoint(0);
@@ -122,7 +122,7 @@ void TMyImage::PaintBitmap(TCanvas& Canvas, const std::vector<TPoint>& D) const 
   ContrastBitmap(B, FContrast);
   BrightenBitmap(B, FBrightness);
   FlipBitmap(B, FIsFlipHorz, FIsFlipVert);
-  const long double Z = FCAD->Zoom();
+  const long double Z = FCAD->DeviceZoom();
   const TPoint At = MyPointToPoint(ToScreen(GetTopLeft()));
   const TShownPicture Turned =
       RotateBitmapShown(Canvas, D, At, B, RoundToInt(Z * UnrotatedWidth()), RoundToInt(Z * UnrotatedHeight()), -FAngle);

@@ -119,7 +119,7 @@ void TMyLinkLine::CreationFinished(const TPoint& StartPt, const TPoint& EndPt) {
   if (GetStartShape()) SetScreenPoint(0, GetStartPoint());
   if (GetEndShape()) SetScreenPoint(PointCount() - 1, GetEndPoint());
   if (GetEndShape()) return;
-  const long double Z = FCAD->Zoom();
+  const long double Z = FCAD->DeviceZoom();
   TMyPoint P{float(EndPt.X / Z), float(EndPt.Y / Z)};
   TMyLinkLine* Target = nullptr;
   const int Seg = Router.FindLinkLineAt(P, Target);
@@ -234,7 +234,7 @@ void TMyLinkLine::DrawHumpedSegment(TCanvas& Canvas, const TMyPoint& A, const TM
   const TMyPoint& L = B.X >= A.X ? A : B;
   const TMyPoint& R = B.X >= A.X ? B : A;
   TMyPoint Q = L;
-  const int D = RoundToInt((long double)FCAD->Zoom() * FJumpRadius);
+  const int D = RoundToInt((long double)FCAD->DeviceZoom() * FJumpRadius);
   for (const TMyPoint& C : Crossings) {
     const TMyPoint P3{float(C.X - (long double)D), Q.Y}, P4{float(C.X + (long double)D), Q.Y};
     if (!(R.X > P4.X && P3.X > Q.X)) continue;
@@ -247,7 +247,7 @@ void TMyLinkLine::DrawHumpedSegment(TCanvas& Canvas, const TMyPoint& A, const TM
   DrawSegment(Canvas, Q, R);
 }
 
-int TMyLinkLine::ScreenJumpReach() const { return int(std::ceil(std::fabs(FCAD->Zoom() * FJumpRadius))) + 1; }
+int TMyLinkLine::ScreenJumpReach() const { return int(std::ceil(std::fabs(FCAD->DeviceZoom() * FJumpRadius))) + 1; }
 
 // Humps rise from level segments, within the points' width: growing the points' box up and
 // down by their reach holds every one.
@@ -325,7 +325,7 @@ int TMyLinkLine::HotPointAt(const TPoint& Pt) {
   FHotIndex = -1;
   const auto Hit = [&](const TMyPoint& P) {
     const TPoint D = MyPointToPoint(P);
-    return PtInRect(InflatedRect(PointsToRect(D, D), FCAD->HotSize()), Pt);
+    return PtInRect(InflatedRect(PointsToRect(D, D), FCAD->HotReach()), Pt);
   };
   const int N = PointCount();
   for (int I = 0; I < N; ++I)

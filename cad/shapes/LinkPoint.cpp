@@ -18,7 +18,7 @@ void FillWithPenColor(TCanvas& Canvas) {
 
 void TMyLinkPoint::AddCreationPoint(const TPoint& Pt) {
   if (PointCount() > 0) return;
-  const long double H = (long double)FCAD->Zoom() * FSize / 2;
+  const long double H = (long double)FCAD->DeviceZoom() * FSize / 2;
   const long double X = Pt.X, Y = Pt.Y;
   AddScreenPoint(TMyPoint{float(X - H), float(Y - H)});
   AddScreenPoint(TMyPoint{float(X + H), float(Y - H)});

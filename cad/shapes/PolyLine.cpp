@@ -79,7 +79,7 @@ void TMyPolygon::DrawHotPoints(TCanvas& Canvas) {
 bool TMyPolygon::CreationComplete(TMouseButton, const TPoint& Pt) {
   const int N = PointCount();
   if (N <= 2) return false;
-  const int Reach = FCAD->HotSize();
+  const int Reach = FCAD->HotReach();
   if (!Near(GetScreenPoint(0), Pt, Reach) && !Near(GetScreenPoint(N - 2), Pt, Reach)) return false;
   FPoints.back() = FPoints.front();
   if (FCAD->SideLinkPoints() && FLinkPoints.empty()) FLinkPoints = OutlineLinkPoints();

@@ -171,7 +171,7 @@ void TMyRectangle::DrawPreviewOutline(TCanvas& Canvas, const TCorners& Corners, 
 
 void TMyRectangle::DragHotPoint(const TMyPoint&, const TMyPoint& ToPt) {
   if (FHotIndex < 0 || FHotIndex > 7 || PointCount() < 4) return;
-  const long double Z = FCAD->Zoom();
+  const long double Z = FCAD->DeviceZoom();
   TCorners Corners = {GetPoint(0), GetPoint(1), GetPoint(2), GetPoint(3)};
   const TBoxFrame Frame = FrameOf(Corners, GetCenter(), FAngle);
   const bool SideLinks = HasSideCentreLinks();
@@ -210,7 +210,7 @@ int TMyRectangle::HotPointAt(const TPoint& Pt) {
   FHotIndex = -1;
   for (int I = 0; I < Count; ++I) {
     const TPoint D = MyPointToPoint(Handles[I]);
-    if (PtInRect(InflatedRect(PointsToRect(D, D), FCAD->HotSize()), Pt)) FHotIndex = I;
+    if (PtInRect(InflatedRect(PointsToRect(D, D), FCAD->HotReach()), Pt)) FHotIndex = I;
   }
   return FHotIndex;
 }
@@ -279,7 +279,7 @@ TMyPoint TMyRectangle::GetPoint(int Index) const {
 void TMyRectangle::GetSizeText(const TPoint& StartPt, const TPoint& CurrentPt, std::string& Text) {
   const TMyPoint Start = PointToMyPoint(StartPt), Current = PointToMyPoint(CurrentPt);
   const TMyPoint Corner{Current.X, Start.Y};
-  const long double K = (long double)FCAD->Ratio() / FCAD->Zoom();
+  const long double K = (long double)FCAD->Ratio() / FCAD->DeviceZoom();
   const long double PPI = FCAD->PixelsPerInch();
   std::string Width, Height;
   FormatLength(K * MyPointDistance(Start, Corner) / PPI, PPI, FCAD->TheUNIT(), Width);
@@ -305,7 +305,7 @@ std::vector<TPoint> TMyEllipse::Outline(const TMyPoint& Center) const {
 
 void TMyEllipse::Outline(const TMyPoint& Center, std::vector<TPoint>& Points) const {
   static const TOutlineSteps Steps;
-  const double Ra = FCAD->Zoom() * UnrotatedWidth() / 2, Rb = FCAD->Zoom() * UnrotatedHeight() / 2;
+  const double Ra = FCAD->DeviceZoom() * UnrotatedWidth() / 2, Rb = FCAD->DeviceZoom() * UnrotatedHeight() / 2;
   const long double C = std::cos((long double)FAngle), S = std::sin((long double)FAngle);
   Points.resize(73);
   for (int I = 0; I <= 72; ++I) {

@@ -121,7 +121,7 @@ void TMyRuleLine::AddOuterScreenPoints(std::vector<TMyPoint>& Points) const {
   const TLabelFrame Frame = LabelFrame();
   std::string Text = FUserInfo;
   if (!FShowUserInfo) SizeText(MyPointToPoint(Frame.Q0), MyPointToPoint(Frame.Q1), Text);
-  const double Zoom = FCAD->Zoom();
+  const double Zoom = FCAD->DeviceZoom();
   TLabelMeasure& M = FLabelMeasure;
   if (!M.Valid || M.Text != Text || M.Zoom != Zoom || !M.Font.SameAs(Font()) || M.LogUse != LogUse() ||
       M.LogHeight != LogHeight() || M.LogWidth != LogWidth()) {
@@ -163,7 +163,7 @@ void TMyRuleLine::DrawTicks(TCanvas& Canvas, const TLabelFrame& Frame) const {
 // is horizontal; then frame and text are turned back together.
 void TMyRuleLine::DrawLabel(TCanvas& Canvas, const TLabelFrame& Frame) const {
   const std::string& Text = FShowUserInfo ? FUserInfo : Info();
-  const double Zoom = FCAD->Zoom();
+  const double Zoom = FCAD->DeviceZoom();
   TPoint Size;
   ZoomedTextExtent(Canvas, Text, Font(), 0, Zoom, Size);
   const TMyPoint At = Turned(LabelOrigin(Frame, Size), Frame.Center, Frame.Angle);

@@ -82,7 +82,7 @@ void TMyText::Assign(const TMyShape& Source) {
 
 int TMyText::TextWidth(TCanvas& Canvas, const std::string& Text) const {
   TPoint Size;
-  ZoomedTextExtent(Canvas, Text, Font(), FAngle, FCAD->Zoom(), Size);
+  ZoomedTextExtent(Canvas, Text, Font(), FAngle, FCAD->DeviceZoom(), Size);
   return Size.X;
 }
 
@@ -118,7 +118,7 @@ std::vector<std::string> TMyText::LaidOutLines(TCanvas& Canvas, int Width) const
 void TMyText::DrawLine(TCanvas& Canvas, const std::string& Line, long double X, long double Y,
                        const TMyPoint& Pivot) {
   const TMyPoint At = Turned(TMyPoint{float(X), float(Y)}, Pivot, FAngle);
-  ZoomedTextOut(Canvas, RoundToInt(At.X), RoundToInt(At.Y), Line, Font(), FAngle, FCAD->Zoom());
+  ZoomedTextOut(Canvas, RoundToInt(At.X), RoundToInt(At.Y), Line, Font(), FAngle, FCAD->DeviceZoom());
 }
 
 // Members of a group turn about the group's centre, so their frame is taken about it too.
@@ -127,7 +127,7 @@ void TMyText::Paint(TCanvas& Canvas) {
   ApplyPenBrush(Canvas);
   if (FIsBorder) TMyRectangle::Paint(Canvas);
   if (PointCount() < 4) return;
-  const double Z = FCAD->Zoom();
+  const double Z = FCAD->DeviceZoom();
   const TMyPoint Pivot = FCAD->RootShape(this)->GetScreenCenter();
   if (!FIsSolid) Canvas.BeginPath();
   const TMyPoint O = Turned(GetScreenPoint(0), Pivot, -FAngle);

@@ -8,6 +8,11 @@
 //     dark X Y          a dark pixel at (X, Y) or next to it (outlines may be a pixel off)
 //     light X Y         no dark pixel at (X, Y) or next to it
 //     darkin L T R B    some dark pixel inside the box, edges included
+//     thin X Y          a line one pixel wide through (X, Y) upright: not white there, white
+//                       on either side
+//     finer L T R B     detail finer than a picture stretched from logical pixels to a screen
+//                       of scale 1.5, which repeats every third column of the box: in each of
+//                       the three column phases some pixel differs from its right neighbour
 
 #include <QImage>
 #include <cstdio>
@@ -24,6 +29,23 @@ bool IsPage(QRgb C) {
 }
 
 bool IsDark(QRgb C) { return qRed(C) < 64 && qGreen(C) < 64 && qBlue(C) < 64; }
+
+bool Finer(const QImage& Shot, int L, int T, int R, int B) {
+  for (int Phase = 0; Phase < 3; ++Phase) {
+    bool Differs = false;
+    for (int Y = T; Y <= B && !Differs; ++Y)
+      for (int X = L + Phase; X + 1 <= R && !Differs; X += 3)
+        Differs = Shot.valid(X + 1, Y) && Shot.pixel(X, Y) != Shot.pixel(X + 1, Y);
+    if (!Differs) return false;
+  }
+  return true;
+}
+
+bool IsWhite(const QImage& Shot, int X, int Y) { return Shot.valid(X, Y) && (Shot.pixel(X, Y) & 0xFFFFFF) == 0xFFFFFF; }
+
+bool Thin(const QImage& Shot, int X, int Y) {
+  return Shot.valid(X, Y) && !IsWhite(Shot, X, Y) && IsWhite(Shot, X - 1, Y) && IsWhite(Shot, X + 1, Y);
+}
 
 bool FindPage(const QImage& Shot, int& Left, int& Top) {
   for (int Y = 0; Y < Shot.height(); ++Y) {
@@ -51,7 +73,9 @@ bool DarkIn(const QImage& Shot, int L, int T, int R, int B) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s screenshot.png origin | {dark X Y | light X Y | darkin L T R B}...\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s screenshot.png origin | {dark X Y | light X Y | darkin L T R B | thin X Y | finer L T R B}...\n",
+                 argv[0]);
     return 2;
   }
   const QImage Shot(QString::fromLocal8Bit(argv[1]));
@@ -76,8 +100,9 @@ int main(int argc, char** argv) {
   int Failures = 0;
   for (int I = First; I < argc;) {
     const std::string Check = argv[I];
-    const int Count = Check == "darkin" ? 4 : 2;
-    if ((Check != "dark" && Check != "light" && Check != "darkin") || I + Count >= argc) {
+    const int Count = Check == "darkin" || Check == "finer" ? 4 : 2;
+    if ((Check != "dark" && Check != "light" && Check != "darkin" && Check != "thin" && Check != "finer") ||
+        I + Count >= argc) {
       std::fprintf(stderr, "bad check at \"%s\"\n", argv[I]);
       return 2;
     }
@@ -86,6 +111,10 @@ int main(int argc, char** argv) {
     bool Ok;
     if (Check == "darkin")
       Ok = DarkIn(Shot, OX + V[0], OY + V[1], OX + V[2], OY + V[3]);
+    else if (Check == "finer")
+      Ok = Finer(Shot, OX + V[0], OY + V[1], OX + V[2], OY + V[3]);
+    else if (Check == "thin")
+      Ok = Thin(Shot, OX + V[0], OY + V[1]);
     else
       Ok = DarkIn(Shot, OX + V[0] - 1, OY + V[1] - 1, OX + V[0] + 1, OY + V[1] + 1) == (Check == "dark");
     if (!Ok) {
