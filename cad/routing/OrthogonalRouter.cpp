@@ -13,6 +13,18 @@ namespace {
 // it visibly leaves its side.
 constexpr double kLeastStub = 2;
 
+// How far (in total, both ends) a connector's ends may wander from where its route was last
+// searched whole before a repair gives way to a new search: the kept part was the best for
+// ends near there, and would otherwise drift away from the best over many small moves.
+constexpr double kRepairDrift = 160;
+
+TRouteDir DirOf(const TRoutePoint& A, const TRoutePoint& B) {
+  if (A.Y == B.Y) return B.X > A.X ? 0 : 2;
+  return B.Y > A.Y ? 1 : 3;
+}
+
+double Distance(const TRoutePoint& A, const TRoutePoint& B) { return std::fabs(A.X - B.X) + std::fabs(A.Y - B.Y); }
+
 bool Meets(const TRoutePoint& A, const TRoutePoint& B, const TRouteBox& R, bool Strict) {
   const double L = std::min(A.X, B.X), H = std::max(A.X, B.X), T = std::min(A.Y, B.Y), Bo = std::max(A.Y, B.Y);
   if (Strict) return R.Left < H && L < R.Right && R.Top < Bo && T < R.Bottom && (L != H || (R.Left < L && L < R.Right)) &&
@@ -136,13 +148,16 @@ const TArrRoutePoint& TOrthogonalRouter::IdealRoute(int Id) const {
 void TOrthogonalRouter::MarkAffected() {
   // Every route is made again anyway.
   if (FSpreadAll) FChanges.clear();
+  FRegions.clear();
   for (const TObstacleChange& Ch : FChanges) {
     const TRouteBox Now = Ch.New.Inflated(FMargin), Before = Ch.Old.Inflated(FMargin + 0.5);
+    if (Ch.HasNew) FRegions.push_back(Now);
+    if (Ch.HadOld) FRegions.push_back(Before);
     for (auto& [Id, C] : FConnectors) {
       if (C.Pinned) continue;
       const bool Pushed = std::find(C.MovedBy.begin(), C.MovedBy.end(), Ch.Id) != C.MovedBy.end();
       const bool Blocks = Ch.HasNew && (RouteMeets(C.Ideal, Now, true) || RouteMeets(C.Final, Now, true));
-      if (Blocks && C.MovedBy.empty()) C.HomeIdeal = C.Ideal, C.HomeFinal = C.Final;
+      if (Blocks && C.MovedBy.empty()) C.HomeIdeal = C.Ideal, C.HomeFinal = C.Final, C.HomeFor = C.RoutedFor;
       if (Blocks && !Pushed) C.MovedBy.push_back(Ch.Id);
       if (!C.Dirty && (Pushed || Blocks || (Ch.HadOld && BendsAt(C.Ideal, Before)))) C.Dirty = true;
       if (Ch.HasNew && RouteMeets(C.Final, Ch.New.Inflated(1), true)) C.Blocked = true;
@@ -205,24 +220,103 @@ TRoutePoint TOrthogonalRouter::Stub(const TRouteEnd& End, double Clearance) cons
   return {End.Pt.X + StepX(D) * Run, End.Pt.Y + StepY(D) * Run};
 }
 
-TArrRoutePoint TOrthogonalRouter::RouteOne(const TRouteRequest& R) {
+TArrRoutePoint TOrthogonalRouter::RouteOne(const TRouteRequest& R, bool* Found) {
   const TRouteDir SD = SideDir(R.Start.Side), ED = SideDir(R.End.Side);
   const TRouteDir Arrive = ED == kNoDir ? kNoDir : Reverse(ED);
+  if (Found) *Found = true;
   for (size_t L = 0; L < FLevels.size(); ++L) {
     const TSearchEnds Ends{Stub(R.Start, FLevels[L].Margin), SD, Stub(R.End, FLevels[L].Margin), Arrive};
-    if (auto Found = FindRoute(Graph(L), Ends, FSpace)) {
+    if (auto Path = FindRoute(Graph(L), Ends, FSpace)) {
       TArrRoutePoint P = {R.Start.Pt};
-      P.insert(P.end(), Found->begin(), Found->end());
+      P.insert(P.end(), Path->begin(), Path->end());
       P.push_back(R.End.Pt);
       SimplifyRoute(P);
       return P;
     }
   }
+  if (Found) *Found = false;
   TArrRoutePoint P = {R.Start.Pt};
   for (const TRoutePoint& Q : PlainRoute(Stub(R.Start, FMargin), SD, Stub(R.End, FMargin), Arrive)) P.push_back(Q);
   P.push_back(R.End.Pt);
   SimplifyRoute(P);
   return P;
+}
+
+// The stretch of the old route from the vertex before its first segment that meets a change
+// to the vertex after its last one is searched again, entering and leaving in the directions
+// the kept parts run in (so that a bend at a seam costs what it should); a moved end makes
+// its end of the route part of the stretch.
+std::optional<TArrRoutePoint> TOrthogonalRouter::Repair(const TConnector& C) {
+  const TArrRoutePoint& P = C.Ideal;
+  const TRouteRequest& Q = C.Request;
+  if (!C.Searched || P.size() < 3) return std::nullopt;
+  if (Distance(Q.Start.Pt, C.SearchedFor.Start.Pt) + Distance(Q.End.Pt, C.SearchedFor.End.Pt) > kRepairDrift) return std::nullopt;
+  const bool StartMoved = Q.Start != C.RoutedFor.Start, EndMoved = Q.End != C.RoutedFor.End;
+  if (StartMoved && EndMoved) return std::nullopt;
+  std::vector<TRouteBox> Regions = FRegions;
+  for (const auto& [Moved, Old, New] : {std::tuple(StartMoved, C.RoutedFor.Start.Pt, Q.Start.Pt),
+                                        std::tuple(EndMoved, C.RoutedFor.End.Pt, Q.End.Pt)})
+    if (Moved)
+      Regions.push_back(TRouteBox{std::min(Old.X, New.X), std::min(Old.Y, New.Y), std::max(Old.X, New.X), std::max(Old.Y, New.Y)}
+                            .Inflated(2 * FMargin + kLeastStub));
+  const int Segs = int(P.size()) - 1;
+  int First = -1, Last = -1;
+  for (int I = 0; I < Segs; ++I)
+    if (std::any_of(Regions.begin(), Regions.end(), [&](const TRouteBox& R) { return Meets(P[size_t(I)], P[size_t(I + 1)], R, false); })) {
+      if (First < 0) First = I;
+      Last = I;
+    }
+  if (First < 0) return std::nullopt;
+  if (StartMoved) First = 0;
+  if (EndMoved) Last = Segs - 1;
+  if (First == 0 && Last == Segs - 1) return std::nullopt;
+  const TRouteDir ED = SideDir(Q.End.Side);
+  for (size_t L = 0; L < FLevels.size(); ++L) {
+    const double M = FLevels[L].Margin;
+    const TSearchEnds Ends{First == 0 ? Stub(Q.Start, M) : P[size_t(First)],
+                           First == 0 ? SideDir(Q.Start.Side) : DirOf(P[size_t(First - 1)], P[size_t(First)]),
+                           Last == Segs - 1 ? Stub(Q.End, M) : P[size_t(Last + 1)],
+                           Last == Segs - 1 ? (ED == kNoDir ? kNoDir : Reverse(ED)) : DirOf(P[size_t(Last + 1)], P[size_t(Last + 2)])};
+    auto Path = FindRoute(Graph(L), Ends, FSpace);
+    if (!Path) continue;
+    TArrRoutePoint R(P.begin(), P.begin() + First);
+    if (First == 0) R.push_back(Q.Start.Pt);
+    R.insert(R.end(), Path->begin(), Path->end());
+    if (Last == Segs - 1) R.push_back(Q.End.Pt);
+    else R.insert(R.end(), P.begin() + Last + 2, P.end());
+    SimplifyRoute(R);
+    return R;
+  }
+  return std::nullopt;
+}
+
+bool TOrthogonalRouter::RunsFree(const TArrRoutePoint& P) {
+  const TBoxIndex& Grown = Graph(0).Index();
+  for (size_t I = 1; I < P.size(); ++I) {
+    const TBoxIndex& Boxes = I == 1 || I + 1 == P.size() ? FPlain : Grown;
+    const TRoutePoint &A = P[I - 1], &B = P[I];
+    bool Free = true;
+    Boxes.ForEachMeeting({std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)},
+                         [&](int K) { Free = Free && !Meets(A, B, Boxes.Boxes()[size_t(K)], true); });
+    if (!Free) return false;
+  }
+  return true;
+}
+
+// A route pushed away by moves that has its old way again takes it where the new one is no
+// cheaper: a box dragged onto a route and back leaves it as it was, even where another way
+// costs the same.
+TArrRoutePoint TOrthogonalRouter::Reroute(TConnector& C) {
+  std::optional<TArrRoutePoint> R = FSpreadAll ? std::nullopt : Repair(C);
+  if (!R) {
+    R = RouteOne(C.Request, &C.Searched);
+    C.SearchedFor = C.Request;
+  }
+  C.RoutedFor = C.Request;
+  if (!C.MovedBy.empty() && C.Request == C.HomeFor && *R != C.HomeIdeal && RouteCost(C.HomeIdeal) <= RouteCost(*R) + 1e-9 &&
+      RunsFree(C.HomeIdeal))
+    return C.HomeIdeal;
+  return *R;
 }
 
 // Ties in a channel are broken by where the connectors run, not by their ids, so that the
@@ -251,7 +345,7 @@ std::vector<int> TOrthogonalRouter::Update() {
     bool Moves = !C.Pinned && (FSpreadAll || C.Final.empty() || C.Blocked);
     if (FSpreadAll) C.MovedBy.clear();
     if (C.Dirty && !C.Pinned) {
-      TArrRoutePoint Ideal = RouteOne(C.Request);
+      TArrRoutePoint Ideal = Reroute(C);
       Moves = Moves || Ideal != C.Ideal;
       C.Ideal = std::move(Ideal);
     }

@@ -12,6 +12,7 @@
 // depends only on the obstacles and requests, not on the order they were given in.
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "cad/routing/RouteTypes.h"
@@ -59,6 +60,13 @@ class TOrthogonalRouter {
     // and takes the spread route it had then (Home) if that still runs clear of the others.
     std::vector<int> MovedBy;
     TArrRoutePoint HomeIdeal, HomeFinal;
+    TRouteRequest HomeFor;
+    // The request its ideal route was made for, and the one it was last searched whole for
+    // (Searched false: never, or no route was found); a repair keeps the part of the route
+    // that the changes leave alone, which stays close to the best only while the ends stay
+    // near where the whole route was searched.
+    TRouteRequest RoutedFor, SearchedFor;
+    bool Searched = false;
   };
   struct TLevel {
     double Margin;
@@ -74,7 +82,13 @@ class TOrthogonalRouter {
   void MarkAffected();
   void PrepareLevels();
   const TVisibilityGraph& Graph(size_t Level);
-  TArrRoutePoint RouteOne(const TRouteRequest& R);
+  TArrRoutePoint RouteOne(const TRouteRequest& R, bool* Found = nullptr);
+  // The connector's new ideal route: its old one with the stretch the changes touch searched
+  // again, or, where that cannot be done, a whole new search.
+  TArrRoutePoint Reroute(TConnector& C);
+  std::optional<TArrRoutePoint> Repair(const TConnector& C);
+  // Whether a route keeps the full margin from every obstacle (its legs: clear of them).
+  bool RunsFree(const TArrRoutePoint& P);
   // The point where an end's first leg may turn, clear of its own box grown by Clearance.
   TRoutePoint Stub(const TRouteEnd& End, double Clearance) const;
   TRouteBox WorkArea() const;
@@ -84,6 +98,9 @@ class TOrthogonalRouter {
   std::map<int, TRouteBox> FObstacles;
   std::map<int, TConnector> FConnectors;
   std::vector<TObstacleChange> FChanges;
+  // What the changes of this update cover: the changed obstacles' new places grown by the
+  // margin and their old ones grown a little more.
+  std::vector<TRouteBox> FRegions;
   std::vector<TLevel> FLevels;
   TRouteBox FArea;
   bool FLevelsStale = true;
