@@ -242,12 +242,13 @@ TArrRoutePoint TOrthogonalRouter::RouteOne(const TRouteRequest& R, bool* Found) 
   return P;
 }
 
-// The stretch of the old route from the vertex before its first segment that meets a change
-// to the vertex after its last one is searched again, entering and leaving in the directions
-// the kept parts run in (so that a bend at a seam costs what it should); a moved end makes
-// its end of the route part of the stretch.
+// The stretch of the spread route from the vertex before its first segment that meets a
+// change to the vertex after its last one is searched again, entering and leaving in the
+// directions the kept parts run in (so that a bend at a seam costs what it should); a moved
+// end makes its end of the route part of the stretch. The kept parts keep their spread
+// places, so that only the new stretch needs spreading.
 std::optional<TArrRoutePoint> TOrthogonalRouter::Repair(const TConnector& C) {
-  const TArrRoutePoint& P = C.Ideal;
+  const TArrRoutePoint& P = C.Final;
   const TRouteRequest& Q = C.Request;
   if (!C.Searched || P.size() < 3) return std::nullopt;
   if (Distance(Q.Start.Pt, C.SearchedFor.Start.Pt) + Distance(Q.End.Pt, C.SearchedFor.End.Pt) > kRepairDrift) return std::nullopt;
@@ -269,25 +270,27 @@ std::optional<TArrRoutePoint> TOrthogonalRouter::Repair(const TConnector& C) {
   if (First < 0) return std::nullopt;
   if (StartMoved) First = 0;
   if (EndMoved) Last = Segs - 1;
+  // Spreading may have left a seam nearer a box than the margin: the stretch then starts
+  // (or ends) a vertex further out.
+  const TBoxIndex& Grown = Graph(0).Index();
+  while (First > 0 && Grown.Blocked(P[size_t(First)])) --First;
+  while (Last < Segs - 1 && Grown.Blocked(P[size_t(Last + 1)])) ++Last;
   if (First == 0 && Last == Segs - 1) return std::nullopt;
   const TRouteDir ED = SideDir(Q.End.Side);
-  for (size_t L = 0; L < FLevels.size(); ++L) {
-    const double M = FLevels[L].Margin;
-    const TSearchEnds Ends{First == 0 ? Stub(Q.Start, M) : P[size_t(First)],
-                           First == 0 ? SideDir(Q.Start.Side) : DirOf(P[size_t(First - 1)], P[size_t(First)]),
-                           Last == Segs - 1 ? Stub(Q.End, M) : P[size_t(Last + 1)],
-                           Last == Segs - 1 ? (ED == kNoDir ? kNoDir : Reverse(ED)) : DirOf(P[size_t(Last + 1)], P[size_t(Last + 2)])};
-    auto Path = FindRoute(Graph(L), Ends, FSpace);
-    if (!Path) continue;
-    TArrRoutePoint R(P.begin(), P.begin() + First);
-    if (First == 0) R.push_back(Q.Start.Pt);
-    R.insert(R.end(), Path->begin(), Path->end());
-    if (Last == Segs - 1) R.push_back(Q.End.Pt);
-    else R.insert(R.end(), P.begin() + Last + 2, P.end());
-    SimplifyRoute(R);
-    return R;
-  }
-  return std::nullopt;
+  const TSearchEnds Ends{First == 0 ? Stub(Q.Start, FMargin) : P[size_t(First)],
+                         First == 0 ? SideDir(Q.Start.Side) : DirOf(P[size_t(First - 1)], P[size_t(First)]),
+                         Last == Segs - 1 ? Stub(Q.End, FMargin) : P[size_t(Last + 1)],
+                         Last == Segs - 1 ? (ED == kNoDir ? kNoDir : Reverse(ED)) : DirOf(P[size_t(Last + 1)], P[size_t(Last + 2)])};
+  // Where the full margin does not join the seams, a whole search finds what does.
+  auto Path = FindRoute(Graph(0), Ends, FSpace);
+  if (!Path) return std::nullopt;
+  TArrRoutePoint R(P.begin(), P.begin() + First);
+  if (First == 0) R.push_back(Q.Start.Pt);
+  R.insert(R.end(), Path->begin(), Path->end());
+  if (Last == Segs - 1) R.push_back(Q.End.Pt);
+  else R.insert(R.end(), P.begin() + Last + 2, P.end());
+  SimplifyRoute(R);
+  return R;
 }
 
 bool TOrthogonalRouter::RunsFree(const TArrRoutePoint& P) {
@@ -307,15 +310,27 @@ bool TOrthogonalRouter::RunsFree(const TArrRoutePoint& P) {
 // cheaper: a box dragged onto a route and back leaves it as it was, even where another way
 // costs the same.
 TArrRoutePoint TOrthogonalRouter::Reroute(TConnector& C) {
+  C.Spread = {};
   std::optional<TArrRoutePoint> R = FSpreadAll ? std::nullopt : Repair(C);
-  if (!R) {
+  if (R) {
+    // What it has in common with the old route at either end stays spread as it was.
+    const TArrRoutePoint& Old = C.Final;
+    const int Segs = int(R->size()) - 1, OldSegs = int(Old.size()) - 1;
+    int Front = 0, Back = 0;
+    while (Front < std::min(Segs, OldSegs) && (*R)[size_t(Front + 1)] == Old[size_t(Front + 1)]) ++Front;
+    while (Back < std::min(Segs, OldSegs) - Front && (*R)[size_t(Segs - Back - 1)] == Old[size_t(OldSegs - Back - 1)]) ++Back;
+    C.Spread = {Front, Segs - Back};
+  } else {
     R = RouteOne(C.Request, &C.Searched);
     C.SearchedFor = C.Request;
   }
   C.RoutedFor = C.Request;
-  if (!C.MovedBy.empty() && C.Request == C.HomeFor && *R != C.HomeIdeal && RouteCost(C.HomeIdeal) <= RouteCost(*R) + 1e-9 &&
-      RunsFree(C.HomeIdeal))
+  // A route a bend dearer than its old way does not win it back.
+  if (!C.MovedBy.empty() && C.Request == C.HomeFor && *R != C.HomeIdeal && RouteCost(C.HomeIdeal) < RouteCost(*R) + kBendCost / 2 &&
+      RunsFree(C.HomeIdeal)) {
+    C.Spread = {};
     return C.HomeIdeal;
+  }
   return *R;
 }
 
@@ -344,6 +359,7 @@ std::vector<int> TOrthogonalRouter::Update() {
   for (auto& [Id, C] : FConnectors) {
     bool Moves = !C.Pinned && (FSpreadAll || C.Final.empty() || C.Blocked);
     if (FSpreadAll) C.MovedBy.clear();
+    if (!C.Dirty || C.Pinned) C.Spread = {};
     if (C.Dirty && !C.Pinned) {
       TArrRoutePoint Ideal = Reroute(C);
       Moves = Moves || Ideal != C.Ideal;
@@ -360,12 +376,18 @@ std::vector<int> TOrthogonalRouter::Update() {
   // Only the routes within reach of a moving one take part: both may be spread that far
   // (and its old spread route, which it may take again, lies as far from its ideal one).
   std::vector<TRouteBox> Reach;
-  for (size_t I = 0; I < All.size(); ++I)
-    if (Moving[I]) Reach.push_back(Bounds(All[I]->Ideal).Inflated(2 * SpreadReach(FMargin)));
+  for (size_t I = 0; I < All.size(); ++I) {
+    if (!Moving[I]) continue;
+    const TArrRoutePoint& P = All[I]->Ideal;
+    const TSegmentSpan& S = All[I]->Spread;
+    const int From = std::min(S.From, int(P.size()) - 1), To = std::min(S.To, int(P.size()) - 1);
+    if (From < To) Reach.push_back(Bounds(TArrRoutePoint(P.begin() + From, P.begin() + To + 1)).Inflated(2 * SpreadReach(FMargin)));
+  }
   const std::vector<int> AllKeys = GeometricKeys();
   std::vector<size_t> Part;
   std::vector<TArrRoutePoint> Routes;
   std::vector<char> Movable;
+  std::vector<TSegmentSpan> Spans;
   std::vector<int> Keys;
   for (size_t I = 0; I < All.size(); ++I) {
     if (!Everything && !Moving[I]) {
@@ -378,19 +400,22 @@ std::vector<int> TOrthogonalRouter::Update() {
     Part.push_back(I);
     Routes.push_back(Moving[I] ? All[I]->Ideal : All[I]->Final);
     Movable.push_back(Moving[I]);
+    Spans.push_back(All[I]->Spread);
     Keys.push_back(AllKeys[I]);
   }
   // Routes back on their old way take their old spread route where it still fits; they then
   // stand fixed for the others.
+  TFixedRoutes Fixed(Routes, Movable);
   for (size_t K = 0; K < Part.size(); ++K) {
     TConnector& C = *All[Part[K]];
-    if (Movable[K] && !C.MovedBy.empty() && C.Ideal == C.HomeIdeal && RunsClear(C.HomeFinal, K, Routes, Movable, FPlain)) {
+    if (Movable[K] && !C.MovedBy.empty() && C.Ideal == C.HomeIdeal && Fixed.RunsClear(C.HomeFinal, FPlain)) {
       Routes[K] = C.HomeFinal, Movable[K] = 0;
+      Fixed.Add(C.HomeFinal);
       if (C.Final != C.HomeFinal) C.Final = C.HomeFinal, Changed.push_back(C.Id);
       C.MovedBy.clear();
     }
   }
-  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Routes, Keys, Movable, FPlain, FMargin);
+  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Routes, Keys, Movable, FPlain, FMargin, Spans);
   for (size_t K = 0; K < Part.size(); ++K) {
     TConnector& C = *All[Part[K]];
     if (Movable[K] && C.Final != Final[K]) C.Final = Final[K], Changed.push_back(C.Id);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cad/routing/RouteTypes.h"
+#include "cad/routing/Nudger.h"
 #include "cad/routing/PathSearch.h"
 #include "cad/routing/VisibilityGraph.h"
 
@@ -67,6 +68,8 @@ class TOrthogonalRouter {
     // near where the whole route was searched.
     TRouteRequest RoutedFor, SearchedFor;
     bool Searched = false;
+    // The segments of its ideal route the next spreading may move.
+    TSegmentSpan Spread;
   };
   struct TLevel {
     double Margin;
