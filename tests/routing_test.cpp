@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/routing/OrthogonalRouter.h"
+#include "cad/routing/VisibilityGraph.h"
 
 void PrintTo(const TRoutePoint& P, std::ostream* Os) { *Os << "(" << P.X << "," << P.Y << ")"; }
 
@@ -328,3 +329,55 @@ TEST(OrthogonalRouter, AWalledInEndStillGetsAnOrthogonalRoute) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a search reads from a graph.
+void ExpectSameGraph(const TVisibilityGraph& A, const TVisibilityGraph& B, const std::string& What) {
+  ASSERT_EQ(A.Segments().size(), B.Segments().size()) << What;
+  EXPECT_EQ(A.VertexCount(), B.VertexCount()) << What;
+  for (size_t I = 0; I < A.Segments().size(); ++I) {
+    const TGraphSegment &S = A.Segments()[I], &T = B.Segments()[I];
+    ASSERT_TRUE(S.Horizontal == T.Horizontal && S.At == T.At && S.From == T.From && S.To == T.To) << What << ", segment " << I;
+    ASSERT_EQ(S.Crossings.size(), T.Crossings.size()) << What << ", segment " << I;
+    for (size_t J = 0; J < S.Crossings.size(); ++J)
+      ASSERT_TRUE(S.Crossings[J].At == T.Crossings[J].At && S.Crossings[J].Seg == T.Crossings[J].Seg &&
+                  S.Crossings[J].Back == T.Crossings[J].Back)
+          << What << ", segment " << I << ", crossing " << J;
+  }
+  for (int H = 0; H < int(A.Segments().size()); ++H) {
+    if (A.Segments()[size_t(H)].Horizontal && !A.Segments()[size_t(H)].Crossings.empty()) {
+      EXPECT_EQ(A.VertexOf(H, 0), B.VertexOf(H, 0)) << What << ", segment " << H;
+    }
+  }
+}
+
+}  // namespace
+
+// Moves small and large, onto other boxes, along shared lines and of several boxes at once.
+TEST(VisibilityGraph, FollowingMovedBoxesGivesWhatBuildingAnewGives) {
+  TDrawing D = RandomDrawing(21, 45, 0, 20);
+  const TRouteBox Area{-400, -400, 1800, 1400};
+  std::vector<TRouteBox> Boxes;
+  for (const TRouteBox& B : D.Boxes) Boxes.push_back(B.Inflated(kMargin));
+  TVisibilityGraph Kept;
+  Kept.Build(Boxes, Area);
+  std::mt19937 Rng(22);
+  for (int Step = 0; Step < 40; ++Step) {
+    std::vector<int> Moved;
+    for (int N = 1 + int(Rng() % 3); N > 0; --N) {
+      const int Slot = int(Rng() % Boxes.size());
+      TRouteBox& B = Boxes[size_t(Slot)];
+      const int Kind = int(Rng() % 3);
+      const double DX = Kind == 0 ? 7 : Kind == 1 ? double(int(Rng() % 300) - 150) : 0;
+      const double DY = Kind == 2 ? Boxes[size_t(Rng() % Boxes.size())].Top - B.Top : double(int(Rng() % 21) - 10);
+      B = {B.Left + DX, B.Top + DY, B.Right + DX, B.Bottom + DY};
+      Moved.push_back(Slot);
+    }
+    Kept.Update(Boxes, Moved);
+    TVisibilityGraph Fresh;
+    Fresh.Build(Boxes, Area);
+    ExpectSameGraph(Kept, Fresh, "step " + std::to_string(Step));
+    if (HasFatalFailure()) return;
+  }
+}

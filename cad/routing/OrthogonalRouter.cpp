@@ -83,6 +83,13 @@ void TOrthogonalRouter::SetObstacle(int Id, const TRouteBox& Box) {
   auto It = FObstacles.find(Id);
   if (It != FObstacles.end() && It->second == Box) return;
   FChanges.push_back({Id, It != FObstacles.end(), true, It != FObstacles.end() ? It->second : TRouteBox{}, Box});
+  // A moved obstacle leaves the others where they are in the graphs' order: the graphs
+  // follow it line by line.
+  if (It != FObstacles.end()) {
+    It->second = Box;
+    if (std::find(FMoved.begin(), FMoved.end(), Id) == FMoved.end()) FMoved.push_back(Id);
+    return;
+  }
   FObstacles[Id] = Box;
   FLevelsStale = true;
 }
@@ -186,14 +193,29 @@ TRouteBox TOrthogonalRouter::WorkArea() const {
 }
 
 void TOrthogonalRouter::PrepareLevels() {
-  if (!FLevelsStale) return;
+  if (!FLevelsStale && FMoved.empty()) return;
+  const TRouteBox Area = WorkArea();
+  std::vector<TRouteBox> Boxes;
+  for (const auto& [Id, B] : FObstacles) Boxes.push_back(B);
+  if (!FLevelsStale && Area == FArea) {
+    std::vector<int> Slots;
+    for (int Id : FMoved) Slots.push_back(int(std::distance(FObstacles.begin(), FObstacles.find(Id))));
+    FMoved.clear();
+    FPlain.Build(Boxes, FArea);
+    for (TLevel& L : FLevels) {
+      if (!L.Built) continue;
+      std::vector<TRouteBox> Grown;
+      for (const TRouteBox& B : Boxes) Grown.push_back(B.Inflated(L.Margin));
+      L.Graph.Update(Grown, Slots);
+    }
+    return;
+  }
+  FMoved.clear();
   FLevelsStale = false;
-  FArea = WorkArea();
+  FArea = Area;
   FLevels.clear();
   for (double M : {FMargin, std::floor(FMargin / 2), 0.0})
     if (FLevels.empty() || M < FLevels.back().Margin) FLevels.push_back({M, {}, false});
-  std::vector<TRouteBox> Boxes;
-  for (const auto& [Id, B] : FObstacles) Boxes.push_back(B);
   FPlain.Build(Boxes, FArea);
 }
 

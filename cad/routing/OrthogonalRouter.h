@@ -106,7 +106,10 @@ class TOrthogonalRouter {
   std::vector<TRouteBox> FRegions;
   std::vector<TLevel> FLevels;
   TRouteBox FArea;
+  // The graphs are made again at the next Update; or, short of that, follow the obstacles
+  // that moved since the last one.
   bool FLevelsStale = true;
+  std::vector<int> FMoved;
   // Every route is spread anew at the next Update, not only the re-routed ones.
   bool FSpreadAll = true;
   TBoxIndex FPlain;
