@@ -413,11 +413,15 @@ std::vector<int> TOrthogonalRouter::Update() {
   std::vector<int> Keys;
   for (size_t I = 0; I < All.size(); ++I) {
     if (!Everything && !Moving[I]) {
-      const TRouteBox B = Bounds(All[I]->Final);
-      if (std::none_of(Reach.begin(), Reach.end(), [&](const TRouteBox& R) {
-            return R.Left <= B.Right && B.Left <= R.Right && R.Top <= B.Bottom && B.Top <= R.Bottom;
-          }))
-        continue;
+      const TArrRoutePoint& P = All[I]->Final;
+      const TRouteBox B = Bounds(P);
+      const auto Near = [&](const TRouteBox& R) {
+        if (!(R.Left <= B.Right && B.Left <= R.Right && R.Top <= B.Bottom && B.Top <= R.Bottom)) return false;
+        for (size_t J = 1; J < P.size(); ++J)
+          if (Meets(P[J - 1], P[J], R, false)) return true;
+        return false;
+      };
+      if (std::none_of(Reach.begin(), Reach.end(), Near)) continue;
     }
     Part.push_back(I);
     Routes.push_back(Moving[I] ? All[I]->Ideal : All[I]->Final);
@@ -427,12 +431,14 @@ std::vector<int> TOrthogonalRouter::Update() {
   }
   // Routes back on their old way take their old spread route where it still fits; they then
   // stand fixed for the others.
-  TFixedRoutes Fixed(Routes, Movable);
+  std::optional<TFixedRoutes> Fixed;
   for (size_t K = 0; K < Part.size(); ++K) {
     TConnector& C = *All[Part[K]];
-    if (Movable[K] && !C.MovedBy.empty() && C.Ideal == C.HomeIdeal && Fixed.RunsClear(C.HomeFinal, FPlain)) {
+    if (!Movable[K] || C.MovedBy.empty() || C.Ideal != C.HomeIdeal) continue;
+    if (!Fixed) Fixed.emplace(Routes, Movable);
+    if (Fixed->RunsClear(C.HomeFinal, FPlain)) {
       Routes[K] = C.HomeFinal, Movable[K] = 0;
-      Fixed.Add(C.HomeFinal);
+      Fixed->Add(C.HomeFinal);
       if (C.Final != C.HomeFinal) C.Final = C.HomeFinal, Changed.push_back(C.Id);
       C.MovedBy.clear();
     }
