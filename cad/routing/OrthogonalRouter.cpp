@@ -23,6 +23,12 @@ TRouteDir DirOf(const TRoutePoint& A, const TRoutePoint& B) {
   return B.Y > A.Y ? 1 : 3;
 }
 
+// A repaired route may cost this many times the least any route could, and a bend more.
+constexpr double kRepairSlack = 1.2;
+
+// How far beyond its margin a repair looks for routes that went round where a box was.
+constexpr double kFreedReach = 40;
+
 double Distance(const TRoutePoint& A, const TRoutePoint& B) { return std::fabs(A.X - B.X) + std::fabs(A.Y - B.Y); }
 
 bool Meets(const TRoutePoint& A, const TRoutePoint& B, const TRouteBox& R, bool Strict) {
@@ -159,7 +165,9 @@ void TOrthogonalRouter::MarkAffected() {
   for (const TObstacleChange& Ch : FChanges) {
     const TRouteBox Now = Ch.New.Inflated(FMargin), Before = Ch.Old.Inflated(FMargin + 0.5);
     if (Ch.HasNew) FRegions.push_back(Now);
-    if (Ch.HadOld) FRegions.push_back(Before);
+    // Routes spread round a box that has gone may run well beyond its margin: all of their
+    // way round it is searched again, not only the part that hugged it.
+    if (Ch.HadOld) FRegions.push_back(Ch.Old.Inflated(FMargin + kFreedReach));
     for (auto& [Id, C] : FConnectors) {
       if (C.Pinned) continue;
       const bool Pushed = std::find(C.MovedBy.begin(), C.MovedBy.end(), Ch.Id) != C.MovedBy.end();
@@ -312,6 +320,13 @@ std::optional<TArrRoutePoint> TOrthogonalRouter::Repair(const TConnector& C) {
   if (Last == Segs - 1) R.push_back(Q.End.Pt);
   else R.insert(R.end(), P.begin() + Last + 2, P.end());
   SimplifyRoute(R);
+  // The kept parts may hold the route to a way the changes made needless (round a box that
+  // has gone, by a seam that only that way needed): a repair far dearer than the least any
+  // route could cost gives way to a whole search.
+  const TRoutePoint S = Stub(Q.Start, FMargin), E = Stub(Q.End, FMargin);
+  const double Least = Distance(Q.Start.Pt, S) + Distance(S, E) + Distance(E, Q.End.Pt) +
+                       kBendCost * FewestBends(S, SideDir(Q.Start.Side), E, ED == kNoDir ? kNoDir : Reverse(ED));
+  if (RouteCost(R) > kRepairSlack * Least + kBendCost) return std::nullopt;
   return R;
 }
 
