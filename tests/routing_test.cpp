@@ -381,3 +381,45 @@ TEST(VisibilityGraph, FollowingMovedBoxesGivesWhatBuildingAnewGives) {
     if (HasFatalFailure()) return;
   }
 }
+
+// A box dragged step by step, far, with its connectors: each step repairs only what the step
+// touched, yet the routes stay valid and, in total, as cheap as an exact search would make
+// them for where everything ends up.
+TEST(OrthogonalRouter, RoutesRepairedOverADragStayValidAndNearTheCheapest) {
+  for (unsigned Seed : {31u, 32u}) {
+    TDrawing D = RandomDrawing(Seed, 40, 60);
+    TOrthogonalRouter R;
+    Load(R, D);
+    R.Update();
+    const int Box = 7;
+    // Right by 7 at a time (about three pitches), then down, so that every end of the box's
+    // connectors wanders far from where its route was first searched.
+    for (int Step = 0; Step < 80; ++Step) {
+      const double DX = Step < 60 ? 7 : 0, DY = Step < 60 ? 0 : 10;
+      TRouteBox& B = D.Boxes[size_t(Box)];
+      B = {B.Left + DX, B.Top + DY, B.Right + DX, B.Bottom + DY};
+      R.SetObstacle(Box, B);
+      for (int I = 0; I < 60; ++I) {
+        TRouteRequest& Q = D.Requests[size_t(I)];
+        for (TRouteEnd* E : {&Q.Start, &Q.End})
+          if (E->Obstacle == Box) E->Pt = {E->Pt.X + DX, E->Pt.Y + DY};
+        R.SetConnector(I, Q);
+      }
+      R.Update();
+    }
+    // The box now sits on the lattice of 10 the reference needs.
+    const TCheck Ideal = CheckRoutes(D, RoutesOf(R, 60, true), 1);
+    EXPECT_EQ(0, Ideal.Invalid) << "seed " << Seed;
+    EXPECT_EQ(0, CheckRoutes(D, RoutesOf(R, 60), 1).Invalid) << "seed " << Seed;
+    // Over the connectors on the box, which every step re-routed.
+    double Mine = 0, Exact = 0;
+    for (int I = 0; I < 60; ++I) {
+      const TRouteRequest& Q = D.Requests[size_t(I)];
+      const double Ref = Q.Start.Obstacle == Box || Q.End.Obstacle == Box ? ReferenceCost(D, Q) : -1;
+      if (Ref < 0) continue;
+      Mine += RouteCost(R.Route(I)), Exact += Ref;
+    }
+    ASSERT_GT(Exact, 0);
+    EXPECT_LE(Mine, Exact * 1.10) << "seed " << Seed;
+  }
+}
