@@ -6,10 +6,13 @@
 // around. A route is the cheapest by length plus kBendCost per bend in the visibility
 // graph of the obstacles grown by the margin; where no route keeps that margin, it keeps
 // half, then none; where nothing joins the ends, it is a plain orthogonal route through
-// the obstacles. Routes sharing a channel are then spread apart (NudgeRoutes): at the first
-// Update (and after Clear or SetMargin) all together; after that only the routes that came
-// out differently, around the others, which keep their vertices. The result of the first
-// depends only on the obstacles and requests, not on the order they were given in.
+// the obstacles. After the first Update a route the changes touch is repaired where it can
+// be: only its stretch near the changes is searched again, the rest keeps its spread place.
+// Routes sharing a channel are then spread apart (NudgeRoutes): at the first Update (and
+// after Clear or SetMargin) all together; after that only the new stretches, around the
+// routes that keep their vertices. The result of the first depends only on the obstacles and
+// requests, not on the order they were given in. The graphs follow moved obstacles line by
+// line; any other change of the obstacles builds them again.
 
 #include <map>
 #include <optional>
