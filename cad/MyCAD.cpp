@@ -27,6 +27,7 @@ void TMyCAD::ReleaseAll() noexcept {
     FRemovals.reset();
     FShapes.clear();
     FShapeIndex.MarkStale();
+    RouteTouched(nullptr);
     ClearHistory();
     FUndoRedoSize = 0;
     DeleteAllLayers();

@@ -709,8 +709,11 @@ class TMyCAD {
   };
   // Shape may paint elsewhere now: the index files it again before its next search.
   void ShapeMoved(const TMyShape& Shape) {
-    if (IsLiveShape(Shape)) FShapeIndex.Touch(Shape);
+    if (IsLiveShape(Shape)) FShapeIndex.Touch(Shape), RouteTouched(&Shape);
   }
+  // Tells the routing around shapes that Shape changed, or (nullptr) that what changed
+  // cannot be told shape by shape.
+  void RouteTouched(const TMyShape* Shape);
   // The same for every connector attached to Shape or its members.
   void LinkedLinesMoved(const TMyShape& Shape);
   // Schedules a repaint of Rects (or of the whole control) after an edit that told the index

@@ -150,6 +150,7 @@ void TMyCAD::RenumberNewRecords(size_t Count) {
 void TMyCAD::FlushRemovals() {
   const std::unique_ptr<TRemovals> R = std::move(FRemovals);
   if (!R || R->Total() == 0) return;
+  RouteTouched(nullptr);
   for (TSavedShape& Saved : FHistory) {
     RenumberList(Saved.Snapshot->FLinkedLines, *R);
     RenumberConnectorEnds(*Saved.Snapshot, *R);

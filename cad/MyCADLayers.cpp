@@ -96,6 +96,7 @@ bool TMyCAD::SetLayerVisible(int LayerId, bool Visible) {
       if (S->FLayerId == LayerId) UnselectShape(S);
   }
   FShapeIndex.MarkStale();
+  RouteTouched(nullptr);
   Invalidate();
   return true;
 }

@@ -310,15 +310,21 @@ void TMyCAD::LinkedLinesMoved(const TMyShape& Shape) {
 }
 
 int TMyCAD::RouteAroundShapes(bool Everything) {
-  if (!FShapeRouting) FShapeRouting = std::make_unique<TShapeRouting>();
+  if (!FShapeRouting) FShapeRouting = std::make_unique<TShapeRouting>(true);
   return FShapeRouting->Reroute(*this, Everything);
+}
+
+void TMyCAD::RouteTouched(const TMyShape* Shape) {
+  if (!FShapeRouting) return;
+  if (Shape) FShapeRouting->Touch(*Shape);
+  else FShapeRouting->MarkStale();
 }
 
 void TMyCAD::AdoptRoutes() {
   FShapeRouting.reset();
   FRoutesStale = false;
   if (!FAvoidShapes) return;
-  FShapeRouting = std::make_unique<TShapeRouting>();
+  FShapeRouting = std::make_unique<TShapeRouting>(true);
   FShapeRouting->Adopt(*this);
 }
 

@@ -33,7 +33,7 @@ void DrawRoutes(TCanvas& Canvas, const std::vector<std::vector<TPoint>>& Routes)
 // Draws the routes Shift would give: in XOR in place of the last ones drawn, or smoothed in
 // each connector's colour as part of the frame's preview, which the next frame takes back.
 void TMyCAD::ShowRoutePreview(const TRouteShift& Shift) {
-  if (!FShapeRouting) FShapeRouting = std::make_unique<TShapeRouting>();
+  if (!FShapeRouting) FShapeRouting = std::make_unique<TShapeRouting>(true);
   const bool Smooth = SmoothPreviews();
   if (Smooth) BeginPreviewFrame();
   std::vector<std::vector<TPoint>> Next;

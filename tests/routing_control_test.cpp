@@ -111,6 +111,30 @@ TEST_F(RoutingControl, AddingOrDeletingABoxByACallReroutesWhatItBlocksOrFreesAnd
   EXPECT_EQ(WithBox, docbytes::Save(C));
 }
 
+// The control tells its routing which shapes changed, so a re-route reads only those; what
+// it cannot tell shape by shape (a layer hidden, a shape deleted) makes the next re-route
+// read the whole drawing. A box E between A and B, on a layer of its own.
+TEST_F(RoutingControl, ReroutesSeeChangesTheyWereNotToldShapeByShape) {
+  const auto Around = [&] { return Lines[0]->Vertices().size() > 4; };
+  const auto Nudge = [&](TMyShape* S) {
+    C.MoveShape(S, 0, 1);
+    C.UpdateLinkLines(S);
+  };
+  for (const int Change : {0, 1}) {
+    SCOPED_TRACE(Change);
+    TMyRectangle* E = AddBox(C, 170, 95, 230, 145);
+    const int Layer = C.AddLayer("E" + std::to_string(Change), true);
+    E->SetLayerId(Layer);
+    C.RerouteConnectors();
+    ASSERT_TRUE(Around());
+    if (Change == 0) C.SetLayerVisible(Layer, false);
+    if (Change == 1) C.DeleteShape(E->ShapeId(), false);
+    Nudge(A);
+    EXPECT_FALSE(Around());
+    if (Change == 0) C.DeleteShape(E->ShapeId(), false);
+  }
+}
+
 // While D is dragged up onto the routes, the preview shows the routes the move then gives,
 // and changes nothing in the drawing.
 TEST_F(RoutingControl, TheDragPreviewShowsTheRoutesTheMoveGivesAndChangesNothing) {

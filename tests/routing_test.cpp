@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/routing/OrthogonalRouter.h"
+#include "cad/routing/VisibilityGraph.h"
 
 void PrintTo(const TRoutePoint& P, std::ostream* Os) { *Os << "(" << P.X << "," << P.Y << ")"; }
 
@@ -328,3 +329,97 @@ TEST(OrthogonalRouter, AWalledInEndStillGetsAnOrthogonalRoute) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a search reads from a graph.
+void ExpectSameGraph(const TVisibilityGraph& A, const TVisibilityGraph& B, const std::string& What) {
+  ASSERT_EQ(A.Segments().size(), B.Segments().size()) << What;
+  EXPECT_EQ(A.VertexCount(), B.VertexCount()) << What;
+  for (size_t I = 0; I < A.Segments().size(); ++I) {
+    const TGraphSegment &S = A.Segments()[I], &T = B.Segments()[I];
+    ASSERT_TRUE(S.Horizontal == T.Horizontal && S.At == T.At && S.From == T.From && S.To == T.To) << What << ", segment " << I;
+    ASSERT_EQ(S.Crossings.size(), T.Crossings.size()) << What << ", segment " << I;
+    for (size_t J = 0; J < S.Crossings.size(); ++J)
+      ASSERT_TRUE(S.Crossings[J].At == T.Crossings[J].At && S.Crossings[J].Seg == T.Crossings[J].Seg &&
+                  S.Crossings[J].Back == T.Crossings[J].Back)
+          << What << ", segment " << I << ", crossing " << J;
+  }
+  for (int H = 0; H < int(A.Segments().size()); ++H) {
+    if (A.Segments()[size_t(H)].Horizontal && !A.Segments()[size_t(H)].Crossings.empty()) {
+      EXPECT_EQ(A.VertexOf(H, 0), B.VertexOf(H, 0)) << What << ", segment " << H;
+    }
+  }
+}
+
+}  // namespace
+
+// Moves small and large, onto other boxes, along shared lines and of several boxes at once.
+TEST(VisibilityGraph, FollowingMovedBoxesGivesWhatBuildingAnewGives) {
+  TDrawing D = RandomDrawing(21, 45, 0, 20);
+  const TRouteBox Area{-400, -400, 1800, 1400};
+  std::vector<TRouteBox> Boxes;
+  for (const TRouteBox& B : D.Boxes) Boxes.push_back(B.Inflated(kMargin));
+  TVisibilityGraph Kept;
+  Kept.Build(Boxes, Area);
+  std::mt19937 Rng(22);
+  for (int Step = 0; Step < 40; ++Step) {
+    std::vector<int> Moved;
+    for (int N = 1 + int(Rng() % 3); N > 0; --N) {
+      const int Slot = int(Rng() % Boxes.size());
+      TRouteBox& B = Boxes[size_t(Slot)];
+      const int Kind = int(Rng() % 3);
+      const double DX = Kind == 0 ? 7 : Kind == 1 ? double(int(Rng() % 300) - 150) : 0;
+      const double DY = Kind == 2 ? Boxes[size_t(Rng() % Boxes.size())].Top - B.Top : double(int(Rng() % 21) - 10);
+      B = {B.Left + DX, B.Top + DY, B.Right + DX, B.Bottom + DY};
+      Moved.push_back(Slot);
+    }
+    Kept.Update(Boxes, Moved);
+    TVisibilityGraph Fresh;
+    Fresh.Build(Boxes, Area);
+    ExpectSameGraph(Kept, Fresh, "step " + std::to_string(Step));
+    if (HasFatalFailure()) return;
+  }
+}
+
+// A box dragged step by step, far, with its connectors: each step repairs only what the step
+// touched, yet the routes stay valid and, in total, as cheap as an exact search would make
+// them for where everything ends up.
+TEST(OrthogonalRouter, RoutesRepairedOverADragStayValidAndNearTheCheapest) {
+  for (unsigned Seed : {31u, 32u}) {
+    TDrawing D = RandomDrawing(Seed, 40, 60);
+    TOrthogonalRouter R;
+    Load(R, D);
+    R.Update();
+    const int Box = 7;
+    // Right by 7 at a time (about three pitches), then down, so that every end of the box's
+    // connectors wanders far from where its route was first searched.
+    for (int Step = 0; Step < 80; ++Step) {
+      const double DX = Step < 60 ? 7 : 0, DY = Step < 60 ? 0 : 10;
+      TRouteBox& B = D.Boxes[size_t(Box)];
+      B = {B.Left + DX, B.Top + DY, B.Right + DX, B.Bottom + DY};
+      R.SetObstacle(Box, B);
+      for (int I = 0; I < 60; ++I) {
+        TRouteRequest& Q = D.Requests[size_t(I)];
+        for (TRouteEnd* E : {&Q.Start, &Q.End})
+          if (E->Obstacle == Box) E->Pt = {E->Pt.X + DX, E->Pt.Y + DY};
+        R.SetConnector(I, Q);
+      }
+      R.Update();
+    }
+    // The box now sits on the lattice of 10 the reference needs.
+    const TCheck Ideal = CheckRoutes(D, RoutesOf(R, 60, true), 1);
+    EXPECT_EQ(0, Ideal.Invalid) << "seed " << Seed;
+    EXPECT_EQ(0, CheckRoutes(D, RoutesOf(R, 60), 1).Invalid) << "seed " << Seed;
+    // Over the connectors on the box, which every step re-routed.
+    double Mine = 0, Exact = 0;
+    for (int I = 0; I < 60; ++I) {
+      const TRouteRequest& Q = D.Requests[size_t(I)];
+      const double Ref = Q.Start.Obstacle == Box || Q.End.Obstacle == Box ? ReferenceCost(D, Q) : -1;
+      if (Ref < 0) continue;
+      Mine += RouteCost(R.Route(I)), Exact += Ref;
+    }
+    ASSERT_GT(Exact, 0);
+    EXPECT_LE(Mine, Exact * 1.10) << "seed " << Seed;
+  }
+}

@@ -30,11 +30,12 @@ bool Moves(const std::vector<char>& Movable, int Route) { return Movable.empty()
 // Segments of one orientation; a route's first and last are fixed, and so is every segment of
 // a route that does not move.
 std::vector<TSegment> Collect(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys,
-                              const std::vector<char>& Movable, bool Horz) {
+                              const std::vector<char>& Movable, const std::vector<TSegmentSpan>& Spans, bool Horz) {
   std::vector<TSegment> Out;
   for (int R = 0; R < int(Routes.size()); ++R) {
     const TArrRoutePoint& P = Routes[size_t(R)];
     const int N = int(P.size());
+    const TSegmentSpan Span = Spans.empty() ? TSegmentSpan{} : Spans[size_t(R)];
     for (int I = 0; I + 1 < N; ++I) {
       const TRoutePoint &A = P[size_t(I)], &B = P[size_t(I + 1)];
       if (Horz ? A.Y != B.Y : A.X != B.X) continue;
@@ -47,7 +48,7 @@ std::vector<TSegment> Collect(const std::vector<TArrRoutePoint>& Routes, const s
         return Sign((Horz ? Q.Y : Q.X) - S.At);
       };
       S.Lo = std::min(CA, CB), S.Hi = std::max(CA, CB);
-      S.Fixed = I == 0 || I + 2 == N || !Moves(Movable, R);
+      S.Fixed = I == 0 || I + 2 == N || !Moves(Movable, R) || I < Span.From || I >= Span.To;
       S.Target = S.Line = S.At;
       const int TA = I > 0 ? TurnAt(I - 1) : 0, TB = I + 2 < N ? TurnAt(I + 2) : 0;
       S.LoTurn = CA <= CB ? TA : TB;
@@ -277,16 +278,20 @@ struct TFixedLines {
   }
 };
 
-// Only what the movable members can reach takes part: the segments of moving routes, and
-// the fixed segments of the others whose lines lie near a movable member's.
-std::vector<TSegment> NearMovable(const std::vector<TSegment>& Segs, const std::vector<char>& Movable, double Reach) {
+// Only what the movable members can reach takes part: the movable segments, and the fixed
+// segments whose lines lie near a movable member's.
+std::vector<TSegment> NearMovable(const std::vector<TSegment>& Segs, double Reach) {
   std::vector<const TSegment*> Free;
   for (const TSegment& S : Segs)
     if (!S.Fixed) Free.push_back(&S);
   std::sort(Free.begin(), Free.end(), [](const TSegment* A, const TSegment* B) { return A->At < B->At; });
+  // What lies beside every movable member's stretch is left out at once.
+  double Lo = std::numeric_limits<double>::infinity(), Hi = -Lo;
+  for (const TSegment* F : Free) Lo = std::min(Lo, F->Lo), Hi = std::max(Hi, F->Hi);
   std::vector<TSegment> Out;
   for (const TSegment& S : Segs) {
-    bool Keep = Moves(Movable, S.Route);
+    bool Keep = !S.Fixed;
+    if (!Keep && (S.Hi <= Lo || S.Lo >= Hi)) continue;
     auto It = std::lower_bound(Free.begin(), Free.end(), S.At - Reach, [](const TSegment* A, double V) { return A->At < V; });
     for (; !Keep && It != Free.end() && (*It)->At <= S.At + Reach; ++It) Keep = Overlap(**It, S);
     if (Keep) Out.push_back(S);
@@ -338,14 +343,16 @@ void FitBetweenFixed(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Ob
 double SpreadReach(double Margin) { return 120 + 2 * Margin + kChannelSpacing; }
 
 std::vector<TArrRoutePoint> NudgeRoutes(const std::vector<TArrRoutePoint>& Routes, const std::vector<int>& Keys,
-                                        const std::vector<char>& Movable, const TBoxIndex& Obstacles, double Margin) {
+                                        const std::vector<char>& Movable, const TBoxIndex& Obstacles, double Margin,
+                                        const std::vector<TSegmentSpan>& Spans) {
   std::vector<TArrRoutePoint> Out = Routes;
-  const bool AllMove = std::all_of(Movable.begin(), Movable.end(), [](char M) { return M != 0; });
+  const bool AllMove = std::all_of(Movable.begin(), Movable.end(), [](char M) { return M != 0; }) &&
+                       std::all_of(Spans.begin(), Spans.end(), [](const TSegmentSpan& S) { return S.From == 0 && S.To == TSegmentSpan{}.To; });
   for (const bool Horz : {true, false}) {
     // The second orientation sees the stretches the first one left.
-    std::vector<TSegment> Segs = Collect(Out, Keys, Movable, Horz);
+    std::vector<TSegment> Segs = Collect(Out, Keys, Movable, Spans, Horz);
     if (!AllMove) {
-      Segs = NearMovable(Segs, Movable, SpreadReach(Margin));
+      Segs = NearMovable(Segs, SpreadReach(Margin));
       FitBetweenFixed(Segs, Horz, Obstacles, Margin);
     }
     // In an order of their own, so that the order of the routes does not matter.
@@ -364,18 +371,27 @@ std::vector<TArrRoutePoint> NudgeRoutes(const std::vector<TArrRoutePoint>& Route
   return Out;
 }
 
-bool RunsClear(const TArrRoutePoint& Route, size_t Self, const std::vector<TArrRoutePoint>& Routes,
-               const std::vector<char>& Movable, const TBoxIndex& Obstacles) {
-  const auto Near = [](const TArrRoutePoint& P, size_t I, const TArrRoutePoint& Q, size_t J) {
-    const TRoutePoint &A = P[I], &B = P[I + 1], &C = Q[J], &D = Q[J + 1];
+TFixedRoutes::TFixedRoutes(const std::vector<TArrRoutePoint>& Routes, const std::vector<char>& Movable) {
+  for (size_t R = 0; R < Routes.size(); ++R)
+    if (!Moves(Movable, int(R))) File(Routes[R], false);
+  for (auto& L : FLines) std::sort(L.begin(), L.end(), [](const TItem& A, const TItem& B) { return A.At < B.At; });
+}
+
+void TFixedRoutes::Add(const TArrRoutePoint& Route) { File(Route, true); }
+
+void TFixedRoutes::File(const TArrRoutePoint& Route, bool InOrder) {
+  for (size_t I = 0; I + 1 < Route.size(); ++I) {
+    const TRoutePoint &A = Route[I], &B = Route[I + 1];
     const bool H = A.Y == B.Y;
-    if (H != (C.Y == D.Y)) return false;
-    if (std::fabs(H ? A.Y - C.Y : A.X - C.X) >= kLeastSpacing - 1e-9) return false;
-    const double L = H ? std::max(std::min(A.X, B.X), std::min(C.X, D.X)) : std::max(std::min(A.Y, B.Y), std::min(C.Y, D.Y));
-    const double R = H ? std::min(std::max(A.X, B.X), std::max(C.X, D.X)) : std::min(std::max(A.Y, B.Y), std::max(C.Y, D.Y));
-    return R - L > 0;
-  };
-  const auto Leg = [](const TArrRoutePoint& P, size_t I) { return I == 0 || I + 2 == P.size(); };
+    const TItem Item{H ? A.Y : A.X, H ? std::min(A.X, B.X) : std::min(A.Y, B.Y), H ? std::max(A.X, B.X) : std::max(A.Y, B.Y),
+                     I == 0 || I + 2 == Route.size()};
+    std::vector<TItem>& L = FLines[H ? 0 : 1];
+    if (!InOrder) L.push_back(Item);
+    else L.insert(std::upper_bound(L.begin(), L.end(), Item.At, [](double V, const TItem& T) { return V < T.At; }), Item);
+  }
+}
+
+bool TFixedRoutes::RunsClear(const TArrRoutePoint& Route, const TBoxIndex& Obstacles) const {
   for (size_t I = 0; I + 1 < Route.size(); ++I) {
     const TRoutePoint &A = Route[I], &B = Route[I + 1];
     const TRouteBox Span{std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
@@ -387,13 +403,13 @@ bool RunsClear(const TArrRoutePoint& Route, size_t Self, const std::vector<TArrR
                (Span.Top == Span.Bottom && O.Top < Span.Top && Span.Top < O.Bottom && O.Left < Span.Right && Span.Left < O.Right);
     });
     if (Inside) return false;
-    for (size_t R = 0; R < Routes.size(); ++R) {
-      if (R == Self || Moves(Movable, int(R))) continue;
-      const TArrRoutePoint& Q = Routes[R];
-      for (size_t J = 0; J + 1 < Q.size(); ++J)
-        if (!(Leg(Route, I) && Leg(Q, J)) && Near(Route, I, Q, J)) return false;
-    }
+    const bool H = A.Y == B.Y, Leg = I == 0 || I + 2 == Route.size();
+    const double At = H ? A.Y : A.X, Lo = H ? Span.Left : Span.Top, Hi = H ? Span.Right : Span.Bottom;
+    const std::vector<TItem>& L = FLines[H ? 0 : 1];
+    const double Near = kLeastSpacing - 1e-9;
+    auto It = std::upper_bound(L.begin(), L.end(), At - Near, [](double V, const TItem& T) { return V < T.At; });
+    for (; It != L.end() && It->At < At + Near; ++It)
+      if (!(Leg && It->Leg) && std::min(Hi, It->Hi) - std::max(Lo, It->Lo) > 0) return false;
   }
   return true;
 }
-

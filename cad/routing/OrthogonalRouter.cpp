@@ -13,6 +13,24 @@ namespace {
 // it visibly leaves its side.
 constexpr double kLeastStub = 2;
 
+// How far (in total, both ends) a connector's ends may wander from where its route was last
+// searched whole before a repair gives way to a new search: the kept part was the best for
+// ends near there, and would otherwise drift away from the best over many small moves.
+constexpr double kRepairDrift = 160;
+
+TRouteDir DirOf(const TRoutePoint& A, const TRoutePoint& B) {
+  if (A.Y == B.Y) return B.X > A.X ? 0 : 2;
+  return B.Y > A.Y ? 1 : 3;
+}
+
+// A repaired route may cost this many times the least any route could, and a bend more.
+constexpr double kRepairSlack = 1.2;
+
+// How far beyond its margin a repair looks for routes that went round where a box was.
+constexpr double kFreedReach = 40;
+
+double Distance(const TRoutePoint& A, const TRoutePoint& B) { return std::fabs(A.X - B.X) + std::fabs(A.Y - B.Y); }
+
 bool Meets(const TRoutePoint& A, const TRoutePoint& B, const TRouteBox& R, bool Strict) {
   const double L = std::min(A.X, B.X), H = std::max(A.X, B.X), T = std::min(A.Y, B.Y), Bo = std::max(A.Y, B.Y);
   if (Strict) return R.Left < H && L < R.Right && R.Top < Bo && T < R.Bottom && (L != H || (R.Left < L && L < R.Right)) &&
@@ -71,6 +89,13 @@ void TOrthogonalRouter::SetObstacle(int Id, const TRouteBox& Box) {
   auto It = FObstacles.find(Id);
   if (It != FObstacles.end() && It->second == Box) return;
   FChanges.push_back({Id, It != FObstacles.end(), true, It != FObstacles.end() ? It->second : TRouteBox{}, Box});
+  // A moved obstacle leaves the others where they are in the graphs' order: the graphs
+  // follow it line by line.
+  if (It != FObstacles.end()) {
+    It->second = Box;
+    if (std::find(FMoved.begin(), FMoved.end(), Id) == FMoved.end()) FMoved.push_back(Id);
+    return;
+  }
   FObstacles[Id] = Box;
   FLevelsStale = true;
 }
@@ -136,13 +161,18 @@ const TArrRoutePoint& TOrthogonalRouter::IdealRoute(int Id) const {
 void TOrthogonalRouter::MarkAffected() {
   // Every route is made again anyway.
   if (FSpreadAll) FChanges.clear();
+  FRegions.clear();
   for (const TObstacleChange& Ch : FChanges) {
     const TRouteBox Now = Ch.New.Inflated(FMargin), Before = Ch.Old.Inflated(FMargin + 0.5);
+    if (Ch.HasNew) FRegions.push_back(Now);
+    // Routes spread round a box that has gone may run well beyond its margin: all of their
+    // way round it is searched again, not only the part that hugged it.
+    if (Ch.HadOld) FRegions.push_back(Ch.Old.Inflated(FMargin + kFreedReach));
     for (auto& [Id, C] : FConnectors) {
       if (C.Pinned) continue;
       const bool Pushed = std::find(C.MovedBy.begin(), C.MovedBy.end(), Ch.Id) != C.MovedBy.end();
       const bool Blocks = Ch.HasNew && (RouteMeets(C.Ideal, Now, true) || RouteMeets(C.Final, Now, true));
-      if (Blocks && C.MovedBy.empty()) C.HomeIdeal = C.Ideal, C.HomeFinal = C.Final;
+      if (Blocks && C.MovedBy.empty()) C.HomeIdeal = C.Ideal, C.HomeFinal = C.Final, C.HomeFor = C.RoutedFor;
       if (Blocks && !Pushed) C.MovedBy.push_back(Ch.Id);
       if (!C.Dirty && (Pushed || Blocks || (Ch.HadOld && BendsAt(C.Ideal, Before)))) C.Dirty = true;
       if (Ch.HasNew && RouteMeets(C.Final, Ch.New.Inflated(1), true)) C.Blocked = true;
@@ -171,14 +201,29 @@ TRouteBox TOrthogonalRouter::WorkArea() const {
 }
 
 void TOrthogonalRouter::PrepareLevels() {
-  if (!FLevelsStale) return;
+  if (!FLevelsStale && FMoved.empty()) return;
+  const TRouteBox Area = WorkArea();
+  std::vector<TRouteBox> Boxes;
+  for (const auto& [Id, B] : FObstacles) Boxes.push_back(B);
+  if (!FLevelsStale && Area == FArea) {
+    std::vector<int> Slots;
+    for (int Id : FMoved) Slots.push_back(int(std::distance(FObstacles.begin(), FObstacles.find(Id))));
+    FMoved.clear();
+    FPlain.Build(Boxes, FArea);
+    for (TLevel& L : FLevels) {
+      if (!L.Built) continue;
+      std::vector<TRouteBox> Grown;
+      for (const TRouteBox& B : Boxes) Grown.push_back(B.Inflated(L.Margin));
+      L.Graph.Update(Grown, Slots);
+    }
+    return;
+  }
+  FMoved.clear();
   FLevelsStale = false;
-  FArea = WorkArea();
+  FArea = Area;
   FLevels.clear();
   for (double M : {FMargin, std::floor(FMargin / 2), 0.0})
     if (FLevels.empty() || M < FLevels.back().Margin) FLevels.push_back({M, {}, false});
-  std::vector<TRouteBox> Boxes;
-  for (const auto& [Id, B] : FObstacles) Boxes.push_back(B);
   FPlain.Build(Boxes, FArea);
 }
 
@@ -205,24 +250,125 @@ TRoutePoint TOrthogonalRouter::Stub(const TRouteEnd& End, double Clearance) cons
   return {End.Pt.X + StepX(D) * Run, End.Pt.Y + StepY(D) * Run};
 }
 
-TArrRoutePoint TOrthogonalRouter::RouteOne(const TRouteRequest& R) {
+TArrRoutePoint TOrthogonalRouter::RouteOne(const TRouteRequest& R, bool* Found) {
   const TRouteDir SD = SideDir(R.Start.Side), ED = SideDir(R.End.Side);
   const TRouteDir Arrive = ED == kNoDir ? kNoDir : Reverse(ED);
+  if (Found) *Found = true;
   for (size_t L = 0; L < FLevels.size(); ++L) {
     const TSearchEnds Ends{Stub(R.Start, FLevels[L].Margin), SD, Stub(R.End, FLevels[L].Margin), Arrive};
-    if (auto Found = FindRoute(Graph(L), Ends, FSpace)) {
+    if (auto Path = FindRoute(Graph(L), Ends, FSpace)) {
       TArrRoutePoint P = {R.Start.Pt};
-      P.insert(P.end(), Found->begin(), Found->end());
+      P.insert(P.end(), Path->begin(), Path->end());
       P.push_back(R.End.Pt);
       SimplifyRoute(P);
       return P;
     }
   }
+  if (Found) *Found = false;
   TArrRoutePoint P = {R.Start.Pt};
   for (const TRoutePoint& Q : PlainRoute(Stub(R.Start, FMargin), SD, Stub(R.End, FMargin), Arrive)) P.push_back(Q);
   P.push_back(R.End.Pt);
   SimplifyRoute(P);
   return P;
+}
+
+// The stretch of the spread route from the vertex before its first segment that meets a
+// change to the vertex after its last one is searched again, entering and leaving in the
+// directions the kept parts run in (so that a bend at a seam costs what it should); a moved
+// end makes its end of the route part of the stretch. The kept parts keep their spread
+// places, so that only the new stretch needs spreading.
+std::optional<TArrRoutePoint> TOrthogonalRouter::Repair(const TConnector& C) {
+  const TArrRoutePoint& P = C.Final;
+  const TRouteRequest& Q = C.Request;
+  if (!C.Searched || P.size() < 3) return std::nullopt;
+  if (Distance(Q.Start.Pt, C.SearchedFor.Start.Pt) + Distance(Q.End.Pt, C.SearchedFor.End.Pt) > kRepairDrift) return std::nullopt;
+  const bool StartMoved = Q.Start != C.RoutedFor.Start, EndMoved = Q.End != C.RoutedFor.End;
+  if (StartMoved && EndMoved) return std::nullopt;
+  std::vector<TRouteBox> Regions = FRegions;
+  for (const auto& [Moved, Old, New] : {std::tuple(StartMoved, C.RoutedFor.Start.Pt, Q.Start.Pt),
+                                        std::tuple(EndMoved, C.RoutedFor.End.Pt, Q.End.Pt)})
+    if (Moved)
+      Regions.push_back(TRouteBox{std::min(Old.X, New.X), std::min(Old.Y, New.Y), std::max(Old.X, New.X), std::max(Old.Y, New.Y)}
+                            .Inflated(2 * FMargin + kLeastStub));
+  const int Segs = int(P.size()) - 1;
+  int First = -1, Last = -1;
+  for (int I = 0; I < Segs; ++I)
+    if (std::any_of(Regions.begin(), Regions.end(), [&](const TRouteBox& R) { return Meets(P[size_t(I)], P[size_t(I + 1)], R, false); })) {
+      if (First < 0) First = I;
+      Last = I;
+    }
+  if (First < 0) return std::nullopt;
+  if (StartMoved) First = 0;
+  if (EndMoved) Last = Segs - 1;
+  // Spreading may have left a seam nearer a box than the margin: the stretch then starts
+  // (or ends) a vertex further out.
+  const TBoxIndex& Grown = Graph(0).Index();
+  while (First > 0 && Grown.Blocked(P[size_t(First)])) --First;
+  while (Last < Segs - 1 && Grown.Blocked(P[size_t(Last + 1)])) ++Last;
+  if (First == 0 && Last == Segs - 1) return std::nullopt;
+  const TRouteDir ED = SideDir(Q.End.Side);
+  const TSearchEnds Ends{First == 0 ? Stub(Q.Start, FMargin) : P[size_t(First)],
+                         First == 0 ? SideDir(Q.Start.Side) : DirOf(P[size_t(First - 1)], P[size_t(First)]),
+                         Last == Segs - 1 ? Stub(Q.End, FMargin) : P[size_t(Last + 1)],
+                         Last == Segs - 1 ? (ED == kNoDir ? kNoDir : Reverse(ED)) : DirOf(P[size_t(Last + 1)], P[size_t(Last + 2)])};
+  // Where the full margin does not join the seams, a whole search finds what does.
+  auto Path = FindRoute(Graph(0), Ends, FSpace);
+  if (!Path) return std::nullopt;
+  TArrRoutePoint R(P.begin(), P.begin() + First);
+  if (First == 0) R.push_back(Q.Start.Pt);
+  R.insert(R.end(), Path->begin(), Path->end());
+  if (Last == Segs - 1) R.push_back(Q.End.Pt);
+  else R.insert(R.end(), P.begin() + Last + 2, P.end());
+  SimplifyRoute(R);
+  // The kept parts may hold the route to a way the changes made needless (round a box that
+  // has gone, by a seam that only that way needed): a repair far dearer than the least any
+  // route could cost gives way to a whole search.
+  const TRoutePoint S = Stub(Q.Start, FMargin), E = Stub(Q.End, FMargin);
+  const double Least = Distance(Q.Start.Pt, S) + Distance(S, E) + Distance(E, Q.End.Pt) +
+                       kBendCost * FewestBends(S, SideDir(Q.Start.Side), E, ED == kNoDir ? kNoDir : Reverse(ED));
+  if (RouteCost(R) > kRepairSlack * Least + kBendCost) return std::nullopt;
+  return R;
+}
+
+bool TOrthogonalRouter::RunsFree(const TArrRoutePoint& P) {
+  const TBoxIndex& Grown = Graph(0).Index();
+  for (size_t I = 1; I < P.size(); ++I) {
+    const TBoxIndex& Boxes = I == 1 || I + 1 == P.size() ? FPlain : Grown;
+    const TRoutePoint &A = P[I - 1], &B = P[I];
+    bool Free = true;
+    Boxes.ForEachMeeting({std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)},
+                         [&](int K) { Free = Free && !Meets(A, B, Boxes.Boxes()[size_t(K)], true); });
+    if (!Free) return false;
+  }
+  return true;
+}
+
+// A route pushed away by moves that has its old way again takes it where the new one is no
+// cheaper: a box dragged onto a route and back leaves it as it was, even where another way
+// costs the same.
+TArrRoutePoint TOrthogonalRouter::Reroute(TConnector& C) {
+  C.Spread = {};
+  std::optional<TArrRoutePoint> R = FSpreadAll ? std::nullopt : Repair(C);
+  if (R) {
+    // What it has in common with the old route at either end stays spread as it was.
+    const TArrRoutePoint& Old = C.Final;
+    const int Segs = int(R->size()) - 1, OldSegs = int(Old.size()) - 1;
+    int Front = 0, Back = 0;
+    while (Front < std::min(Segs, OldSegs) && (*R)[size_t(Front + 1)] == Old[size_t(Front + 1)]) ++Front;
+    while (Back < std::min(Segs, OldSegs) - Front && (*R)[size_t(Segs - Back - 1)] == Old[size_t(OldSegs - Back - 1)]) ++Back;
+    C.Spread = {Front, Segs - Back};
+  } else {
+    R = RouteOne(C.Request, &C.Searched);
+    C.SearchedFor = C.Request;
+  }
+  C.RoutedFor = C.Request;
+  // A route a bend dearer than its old way does not win it back.
+  if (!C.MovedBy.empty() && C.Request == C.HomeFor && *R != C.HomeIdeal && RouteCost(C.HomeIdeal) < RouteCost(*R) + kBendCost / 2 &&
+      RunsFree(C.HomeIdeal)) {
+    C.Spread = {};
+    return C.HomeIdeal;
+  }
+  return *R;
 }
 
 // Ties in a channel are broken by where the connectors run, not by their ids, so that the
@@ -250,8 +396,9 @@ std::vector<int> TOrthogonalRouter::Update() {
   for (auto& [Id, C] : FConnectors) {
     bool Moves = !C.Pinned && (FSpreadAll || C.Final.empty() || C.Blocked);
     if (FSpreadAll) C.MovedBy.clear();
+    if (!C.Dirty || C.Pinned) C.Spread = {};
     if (C.Dirty && !C.Pinned) {
-      TArrRoutePoint Ideal = RouteOne(C.Request);
+      TArrRoutePoint Ideal = Reroute(C);
       Moves = Moves || Ideal != C.Ideal;
       C.Ideal = std::move(Ideal);
     }
@@ -266,37 +413,52 @@ std::vector<int> TOrthogonalRouter::Update() {
   // Only the routes within reach of a moving one take part: both may be spread that far
   // (and its old spread route, which it may take again, lies as far from its ideal one).
   std::vector<TRouteBox> Reach;
-  for (size_t I = 0; I < All.size(); ++I)
-    if (Moving[I]) Reach.push_back(Bounds(All[I]->Ideal).Inflated(2 * SpreadReach(FMargin)));
+  for (size_t I = 0; I < All.size(); ++I) {
+    if (!Moving[I]) continue;
+    const TArrRoutePoint& P = All[I]->Ideal;
+    const TSegmentSpan& S = All[I]->Spread;
+    const int From = std::min(S.From, int(P.size()) - 1), To = std::min(S.To, int(P.size()) - 1);
+    if (From < To) Reach.push_back(Bounds(TArrRoutePoint(P.begin() + From, P.begin() + To + 1)).Inflated(2 * SpreadReach(FMargin)));
+  }
   const std::vector<int> AllKeys = GeometricKeys();
   std::vector<size_t> Part;
   std::vector<TArrRoutePoint> Routes;
   std::vector<char> Movable;
+  std::vector<TSegmentSpan> Spans;
   std::vector<int> Keys;
   for (size_t I = 0; I < All.size(); ++I) {
     if (!Everything && !Moving[I]) {
-      const TRouteBox B = Bounds(All[I]->Final);
-      if (std::none_of(Reach.begin(), Reach.end(), [&](const TRouteBox& R) {
-            return R.Left <= B.Right && B.Left <= R.Right && R.Top <= B.Bottom && B.Top <= R.Bottom;
-          }))
-        continue;
+      const TArrRoutePoint& P = All[I]->Final;
+      const TRouteBox B = Bounds(P);
+      const auto Near = [&](const TRouteBox& R) {
+        if (!(R.Left <= B.Right && B.Left <= R.Right && R.Top <= B.Bottom && B.Top <= R.Bottom)) return false;
+        for (size_t J = 1; J < P.size(); ++J)
+          if (Meets(P[J - 1], P[J], R, false)) return true;
+        return false;
+      };
+      if (std::none_of(Reach.begin(), Reach.end(), Near)) continue;
     }
     Part.push_back(I);
     Routes.push_back(Moving[I] ? All[I]->Ideal : All[I]->Final);
     Movable.push_back(Moving[I]);
+    Spans.push_back(All[I]->Spread);
     Keys.push_back(AllKeys[I]);
   }
   // Routes back on their old way take their old spread route where it still fits; they then
   // stand fixed for the others.
+  std::optional<TFixedRoutes> Fixed;
   for (size_t K = 0; K < Part.size(); ++K) {
     TConnector& C = *All[Part[K]];
-    if (Movable[K] && !C.MovedBy.empty() && C.Ideal == C.HomeIdeal && RunsClear(C.HomeFinal, K, Routes, Movable, FPlain)) {
+    if (!Movable[K] || C.MovedBy.empty() || C.Ideal != C.HomeIdeal) continue;
+    if (!Fixed) Fixed.emplace(Routes, Movable);
+    if (Fixed->RunsClear(C.HomeFinal, FPlain)) {
       Routes[K] = C.HomeFinal, Movable[K] = 0;
+      Fixed->Add(C.HomeFinal);
       if (C.Final != C.HomeFinal) C.Final = C.HomeFinal, Changed.push_back(C.Id);
       C.MovedBy.clear();
     }
   }
-  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Routes, Keys, Movable, FPlain, FMargin);
+  const std::vector<TArrRoutePoint> Final = NudgeRoutes(Routes, Keys, Movable, FPlain, FMargin, Spans);
   for (size_t K = 0; K < Part.size(); ++K) {
     TConnector& C = *All[Part[K]];
     if (Movable[K] && C.Final != Final[K]) C.Final = Final[K], Changed.push_back(C.Id);

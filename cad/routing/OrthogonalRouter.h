@@ -6,15 +6,20 @@
 // around. A route is the cheapest by length plus kBendCost per bend in the visibility
 // graph of the obstacles grown by the margin; where no route keeps that margin, it keeps
 // half, then none; where nothing joins the ends, it is a plain orthogonal route through
-// the obstacles. Routes sharing a channel are then spread apart (NudgeRoutes): at the first
-// Update (and after Clear or SetMargin) all together; after that only the routes that came
-// out differently, around the others, which keep their vertices. The result of the first
-// depends only on the obstacles and requests, not on the order they were given in.
+// the obstacles. After the first Update a route the changes touch is repaired where it can
+// be: only its stretch near the changes is searched again, the rest keeps its spread place.
+// Routes sharing a channel are then spread apart (NudgeRoutes): at the first Update (and
+// after Clear or SetMargin) all together; after that only the new stretches, around the
+// routes that keep their vertices. The result of the first depends only on the obstacles and
+// requests, not on the order they were given in. The graphs follow moved obstacles line by
+// line; any other change of the obstacles builds them again.
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "cad/routing/RouteTypes.h"
+#include "cad/routing/Nudger.h"
 #include "cad/routing/PathSearch.h"
 #include "cad/routing/VisibilityGraph.h"
 
@@ -59,6 +64,15 @@ class TOrthogonalRouter {
     // and takes the spread route it had then (Home) if that still runs clear of the others.
     std::vector<int> MovedBy;
     TArrRoutePoint HomeIdeal, HomeFinal;
+    TRouteRequest HomeFor;
+    // The request its ideal route was made for, and the one it was last searched whole for
+    // (Searched false: never, or no route was found); a repair keeps the part of the route
+    // that the changes leave alone, which stays close to the best only while the ends stay
+    // near where the whole route was searched.
+    TRouteRequest RoutedFor, SearchedFor;
+    bool Searched = false;
+    // The segments of its ideal route the next spreading may move.
+    TSegmentSpan Spread;
   };
   struct TLevel {
     double Margin;
@@ -74,7 +88,13 @@ class TOrthogonalRouter {
   void MarkAffected();
   void PrepareLevels();
   const TVisibilityGraph& Graph(size_t Level);
-  TArrRoutePoint RouteOne(const TRouteRequest& R);
+  TArrRoutePoint RouteOne(const TRouteRequest& R, bool* Found = nullptr);
+  // The connector's new ideal route: its old one with the stretch the changes touch searched
+  // again, or, where that cannot be done, a whole new search.
+  TArrRoutePoint Reroute(TConnector& C);
+  std::optional<TArrRoutePoint> Repair(const TConnector& C);
+  // Whether a route keeps the full margin from every obstacle (its legs: clear of them).
+  bool RunsFree(const TArrRoutePoint& P);
   // The point where an end's first leg may turn, clear of its own box grown by Clearance.
   TRoutePoint Stub(const TRouteEnd& End, double Clearance) const;
   TRouteBox WorkArea() const;
@@ -84,9 +104,15 @@ class TOrthogonalRouter {
   std::map<int, TRouteBox> FObstacles;
   std::map<int, TConnector> FConnectors;
   std::vector<TObstacleChange> FChanges;
+  // What the changes of this update cover: the changed obstacles' new places grown by the
+  // margin and their old ones grown a little more.
+  std::vector<TRouteBox> FRegions;
   std::vector<TLevel> FLevels;
   TRouteBox FArea;
+  // The graphs are made again at the next Update; or, short of that, follow the obstacles
+  // that moved since the last one.
   bool FLevelsStale = true;
+  std::vector<int> FMoved;
   // Every route is spread anew at the next Update, not only the re-routed ones.
   bool FSpreadAll = true;
   TBoxIndex FPlain;

@@ -31,6 +31,10 @@ class TVisibilityGraph {
  public:
   // Boxes are the obstacles grown by the clearance; Area bounds every line.
   void Build(const std::vector<TRouteBox>& Boxes, const TRouteBox& Area);
+  // The same as building it for Boxes again, when only the boxes at the Moved places differ
+  // from the last build (same count, same area): only the lines the moved boxes' old and new
+  // extents reach are made again, and only the crossings they change are looked for.
+  void Update(const std::vector<TRouteBox>& Boxes, const std::vector<int>& Moved);
   const TBoxIndex& Index() const { return FIndex; }
   const std::vector<TGraphSegment>& Segments() const { return FSegments; }
 
@@ -47,8 +51,10 @@ class TVisibilityGraph {
   int VertexOf(int Horizontal, int Place) const { return FFirstVertex[size_t(Horizontal)] + Place; }
 
  private:
-  void AddSide(bool Horizontal, double At, double From, double To);
-  void Crossings();
+  void AddSide(std::vector<TGraphSegment>& Out, bool Horizontal, double At, double From, double To) const;
+  // Orders and files the segments (dropping duplicates), then the crossings of each
+  // horizontal segment for which Redo says so (all when it is empty).
+  void Finish(const std::vector<char>& Redo);
 
   TBoxIndex FIndex;
   std::vector<TGraphSegment> FSegments;
