@@ -19,6 +19,9 @@ constexpr float kReachedWithin = 20;
 constexpr int kMaxProbes = 10;
 constexpr int kObstacleMargin = 10;
 constexpr float kDetourMargin = 20;
+// Obstacles are looked up by tiles of 256 x 256 pixels: one look-up serves the probes of
+// a route and of its neighbours.
+constexpr int kObstacleTileShift = 8;
 
 TMyPoint Step(const TMyPoint& P, uint8_t Dir) {
   switch (Dir) {
@@ -206,16 +209,24 @@ void TLinkRouter::ConnectToLinkLine(TMyLinkLine& NewLine, const TMyPoint& P, int
 }
 
 // The first combined shape in list order whose zoomed bounds, grown by the margin, hold Pt.
-// Those bounds lie within the shape's extent in the index but for rounding, hence the pixel
-// more around Pt.
+// The index is asked once per tile of the control for the combined shapes that could: those
+// bounds lie within a shape's extent in the index, grown by the margin, but for rounding,
+// hence the pixel more.
 TMyShape* TLinkRouter::ObstacleAt(const TPoint& Pt) {
-  FCAD.ShapesMeeting(Rect(Pt.X - 1, Pt.Y - 1, Pt.X + 1, Pt.Y + 1), FNear);
-  for (int I : FNear) {
-    TMyShape* S = FCAD.ShapeByIndex(I);
-    if (IsCombineShape(S) &&
-        PtInRect(InflatedRect(ShapeRectToRect(FCAD.ShapesScreenBounds({S}, 0)), kObstacleMargin), Pt))
-      return S;
+  const int64_t TX = Pt.X >> kObstacleTileShift, TY = Pt.Y >> kObstacleTileShift;
+  auto [Tile, New] = FObstacleTiles.try_emplace((TX << 32) ^ (TY & 0xFFFFFFFF));
+  if (New) {
+    const int Reach = kObstacleMargin + 1, Side = 1 << kObstacleTileShift;
+    const int L = int(TX) * Side, T = int(TY) * Side;
+    FCAD.ShapesMeeting(Rect(L - Reach, T - Reach, L + Side + Reach, T + Side + Reach), FNear);
+    for (int I : FNear) {
+      TMyShape* S = FCAD.ShapeByIndex(I);
+      if (IsCombineShape(S))
+        Tile->second.push_back({S, InflatedRect(ShapeRectToRect(FCAD.ShapesScreenBounds({S}, 0)), kObstacleMargin)});
+    }
   }
+  for (const TObstacle& O : Tile->second)
+    if (PtInRect(O.Box, Pt)) return O.Shape;
   return nullptr;
 }
 
@@ -275,11 +286,12 @@ void TLinkRouter::Route(TCanvas* Canvas, TMyLinkLine& Line, TMyShape* StartShape
     TDirAndPoint Leg = Stack.back();
     Stack.pop_back();
     TMyPoint G = Leg.Pt, W = C, P = C;
+    TMyShape* AtGoal = ObstacleAt(MyPointToPoint(G));
     while (std::fabs(P.X - G.X) > kReachedWithin || std::fabs(P.Y - G.Y) > kReachedWithin) {
       P = Step(W, Leg.Dir);
       if (++Probes > kMaxProbes) break;
       TMyShape* A = ObstacleAt(MyPointToPoint(P));
-      if (!A || A == ObstacleAt(MyPointToPoint(G))) {
+      if (!A || A == AtGoal) {
         W = P;
         continue;
       }
@@ -290,6 +302,7 @@ void TLinkRouter::Route(TCanvas* Canvas, TMyLinkLine& Line, TMyShape* StartShape
       PushLegs(Stack, Legs);
       Leg = D;
       G = Leg.Pt;
+      AtGoal = ObstacleAt(MyPointToPoint(G));
     }
     Insert(G);
     C = G;

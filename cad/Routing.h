@@ -3,12 +3,14 @@
 // point or connector segment under a point, attaches connector ends (both sides: the
 // connector's end fields and the shape's FLinkedLines), builds junctions by splitting
 // connectors, lays out orthogonal routes that leave shapes at right angles and walk around
-// combined shapes, and re-routes the connectors of a shape after it changed. It keeps no
-// state of its own: make one on the control whenever it is needed.
+// combined shapes, and re-routes the connectors of a shape after it changed. It keeps only
+// the obstacles it has looked up, which hold while no shape but connectors changes: make one
+// on the control whenever it is needed.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/geometry.h"
@@ -61,4 +63,11 @@ class TLinkRouter {
   // The shapes near a probe, from the control's index: re-routing a connector must not
   // cost a walk over the drawing.
   TMyShapeNo FNear;
+  struct TObstacle {
+    TMyShape* Shape;
+    TRect Box;
+  };
+  // The combined shapes that could stand in each tile of the control probed so far, in list
+  // order. Obstacles do not move while a router lives.
+  std::unordered_map<int64_t, std::vector<TObstacle>> FObstacleTiles;
 };
