@@ -8,6 +8,7 @@
 
 #include "cad/DirtyRegion.h"
 #include "cad/MyCAD.h"
+#include "cad/ShapeCopy.h"
 #include "cad/document/ShapeFrames.h"
 #include "cad/platform/Streams.h"
 
@@ -162,16 +163,19 @@ std::unique_ptr<TMyShape> TMyCAD::CloneShape(TMyShape& Source) {
   return Copy;
 }
 
-// The record carries every stored field, each list replacing what was there, but strings
+// The library's own classes are copied field by field. Any other class goes through its
+// record, which carries every stored field, each list replacing what was there, but strings
 // only as far as a record holds them; Assign then carries the strings whole and what the
 // record does not (the pivot, the shared gradient picture, the label).
 void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
   const TQuietChanges Quiet(*this);
-  TMemoryStream Record;
-  Source.SaveToStream(Record);
-  Record.SetPosition(0);
-  Target.LoadFromStream(Record);
-  Target.Assign(Source);
+  if (!CopyKnownShape(Target, Source)) {
+    TMemoryStream Record;
+    Source.SaveToStream(Record);
+    Record.SetPosition(0);
+    Target.LoadFromStream(Record);
+    Target.Assign(Source);
+  }
   Target.FName = Source.FName;
   Target.FIndex = Source.FIndex;
   Target.FParentIndex = Source.FParentIndex;
