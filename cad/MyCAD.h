@@ -720,6 +720,8 @@ class TMyCAD {
   void CopyShapeState(TMyShape& Target, TMyShape& Source);
   std::vector<uint32_t> TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List,
                                   const std::vector<uint32_t>& Seeds) const;
+  bool ApplyInPlace(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
+                    size_t Count);
   // Added collects the objects a live apply made for shapes that were not in the list.
   bool ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
                   std::vector<TMyShape*>* Added);
