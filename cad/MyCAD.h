@@ -689,6 +689,8 @@ class TMyCAD {
    private:
     TMyCAD& FCAD;
   };
+  // UpdateLinkLines for each of Shapes, all moved already, routing each connector once.
+  void UpdateLinkLinesOf(const TArrMyShape& Shapes);
   // Shape may paint elsewhere now: the index files it again before its next search.
   void ShapeMoved(const TMyShape& Shape) {
     if (IsLiveShape(Shape)) FShapeIndex.Touch(Shape);
