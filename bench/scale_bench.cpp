@@ -18,6 +18,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -142,10 +143,15 @@ struct TControl {
     PrepareControl(CAD, Scale);
     CAD.SetSideLinkPoints(true);
     Layout = std::make_unique<TLayout>(Count, CAD.Width());
+    const size_t Empty = HeapInUse();
     Fill(Count);
+    DrawingBytes = HeapInUse() - Empty;
     View = Rect(CAD.Width() / 2 - ViewWidth / 2, CAD.Height() / 2 - ViewHeight / 2, CAD.Width() / 2 + ViewWidth / 2,
                 CAD.Height() / 2 + ViewHeight / 2);
     CAD.SetUndoRedoSize(20);
+    // As after a load: the undo mirror holds a copy of every shape.
+    CAD.ClearUndo();
+    MirrorBytes = HeapInUse() - Empty - DrawingBytes;
     CAD.Paint(View);
     Site.Invalidated.clear();
   }
@@ -193,10 +199,12 @@ struct TControl {
     CAD.MouseUp(TMouseButton::mbLeft, {}, X, Y);
     Repaint();
   }
+  static size_t HeapInUse() { return mallinfo2().uordblks; }
   THeadlessSite Site;
   TMyCAD CAD;
   std::unique_ptr<TLayout> Layout;
   TRect View;
+  size_t DrawingBytes = 0, MirrorBytes = 0;  // the heap the shapes take, and the undo mirror of them
 };
 
 struct TResult {
@@ -234,7 +242,9 @@ TRow RunSize(int Count, int Reps) {
   TMyCAD& CAD = C->CAD;
   const TLayout& L = *C->Layout;
   TPeer P(L, CAD.Width(), CAD.Height(), Count);
-  std::fprintf(stderr, "%d shapes (%d boxes), page %d x %d\n", CAD.ShapeCount(), L.Boxes, CAD.Width(), CAD.Height());
+  std::fprintf(stderr, "%d shapes (%d boxes), page %d x %d; heap per shape: %.0f bytes, undo mirror %.0f more\n",
+               CAD.ShapeCount(), L.Boxes, CAD.Width(), CAD.Height(), double(C->DrawingBytes) / CAD.ShapeCount(),
+               double(C->MirrorBytes) / CAD.ShapeCount());
   const int Middle = MiddleBox(L, CAD.Width(), CAD.Height());
   const auto Centre = [&](int B) { return Point(L.X(B) + BoxSize / 2, L.Y(B) + BoxSize / 2); };
 

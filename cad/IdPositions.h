@@ -20,13 +20,26 @@ class TIdPositions {
   // The position of the shape with Id in List, or -1 when List holds none.
   int Find(const TList& List, uint32_t Id) {
     if (const int P = Lookup(List, Id); P >= 0 || FFresh) return P;
-    FMap.clear();
-    for (size_t I = 0; I < List.size(); ++I) FMap[List[I]->ShapeId()] = I;
+    Make(List);
+    FGeneration = 0;
     FFresh = true;
+    return Lookup(List, Id);
+  }
+  // The same without rounds, for a list that counts its changes: the table is made anew when
+  // Generation moved on. Of repeated ids the last one answers.
+  int Current(const TList& List, uint32_t Id, uint64_t Generation) {
+    if (Generation != FGeneration) {
+      Make(List);
+      FGeneration = Generation;
+    }
     return Lookup(List, Id);
   }
 
  private:
+  void Make(const TList& List) {
+    FMap.clear();
+    for (size_t I = 0; I < List.size(); ++I) FMap[List[I]->ShapeId()] = I;
+  }
   int Lookup(const TList& List, uint32_t Id) const {
     const auto It = FMap.find(Id);
     if (It == FMap.end() || It->second >= List.size() || List[It->second]->ShapeId() != Id) return -1;
@@ -34,4 +47,5 @@ class TIdPositions {
   }
   std::unordered_map<uint32_t, size_t> FMap;
   bool FFresh = false;
+  uint64_t FGeneration = 0;  // of the list the table was made for, 0 when not known
 };

@@ -707,6 +707,8 @@ class TMyCAD {
    private:
     TMyCAD& FCAD;
   };
+  // UpdateLinkLines for each of Shapes, all moved already, routing each connector once.
+  void UpdateLinkLinesOf(const TArrMyShape& Shapes);
   // Shape may paint elsewhere now: the index files it again before its next search.
   void ShapeMoved(const TMyShape& Shape) {
     if (IsLiveShape(Shape)) FShapeIndex.Touch(Shape), RouteTouched(&Shape);
@@ -741,6 +743,8 @@ class TMyCAD {
   void CopyShapeState(TMyShape& Target, TMyShape& Source);
   std::vector<uint32_t> TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List,
                                   const std::vector<uint32_t>& Seeds) const;
+  bool ApplyInPlace(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
+                    size_t Count);
   // Added collects the objects a live apply made for shapes that were not in the list.
   bool ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
                   std::vector<TMyShape*>* Added);

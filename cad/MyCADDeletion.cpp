@@ -22,7 +22,7 @@ bool TMyCAD::DeleteShapes(const std::vector<uint32_t>& Ids, bool Record) {
   } Flush{*this};
   bool Deleted = false;
   for (uint32_t Id : Ids) {
-    TMyShape* S = ShapeByIndex(Removals().LastWithId(FShapes, Id));
+    TMyShape* S = ShapeByIndex(Removals().LastWithId(FShapes, Id, FLivePositions));
     Deleted = S && !S->FLocked;
     if (!Deleted) continue;
     if (!Edit) Edit.emplace(*this);
@@ -83,7 +83,7 @@ void TMyCAD::DetachConnectors(int k) {
 }
 
 void TMyCAD::RemoveShapeById(uint32_t Id) {
-  const int B = Removals().LastWithId(FShapes, Id);
+  const int B = Removals().LastWithId(FShapes, Id, FLivePositions);
   if (B < 0) return;
   ForgetShape(FShapes[size_t(B)].get());
   FRemovals->Remove(B);
@@ -93,7 +93,7 @@ void TMyCAD::RemoveShapeById(uint32_t Id) {
 
 // A handler of the deletion's events may have given shapes other ids, or ended the marking.
 TRemovals& TMyCAD::Removals() {
-  if (!FRemovals) FRemovals = std::make_unique<TRemovals>(FShapes.size());
+  if (!FRemovals) FRemovals = std::make_unique<TRemovals>(FShapes.size(), FListGeneration);
   FRemovals->Look(FListGeneration);
   return *FRemovals;
 }

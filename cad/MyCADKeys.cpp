@@ -86,7 +86,7 @@ bool TMyCAD::NudgeSelection(double DX, double DY) {
   TEditScope Edit(*this);
   RecordHistory(FSelected, "ACT_CHANGE");
   for (TMyShape* S : FSelected) MoveShape(S, DX, DY);
-  for (TMyShape* S : FSelected) UpdateLinkLines(S);
+  UpdateLinkLinesOf(FSelected);
   FModified = true;
   RepaintAllLater();
   return true;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
 #include <utility>
 
 #include "cad/Line.h"
@@ -300,6 +301,22 @@ void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
   LinkedLinesMoved(*Shape);
   // Routing around shapes may move connectors anywhere in the drawing.
   if (FAvoidShapes && RouteAroundShapes(false) > 0) FShapeIndex.MarkStale();
+}
+
+// Only combines stand in a route's way, and every shape of the batch moved before any routing,
+// so a connector between two of them routes from its second end as it did from its first.
+void TMyCAD::UpdateLinkLinesOf(const TArrMyShape& Shapes) {
+  if (FAvoidShapes) {
+    for (TMyShape* S : Shapes) UpdateLinkLines(S);
+    return;
+  }
+  std::unordered_set<const TMyShape*> Routed;
+  for (TMyShape* S : Shapes) {
+    if (!S) continue;
+    ShapeChanged(*S);
+    TLinkRouter(*this).UpdateLinkLines(*S, &Routed);
+    LinkedLinesMoved(*S);
+  }
 }
 
 void TMyCAD::LinkedLinesMoved(const TMyShape& Shape) {

@@ -9,6 +9,11 @@ TMyShape* TMyCAD::ShapeByIndex(int Index) const {
 }
 
 int TMyCAD::IndexOfShapeId(uint32_t Id) const {
+  // While a deletion runs, positions are being renumbered.
+  if (!FRemovals) {
+    const int P = FLivePositions.Current(FShapes, Id, FListGeneration);
+    return P < 0 ? -1 : FShapes[size_t(P)]->FIndex;
+  }
   for (int I = ShapeCount() - 1; I >= 0; --I)
     if (FShapes[size_t(I)]->FShapeId == Id) return FShapes[size_t(I)]->FIndex;
   return -1;

@@ -8,6 +8,7 @@
 
 #include "cad/DirtyRegion.h"
 #include "cad/MyCAD.h"
+#include "cad/ShapeCopy.h"
 #include "cad/document/ShapeFrames.h"
 #include "cad/platform/Streams.h"
 
@@ -162,16 +163,19 @@ std::unique_ptr<TMyShape> TMyCAD::CloneShape(TMyShape& Source) {
   return Copy;
 }
 
-// The record carries every stored field, each list replacing what was there, but strings
+// The library's own classes are copied field by field. Any other class goes through its
+// record, which carries every stored field, each list replacing what was there, but strings
 // only as far as a record holds them; Assign then carries the strings whole and what the
 // record does not (the pivot, the shared gradient picture, the label).
 void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
   const TQuietChanges Quiet(*this);
-  TMemoryStream Record;
-  Source.SaveToStream(Record);
-  Record.SetPosition(0);
-  Target.LoadFromStream(Record);
-  Target.Assign(Source);
+  if (!CopyKnownShape(Target, Source)) {
+    TMemoryStream Record;
+    Source.SaveToStream(Record);
+    Record.SetPosition(0);
+    Target.LoadFromStream(Record);
+    Target.Assign(Source);
+  }
   Target.FName = Source.FName;
   Target.FIndex = Source.FIndex;
   Target.FParentIndex = Source.FParentIndex;
@@ -250,16 +254,34 @@ void TMyCAD::CommitEdit() {
     Step->Before.Layers = std::exchange(FEditLayers, std::nullopt);
     Step->After.Layers = TLayerList{FLayers, FCurLayer, FNextLayerId};
   }
-  Step->Before.Order = OrderOf(FMirror);
   Step->Before.NextShapeId = FMirrorNextShapeId;
-  Step->After.Order = OrderOf(FShapes);
   Step->After.NextShapeId = FNextShapeId;
-  bool Complete = IdsUnique(Step->After.Order);
-  FMirrorPositions.Begin();
+  // Nothing added, removed or reordered since the mirror last matched the list: the touched
+  // shapes stand at the same positions on both sides, and the mirror's copies of them become
+  // the step's side before the edit.
+  Step->KeepsOrder = FMirrorListGeneration == FListGeneration && FMirror.size() == FShapes.size();
+  bool Complete = true;
   FLivePositions.Begin();
-  for (uint32_t Id : Touched) {
-    if (const int P = FMirrorPositions.Find(FMirror, Id); P >= 0) Step->Before.Shapes.push_back(CloneShape(*FMirror[size_t(P)]));
-    if (const int P = FLivePositions.Find(FShapes, Id); P >= 0) Step->After.Shapes.push_back(CloneShape(*FShapes[size_t(P)]));
+  if (Step->KeepsOrder) {
+    Step->Count = FShapes.size();
+    for (uint32_t Id : Touched) {
+      const int P = FLivePositions.Find(FShapes, Id);
+      if (P < 0) continue;
+      std::unique_ptr<TMyShape>& Mirrored = FMirror[size_t(P)];
+      Complete = Complete && Mirrored && Mirrored->ShapeId() == Id;
+      if (!Complete) break;
+      Step->Before.Shapes.push_back(std::exchange(Mirrored, CloneShape(*FShapes[size_t(P)])));
+      Step->After.Shapes.push_back(Mirrored ? CloneShape(*Mirrored) : nullptr);
+    }
+  } else {
+    Step->Before.Order = OrderOf(FMirror);
+    Step->After.Order = OrderOf(FShapes);
+    Complete = IdsUnique(Step->After.Order);
+    FMirrorPositions.Begin();
+    for (uint32_t Id : Touched) {
+      if (const int P = FMirrorPositions.Find(FMirror, Id); P >= 0) Step->Before.Shapes.push_back(CloneShape(*FMirror[size_t(P)]));
+      if (const int P = FLivePositions.Find(FShapes, Id); P >= 0) Step->After.Shapes.push_back(CloneShape(*FShapes[size_t(P)]));
+    }
   }
   for (const TUndoState* Side : {&Step->Before, &Step->After})
     for (const auto& S : Side->Shapes) Complete = Complete && S;
@@ -267,11 +289,12 @@ void TMyCAD::CommitEdit() {
     HistoryChanged();
     return;
   }
-  if (!Complete || !ApplyState(FMirror, Step->Before, Step->After, nullptr)) {
+  if (!Complete || (!Step->KeepsOrder && !ApplyState(FMirror, Step->Before, Step->After, nullptr))) {
     // A shape the factory cannot copy, or ids that do not tell shapes apart: no step fits.
     ClearUndo();
     return;
   }
+  FMirrorListGeneration = FListGeneration;
   FMirrorNextShapeId = FNextShapeId;
   FUndo.Push(std::move(Step), FUndoRedoSize);
   HistoryChanged();
@@ -280,7 +303,7 @@ void TMyCAD::CommitEdit() {
 // A press that moved nothing, a property set to the value it had: no step to undo.
 bool TMyCAD::StepChangesNothing(const TUndoStep& Step) {
   const TUndoState &B = Step.Before, &A = Step.After;
-  if (B.Order != A.Order || B.NextShapeId != A.NextShapeId || B.Shapes.size() != A.Shapes.size()) return false;
+  if ((!Step.KeepsOrder && B.Order != A.Order) || B.NextShapeId != A.NextShapeId || B.Shapes.size() != A.Shapes.size()) return false;
   if (B.Layers.has_value() != A.Layers.has_value()) return false;
   if (B.Layers && (B.Layers->Layers != A.Layers->Layers || B.Layers->CurLayer != A.Layers->CurLayer ||
                    B.Layers->NextLayerId != A.Layers->NextLayerId))
@@ -294,6 +317,23 @@ bool TMyCAD::StepChangesNothing(const TUndoStep& Step) {
     WriteShapeFrames(Y, {{0, A.Shapes[K].get()}});
     if (X.Size() != Y.Size() || !std::equal(X.Memory(), X.Memory() + X.Size(), Y.Memory())) return false;
   }
+  return true;
+}
+
+// A step that keeps the order: the copies in To replace the state of the shapes at their
+// positions, and nothing else in List is looked at. False, with List unchanged, when List is
+// not as From says.
+bool TMyCAD::ApplyInPlace(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
+                          size_t Count) {
+  if (List.size() != Count) return false;
+  const auto Holds = [&](const TMyShape& Copy) {
+    const size_t I = size_t(Copy.Index());
+    return I < List.size() && List[I]->ShapeId() == Copy.ShapeId() && List[I]->ClassName() == Copy.ClassName();
+  };
+  for (const TUndoState* Side : {&From, &To})
+    for (const auto& S : Side->Shapes)
+      if (!Holds(*S)) return false;
+  for (const auto& S : To.Shapes) CopyShapeState(*List[size_t(S->Index())], *S);
   return true;
 }
 
@@ -365,6 +405,8 @@ bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUnd
   if (!Added) return true;
   for (size_t K = 0; K < M; ++K)
     if (CopyAt[K]) ShapeMoved(*List[K]);
+  // The mirror was rebuilt the same way; what the handlers below change is theirs.
+  FMirrorListGeneration = FListGeneration;
   for (auto& S : Gone) {
     ForgetShape(S.get());
     FireEvent(OnShapeDeleted, S.get());
@@ -415,9 +457,16 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
   Quiet.reset();
   // Cleared first: the shapes it holds may go.
   ClearSelection();
-  ShapeListChanged();
+  if (!Step.KeepsOrder) ShapeListChanged();
   std::vector<TMyShape*> Added;
-  if (!ApplyState(FMirror, From, To, nullptr) || !ApplyState(FShapes, From, To, &Added)) {
+  if (Step.KeepsOrder) {
+    if (!ApplyInPlace(FMirror, From, To, Step.Count) || !ApplyInPlace(FShapes, From, To, Step.Count)) {
+      ClearUndo();
+      return false;
+    }
+    for (const auto& S : To.Shapes) ShapeMoved(*FShapes[size_t(S->Index())]);
+    FMirrorListGeneration = FListGeneration;
+  } else if (!ApplyState(FMirror, From, To, nullptr) || !ApplyState(FShapes, From, To, &Added)) {
     ClearUndo();
     return false;
   }

@@ -2,7 +2,8 @@
 
 #include "cad/Shape.h"
 
-TRemovals::TRemovals(size_t Count) : FRemoved(Count, 0), FTree(Count + 1, 0) {}
+TRemovals::TRemovals(size_t Count, uint64_t Generation)
+    : FRemoved(Count, 0), FTree(Count + 1, 0), FGeneration(Generation), FStartGeneration(Generation) {}
 
 void TRemovals::Remove(int Position) {
   if (Position < 0 || size_t(Position) >= Count() || FRemoved[size_t(Position)]) return;
@@ -18,7 +19,11 @@ int TRemovals::RemovedBelow(int Position) const {
   return Below;
 }
 
-int TRemovals::LastWithId(const std::vector<std::unique_ptr<TMyShape>>& Shapes, uint32_t Id) {
+int TRemovals::LastWithId(const std::vector<std::unique_ptr<TMyShape>>& Shapes, uint32_t Id, TIdPositions& Table) {
+  if (FStartHolds && Shapes.size() == Count()) {
+    const int P = Table.Current(Shapes, Id, FStartGeneration);
+    if (P < 0 || !FRemoved[size_t(P)]) return P;
+  }
   if (FById.empty())
     for (size_t I = 0; I < Shapes.size() && I < Count(); ++I)
       if (!FRemoved[I]) FById[Shapes[I]->ShapeId()].push_back(int(I));

@@ -8,12 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-class TMyShape;
+#include "cad/IdPositions.h"
 
 class TRemovals {
  public:
-  // Count is the length of the list the positions belong to.
-  explicit TRemovals(size_t Count);
+  // Count is the length of the list the positions belong to; Generation is its generation
+  // (TMyCAD::ShapeListChanged) when the deletion begins.
+  TRemovals(size_t Count, uint64_t Generation);
 
   size_t Count() const { return FRemoved.size(); }
   int Total() const { return FTotal; }
@@ -26,13 +27,19 @@ class TRemovals {
   int NewPosition(int Position) const { return Position < 0 ? Position : Position - RemovedBelow(Position); }
 
   // The last position not yet removed whose shape has Id (as a search of the list from its
-  // end would find it), -1 when there is none. The positions by id are gathered on first use
-  // and again after a change Look was told of.
-  int LastWithId(const std::vector<std::unique_ptr<TMyShape>>& Shapes, uint32_t Id);
+  // end would find it), -1 when there is none. While only the deletion changed the list, Table
+  // answers for the list as the deletion found it (the positions stay until the end, and so do
+  // the ids), so a deletion of a few shapes costs no walk over the list; when the shape it
+  // names is removed already, or after a change Look was told of, the positions of every id are
+  // gathered.
+  int LastWithId(const std::vector<std::unique_ptr<TMyShape>>& Shapes, uint32_t Id, TIdPositions& Table);
   // Generation is the list's (TMyCAD::ShapeListChanged): a change since the last look may have
   // given shapes other ids, unless the deletion itself made it and says so with Keep.
   void Look(uint64_t Generation) {
-    if (Generation != FGeneration) FById.clear();
+    if (Generation != FGeneration) {
+      FById.clear();
+      FStartHolds = false;
+    }
     FGeneration = Generation;
   }
   void Keep(uint64_t Generation) { FGeneration = Generation; }
@@ -44,6 +51,8 @@ class TRemovals {
   std::vector<int> FTree;  // Fenwick tree over FRemoved: removed positions below any position
   int FTotal = 0;
   uint64_t FGeneration = 0;
+  const uint64_t FStartGeneration;
+  bool FStartHolds = true;  // the list has changed only by this deletion's removals
   // Positions of the shapes of each id, ascending; the ones removed are dropped from the end.
   std::unordered_map<uint32_t, std::vector<int>> FById;
 };

@@ -334,15 +334,16 @@ void TLinkRouter::RerouteKeepingMiddle(TMyLinkLine& Line, TMyShape& Shape) {
   }
 }
 
-void TLinkRouter::UpdateLinkLines(TMyShape& Shape) {
+void TLinkRouter::UpdateLinkLines(TMyShape& Shape, std::unordered_set<const TMyShape*>* Routed) {
   for (int I : Shape.Children())
-    if (TMyShape* Member = FCAD.ShapeByIndex(I); Member && Member != &Shape) UpdateLinkLines(*Member);
+    if (TMyShape* Member = FCAD.ShapeByIndex(I); Member && Member != &Shape) UpdateLinkLines(*Member, Routed);
   // A copy: nothing here changes the list, but it is walked while connectors change.
   const TMyShapeNo Lines = Shape.LinkedLines();
   for (int J : Lines) {
     auto* L = dynamic_cast<TMyLinkLine*>(FCAD.ShapeByIndex(J));
     if (!L) continue;
     if (L->PointCount() <= 3) L->SetAutoRoute(true);
+    if (L->AutoRoute() && Routed && !Routed->insert(L).second) continue;
     if (L->AutoRoute())
       Route(nullptr, *L, L->GetStartShape(), L->GetStartPoint(), L->GetEndShape(), L->GetEndPoint(), 4);
     else

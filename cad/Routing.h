@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cad/geometry.h"
@@ -44,8 +45,10 @@ class TLinkRouter {
   void RouteLinkLine(TCanvas& Canvas, TMyLinkLine& Line, TMyShape* StartShape, const TMyPoint& StartPt,
                      TMyShape* EndShape, const TMyPoint& EndPt, uint8_t Dir);
   // Re-routes the connectors attached to Shape and to its members. No rubber band is drawn:
-  // the caller repaints anyway.
-  void UpdateLinkLines(TMyShape& Shape);
+  // the caller repaints anyway. With Routed, a connector routed anew from its ends that is in
+  // Routed already is left as it is, and one routed here joins it: within one batch of shapes
+  // moved before any routing, its second route would be its first again.
+  void UpdateLinkLines(TMyShape& Shape, std::unordered_set<const TMyShape*>* Routed = nullptr);
 
  private:
   TMyShape* ObstacleAt(const TPoint& Pt);

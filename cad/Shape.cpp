@@ -195,9 +195,11 @@ void TMyShape::AssignWithoutLinks(const TMyShape& Source) {
   CopyShapeData(Source);
 }
 
+// Only an id in the list changes the list: copies made for undo steps leave it as it is.
 void TMyShape::SetShapeId(uint32_t Value) {
+  if (Value == FShapeId) return;
   FShapeId = Value;
-  if (FCAD) FCAD->ShapeListChanged();
+  if (FCAD && FCAD->IsLiveShape(*this)) FCAD->ShapeListChanged();
 }
 
 // The pen is copied while the old members are still in FChildren, so its change

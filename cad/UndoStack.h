@@ -1,9 +1,10 @@
 #pragma once
 // The steps that Undo and Redo apply. A step holds the drawing on both sides of one edit as
-// far as the edit reached: the order of the whole list (by shape id) and full copies of the
-// shapes it touched. Every other shape keeps its object and only has its list positions
-// renumbered when the order changes, so a step costs what the edit touched plus one id per
-// shape.
+// far as the edit reached: full copies of the shapes it touched and, when the edit added,
+// removed or reordered shapes, the order of the whole list (by shape id). Every other shape
+// keeps its object and only has its list positions renumbered when the order changes, so a
+// step that keeps the order costs what the edit touched, and one that changes it one id per
+// shape more.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,7 @@ struct TLayerList {
 
 // One side of a step.
 struct TUndoState {
-  std::vector<uint32_t> Order;                   // shape ids in list order
+  std::vector<uint32_t> Order;                   // shape ids in list order, unless the step keeps it
   std::vector<std::unique_ptr<TMyShape>> Shapes;  // the touched shapes as they are on this side
   uint32_t NextShapeId = 0;
   std::optional<TLayerList> Layers;  // only when the step added, renamed or deleted layers
@@ -39,6 +40,10 @@ struct TUndoState {
 struct TUndoStep {
   std::string Action;  // the last history action recorded by the edit
   std::vector<uint32_t> Seeds;  // ids of the shapes the edit was about; selected after undo/redo
+  // Both sides list the same ids in the same order (neither side keeps an Order), and the
+  // copies on both sides are of the same shapes at the same positions.
+  bool KeepsOrder = false;
+  size_t Count = 0;  // the shapes in the list on both sides, when the step keeps the order
   TUndoState Before;
   TUndoState After;
 };

@@ -10,7 +10,9 @@
 #include "cad/ShapeIndex.h"
 #include "cad/shapes/LinkLine.h"
 #include "cad/shapes/LinkPoint.h"
+#include "document_bytes.h"
 #include "mouse_driver.h"
+#include "rich_drawing.h"
 #include "test_shapes.h"
 
 namespace {
@@ -692,6 +694,27 @@ TEST_F(ConnectorTest, AbandonedConnectorLetsGoOfItsStartShape) {
   EXPECT_EQ((TMyShapeNo{1}), A->LinkedLines()) << "attached while drawn";
   C.SetShapeTool(TDrawTool::SpSelecting);
   EXPECT_TRUE(A->LinkedLines().empty());
+}
+
+// A nudge routes a connector between two moved shapes once; the route is the one routing it
+// from each end in turn, after every shape moved, gives.
+TEST(NudgeRoutes, AreTheRoutesOfRoutingFromEveryMovedShapeInTurn) {
+  TMyCAD Nudged, InTurn;
+  for (TMyCAD* C : {&Nudged, &InTurn}) {
+    C->SetPageWidth(200);
+    C->SetPageHeight(150);
+    C->SetSideLinkPoints(true);
+    richdrawing::Build(*C);
+    C->SelectAll();
+  }
+  const TArrMyShape Moved = InTurn.Selected();
+  ASSERT_GT(Moved.size(), 10u);
+  for (double Step : {7.0, -3.5}) {
+    ASSERT_TRUE(Nudged.NudgeSelection(Step, Step / 2));
+    for (TMyShape* S : Moved) InTurn.MoveShape(S, Step, Step / 2);
+    for (TMyShape* S : Moved) InTurn.UpdateLinkLines(S);
+    EXPECT_TRUE(docbytes::Save(Nudged) == docbytes::Save(InTurn)) << Step;
+  }
 }
 
 }  // namespace

@@ -138,6 +138,28 @@ TEST(Deletion, ManyAtOnceLeaveTheDocumentOneAtATimeLeaves) {
   EXPECT_TRUE(Expected == DocumentBytes(Deleted)) << "redone";
 }
 
+// Shapes that share an id (a host may give them one) go last first, as a search of the list
+// from its end finds them, also when one deletion names the id again after removing one.
+TEST(Deletion, ARepeatedIdDeletesTheLastShapeHoldingItFirst) {
+  TMyCAD CAD;
+  std::vector<TMyShape*> S;
+  for (int I = 0; I < 5; ++I) S.push_back(AddBox(CAD, "TMyRectangle", 20 + 60 * I, 20));
+  const uint32_t Shared = S[1]->ShapeId();
+  S[3]->SetShapeId(Shared);
+  S[4]->SetShapeId(Shared);
+  const std::vector<uint32_t> Others = {S[0]->ShapeId(), S[2]->ShapeId()};
+  ASSERT_TRUE(CAD.DeleteShape(Shared, false));
+  ASSERT_EQ(4, CAD.ShapeCount());
+  EXPECT_EQ(3, CAD.IndexOfShapeId(Shared));
+  // The selection names the shared id twice: the second time an earlier shape answers.
+  for (int I : {1, 2, 3}) CAD.SelectShape(S[size_t(I)]);
+  ASSERT_TRUE(CAD.DeleteSelected());
+  ASSERT_EQ(1, CAD.ShapeCount());
+  EXPECT_EQ(-1, CAD.IndexOfShapeId(Shared));
+  EXPECT_EQ(Others[0], CAD.ShapeByIndex(0)->ShapeId());
+  EXPECT_FALSE(CAD.DeleteShape(Shared, false));
+}
+
 // The records of one deletion step hold the positions of their own time; the events come as
 // deleting the chosen shapes in turn fired them.
 TEST(Deletion, ManyAtOnceRecordAndAnnounceAsOneAfterAnother) {
