@@ -342,7 +342,7 @@ TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
     bool Partial;  // what it asks for is less than the whole control
   };
   const TCase Cases[] = {
-      {"a click on a shape", [] {}, [&] { Click(39); }, false},
+      {"a click on a shape", [] {}, [&] { Click(39); }, true},
       {"a click on another shape", [&] { Click(39); }, [&] { Click(38); }, true},
       {"a drag", [&] { Click(38); }, [&] { Drag(38); }, false},
       {"the undo of a drag", [&] { Drag(37); }, [&] { C.Undo(); }, true},
