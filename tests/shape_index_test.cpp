@@ -367,6 +367,10 @@ TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
   }
 }
 
+#ifndef MYCAD_RANDOM_EVENTS
+#define MYCAD_RANDOM_EVENTS 10000
+#endif
+
 // Between random actions and host calls on a drawing with every field filled, a click on a
 // shape repaints only the two selections' handles, and the picture shows what a full repaint
 // from a fresh index shows: the rule lines measured, the routes tidied and the humps over
@@ -394,7 +398,8 @@ TEST(ShapeIndexEdits, AClickAfterRandomEditsRepaintsWhatAFreshFullRepaintShows) 
     TRandomEdits Edits(C, Seed);
     Edits.SetHostCalls(true);
     int Partial = 0;
-    for (int Event = 0; Event < 200; ++Event) {
+    const int Events = MYCAD_RANDOM_EVENTS / 50;
+    for (int Event = 0; Event < Events; ++Event) {
       const std::string What = Edits.Step();
       C.Paint(Whole);
       TMyShape* S = C.ShapeCount() ? C.RootShape(C.ShapeByIndex(Edits.Pick(C.ShapeCount()))) : nullptr;
@@ -412,7 +417,7 @@ TEST(ShapeIndexEdits, AClickAfterRandomEditsRepaintsWhatAFreshFullRepaintShows) 
       C.Paint(Whole);
       ASSERT_TRUE(Screen() == Shown) << "seed " << Seed << " event " << Event << " after " << What;
     }
-    EXPECT_GT(Partial, 50) << "seed " << Seed;
+    EXPECT_GT(Partial, Events / 4) << "seed " << Seed;
   }
 }
 
