@@ -12,4 +12,5 @@ struct TIndexSlot {
   bool Filed = false;      // in the index under Box
   bool Connector = false;  // and in its table of connectors
   bool Pending = false;    // to be filed again before the next search
+  int RefiledAt = -1;      // its place in the list of shapes filed anew (see TakeRefiled)
 };
