@@ -428,7 +428,22 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
 
 void TCanvas::Polygon(const TPoint* Points, int Count) {
   if (Count < 2) return;
+  if (FAntialiased && !FRecordingPath && Count >= 3 && SmoothPolygon(Points, Count)) return;
   RecordOrDraw(PolygonPath(Points, Count), true, true);
+}
+
+// The engine fills and then strokes the polygon as it does the two figures of a path, but
+// without a path to build (which cost small figures such as arrow heads about a third of
+// their paint) and with one change of pen and brush instead of two.
+bool TCanvas::SmoothPolygon(const TPoint* Points, int Count) {
+  QPainter* P = StrokePainter();
+  if (!P) return false;
+  P->setBrush(CachedBrush(FState->Brush, FBrush, FPen.Mode()));
+  thread_local std::vector<QPointF> Corners;
+  Corners.clear();
+  for (int I = 0; I < Count; ++I) Corners.emplace_back(Points[I].X, Points[I].Y);
+  P->drawPolygon(Corners.data(), Count, Qt::OddEvenFill);
+  return true;
 }
 
 // The figure a recorded polygon strokes as: a last point on the start gives way to the
