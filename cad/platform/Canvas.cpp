@@ -439,11 +439,15 @@ bool TCanvas::SmoothPolygon(const TPoint* Points, int Count) {
   QPainter* P = StrokePainter();
   if (!P) return false;
   P->setBrush(CachedBrush(FState->Brush, FBrush, FPen.Mode()));
-  thread_local std::vector<QPointF> Corners;
+  SmoothCorners(Points, Count);
+  P->drawPolygon(FState->Corners.data(), Count, Qt::OddEvenFill);
+  return true;
+}
+
+void TCanvas::SmoothCorners(const TPoint* Points, int Count) {
+  std::vector<QPointF>& Corners = FState->Corners;
   Corners.clear();
   for (int I = 0; I < Count; ++I) Corners.emplace_back(Points[I].X, Points[I].Y);
-  P->drawPolygon(Corners.data(), Count, Qt::OddEvenFill);
-  return true;
 }
 
 // The figure a recorded polygon strokes as: a last point on the start gives way to the
@@ -460,6 +464,13 @@ void TCanvas::PolygonOutline(const std::vector<TPoint>& Points) {
   if (ThinOutline(Points.data(), End)) return;
   QPainter* P = StrokePainter();
   if (!P) return;
+  // Smoothed, the engine takes the points as they are: a path built for a curve's many
+  // points would cost more than stroking them.
+  if (FAntialiased && End >= 3) {
+    SmoothCorners(Points.data(), int(End));
+    P->drawPolygon(FState->Corners.data(), int(End), Qt::OddEvenFill);
+    return;
+  }
   QPainterPath Path;
   Path.setFillRule(Qt::OddEvenFill);
   Path.moveTo(Points[0].X, Points[0].Y);

@@ -498,6 +498,8 @@ class TCanvas {
   // Smoothed, fills and outlines a polygon of three points or more in one call to the
   // engine; false when the pen draws nothing (the caller then draws the fill alone).
   bool SmoothPolygon(const TPoint* Points, int Count);
+  // The points as the engine takes them, in a buffer kept between figures.
+  void SmoothCorners(const TPoint* Points, int Count);
 
   QPaintDevice* FDevice;
   std::unique_ptr<QPainter> FPainter;
