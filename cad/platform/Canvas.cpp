@@ -433,7 +433,7 @@ void TCanvas::Polygon(const TPoint* Points, int Count) {
 }
 
 // The engine fills and then strokes the polygon as it does the two figures of a path, but
-// without a path to build (which cost small figures such as arrow heads about a third of
+// without a path to build (which cost small figures such as arrow heads about a sixth of
 // their paint) and with one change of pen and brush instead of two.
 bool TCanvas::SmoothPolygon(const TPoint* Points, int Count) {
   QPainter* P = StrokePainter();
