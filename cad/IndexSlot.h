@@ -1,5 +1,5 @@
 #pragma once
-// Where the spatial index (cad/ShapeIndex.h) filed a shape: the boxes it is filed under, so
+// Where the spatial index (cad/ShapeIndex.h) filed a shape: the box it is filed under, so
 // that it can be taken out again without a search. A copy of a shape is a shape of its own,
 // filed nowhere, so copying a slot gives an empty one.
 
@@ -8,10 +8,9 @@ struct TIndexSlot {
   TIndexSlot(const TIndexSlot&) {}
   TIndexSlot& operator=(const TIndexSlot&) { return *this; }
 
-  float Box[4] = {0, 0, 0, 0};       // what searches by position meet
-  float PaintBox[4] = {0, 0, 0, 0};  // what the shape paints, when it reaches beyond Box
-  bool Filed = false;                // in the index under Box
-  bool Connector = false;            // and in its table of connectors
-  bool Overhangs = false;            // and in its table of paint overhangs under PaintBox
-  bool Pending = false;              // to be filed again before the next search
+  float Box[4] = {0, 0, 0, 0};  // what searches by position meet
+  bool Filed = false;           // in the index under Box
+  bool Connector = false;       // and in its table of connectors
+  bool Overhangs = false;       // and in its table of shapes painting beyond Box
+  bool Pending = false;         // to be filed again before the next search
 };

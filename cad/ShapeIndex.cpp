@@ -153,7 +153,6 @@ bool Beyond(const TBox& Paint, const TBox& Search) { return !bg::covered_by(Pain
 bool FileInSlot(TIndexSlot& Slot, const TExtents& Box, bool Connector) {
   if (!IsFinite(Box.Search) || !IsFinite(Box.Paint)) return false;
   Assign(Slot.Box, Box.Search);
-  Assign(Slot.PaintBox, Box.Paint);
   Slot.Filed = true;
   Slot.Connector = Connector;
   Slot.Overhangs = Beyond(Box.Paint, Box.Search);
@@ -206,7 +205,15 @@ void TShapeIndex::Unfile(const TMyShape& Shape) {
   const TEntry Entry(BoxOf(Slot.Box), &Shape);
   FTree->Shapes.remove(Entry);
   if (Slot.Connector) FTree->Connectors.remove(Entry);
-  if (Slot.Overhangs) FTree->Overhangs.remove(TEntry(BoxOf(Slot.PaintBox), &Shape));
+  // Few shapes overhang, so the slot keeps no second box: the entry holds the search box
+  // and is found through it.
+  if (Slot.Overhangs) {
+    std::vector<TEntry>& Hits = FTree->Hits;
+    Hits.clear();
+    const auto Own = [&Shape](const TEntry& E) { return E.second == &Shape; };
+    FTree->Overhangs.query(bgi::covers(Entry.first) && bgi::satisfies(Own), std::back_inserter(Hits));
+    if (!Hits.empty()) FTree->Overhangs.remove(Hits.front());
+  }
   Slot.Filed = Slot.Connector = Slot.Overhangs = false;
 }
 
@@ -215,11 +222,12 @@ void TShapeIndex::Refresh(const TMyCAD& CAD) {
     Unfile(*Shape);
     TIndexSlot& Slot = Shape->FIndexSlot;
     Slot.Pending = false;
-    if (!FileInSlot(Slot, ScreenExtents(*Shape, CAD.Zoom()), Shape->IsConnector())) continue;
-    const TEntry Entry(BoxOf(Slot.Box), Shape);
+    const TExtents Box = ScreenExtents(*Shape, CAD.Zoom());
+    if (!FileInSlot(Slot, Box, Shape->IsConnector())) continue;
+    const TEntry Entry(Box.Search, Shape);
     FTree->Shapes.insert(Entry);
     if (Slot.Connector) FTree->Connectors.insert(Entry);
-    if (Slot.Overhangs) FTree->Overhangs.insert(TEntry(BoxOf(Slot.PaintBox), Shape));
+    if (Slot.Overhangs) FTree->Overhangs.insert(TEntry(Box.Paint, Shape));
   }
   FPending.clear();
 }
@@ -231,10 +239,11 @@ void TShapeIndex::Rebuild(const TMyCAD& CAD) {
     const TMyShape& Shape = *CAD.ShapeByIndex(I);
     TIndexSlot& Slot = Shape.FIndexSlot;
     Slot.Pending = Slot.Filed = Slot.Connector = Slot.Overhangs = false;
-    if (!FileInSlot(Slot, ScreenExtents(Shape, CAD.Zoom()), Shape.IsConnector())) continue;
-    Entries.emplace_back(BoxOf(Slot.Box), &Shape);
-    if (Slot.Connector) Lines.emplace_back(BoxOf(Slot.Box), &Shape);
-    if (Slot.Overhangs) Overhangs.emplace_back(BoxOf(Slot.PaintBox), &Shape);
+    const TExtents Box = ScreenExtents(Shape, CAD.Zoom());
+    if (!FileInSlot(Slot, Box, Shape.IsConnector())) continue;
+    Entries.emplace_back(Box.Search, &Shape);
+    if (Slot.Connector) Lines.emplace_back(Box.Search, &Shape);
+    if (Slot.Overhangs) Overhangs.emplace_back(Box.Paint, &Shape);
   }
   // The range constructor packs the tree in one pass, much faster than inserting one by one.
   FTree->Shapes = TTree::TRTree(Entries);
