@@ -205,8 +205,8 @@ void TShapeIndex::Unfile(const TMyShape& Shape) {
   const TEntry Entry(BoxOf(Slot.Box), &Shape);
   FTree->Shapes.remove(Entry);
   if (Slot.Connector) FTree->Connectors.remove(Entry);
-  // Few shapes overhang, so the slot keeps no second box: the entry holds the search box
-  // and is found through it.
+  // The slot keeps no second box, which would cost every shape 16 bytes: the overhang's
+  // entry covers the search box and is found through it.
   if (Slot.Overhangs) {
     std::vector<TEntry>& Hits = FTree->Hits;
     Hits.clear();
