@@ -8,9 +8,10 @@ struct TIndexSlot {
   TIndexSlot(const TIndexSlot&) {}
   TIndexSlot& operator=(const TIndexSlot&) { return *this; }
 
-  float Box[4] = {0, 0, 0, 0};
-  bool Filed = false;      // in the index under Box
-  bool Connector = false;  // and in its table of connectors
-  bool Pending = false;    // to be filed again before the next search
-  int RefiledAt = -1;      // its place in the list of shapes filed anew (see TakeRefiled)
+  float Box[4] = {0, 0, 0, 0};  // what searches by position meet
+  bool Filed = false;           // in the index under Box
+  bool Connector = false;       // and in its table of connectors
+  bool Overhangs = false;       // and in its table of shapes painting beyond Box
+  bool Pending = false;         // to be filed again before the next search
+  int RefiledAt = -1;           // its place in the list of shapes filed anew (see TakeRefiled)
 };

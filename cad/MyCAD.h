@@ -172,7 +172,8 @@ class TMyCAD {
   TMyShapeRect ShapesBounds(const TArrMyShape& Shapes, int HighIndex) const;
   TMyShapeRect ShapesScreenBounds(const TArrMyShape& Shapes, int HighIndex) const;
   // Found := list positions of the shapes whose screen extent (points, connection points,
-  // label and pen) meets the device rectangle Area, edges included, in list order.
+  // route label and pen) meets the device rectangle Area, edges included, in list order;
+  // a closed shape's label, which no hit test looks at, does not count.
   void ShapesMeeting(const TRect& Area, TMyShapeNo& Found);
 
   // Edit history.

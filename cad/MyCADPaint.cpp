@@ -166,7 +166,7 @@ void TMyCAD::PaintGrid(TCanvas& C, const TRect& R) {
 // Top-level shapes of visible layers whose extent, or a member's, meets R: every shape
 // that can show in it, a turned shape crossing only a corner of R included.
 void TMyCAD::ChoosePaintList(const std::vector<TRect>& Areas) {
-  FShapeIndex.Search(*this, Areas, FPaintList, &FPaintExtents);
+  FShapeIndex.SearchForPaint(*this, Areas, FPaintList, &FPaintExtents);
   bool Members = false;
   for (size_t K = 0; K < FPaintList.size(); ++K) {
     const TMyShape* Root = RootShape(FShapes[size_t(FPaintList[K])].get());

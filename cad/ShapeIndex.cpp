@@ -48,7 +48,20 @@ void ExtendByLabel(TBox& Box, const TMyShape& S, double Zoom) {
 
 float Reach(const TMyShape& S) { return std::max(HitReach, OutlineReach(S)); }
 
-TBox ScreenExtent(const TMyShape& S, double Zoom) {
+TBox Grown(const TBox& Box, float R) {
+  return TBox(TBoxPoint(Box.min_corner().get<0>() - R, Box.min_corner().get<1>() - R),
+              TBoxPoint(Box.max_corner().get<0>() + R, Box.max_corner().get<1>() + R));
+}
+
+// Search: what a search by position has to meet, that is everything but the label of a
+// closed shape, which no hit test looks at (only labels on a route are hit). Paint: all the
+// shape paints. A small box's wrapped label can stand far beyond the box; kept out of the
+// search extent, it does not make every hover near it meet the box too.
+struct TExtents {
+  TBox Search, Paint;
+};
+
+TExtents ScreenExtents(const TMyShape& S, double Zoom) {
   TBox Box;
   bg::assign_inverse(Box);
   for (int I = 0; I < S.PointCount(); ++I) Extend(Box, S.GetScreenPoint(I));
@@ -58,11 +71,17 @@ TBox ScreenExtent(const TMyShape& S, double Zoom) {
   thread_local std::vector<TMyPoint> Outer;
   Outer.clear();
   S.AddOuterScreenPoints(Outer);
-  AddLabelScreenPoints(S, Outer);
+  const bool RouteLabel = LabelOnRoute(S);
+  if (RouteLabel) AddLabelScreenPoints(S, Outer);
   for (const TMyPoint& P : Outer) Extend(Box, P);
+  TBox Paint = Box;
+  if (!RouteLabel) {
+    Outer.clear();
+    AddLabelScreenPoints(S, Outer);
+    for (const TMyPoint& P : Outer) Extend(Paint, P);
+  }
   const float R = Reach(S);
-  return TBox(TBoxPoint(Box.min_corner().get<0>() - R, Box.min_corner().get<1>() - R),
-              TBoxPoint(Box.max_corner().get<0>() + R, Box.max_corner().get<1>() + R));
+  return TExtents{Grown(Box, R), Grown(Paint, R)};
 }
 
 bool IsFinite(const TBox& Box) {
@@ -95,7 +114,7 @@ TRect DeviceRect(const TBox& Box) {
 
 }  // namespace
 
-TRect ShapeScreenExtent(const TMyShape& Shape, double Zoom) { return DeviceRect(ScreenExtent(Shape, Zoom)); }
+TRect ShapeScreenExtent(const TMyShape& Shape, double Zoom) { return DeviceRect(ScreenExtents(Shape, Zoom).Paint); }
 
 int ShapeScreenReach(const TMyShape& Shape) { return int(std::ceil(Reach(Shape))); }
 
@@ -111,22 +130,33 @@ struct TShapeIndex::TTree {
   using TRTree = bgi::rtree<TEntry, bgi::quadratic<16>>;
   TRTree Shapes;
   TRTree Connectors;
+  // The shapes that paint beyond their search extent, under their paint extent.
+  TRTree Overhangs;
   std::vector<TEntry> Hits;
 };
 
 namespace {
 
-TBox SlotBox(const TIndexSlot& Slot) {
-  return TBox(TBoxPoint(Slot.Box[0], Slot.Box[1]), TBoxPoint(Slot.Box[2], Slot.Box[3]));
+void Assign(float (&To)[4], const TBox& Box) {
+  To[0] = Box.min_corner().get<0>();
+  To[1] = Box.min_corner().get<1>();
+  To[2] = Box.max_corner().get<0>();
+  To[3] = Box.max_corner().get<1>();
 }
 
-void FileInSlot(TIndexSlot& Slot, const TBox& Box, bool Connector) {
-  Slot.Box[0] = Box.min_corner().get<0>();
-  Slot.Box[1] = Box.min_corner().get<1>();
-  Slot.Box[2] = Box.max_corner().get<0>();
-  Slot.Box[3] = Box.max_corner().get<1>();
+TBox BoxOf(const float (&From)[4]) { return TBox(TBoxPoint(From[0], From[1]), TBoxPoint(From[2], From[3])); }
+
+bool Beyond(const TBox& Paint, const TBox& Search) { return !bg::covered_by(Paint, Search); }
+
+// False, filing nothing, for a shape with a non-finite point (a broken record): it is left
+// out of every search by position.
+bool FileInSlot(TIndexSlot& Slot, const TExtents& Box, bool Connector) {
+  if (!IsFinite(Box.Search) || !IsFinite(Box.Paint)) return false;
+  Assign(Slot.Box, Box.Search);
   Slot.Filed = true;
   Slot.Connector = Connector;
+  Slot.Overhangs = Beyond(Box.Paint, Box.Search);
+  return true;
 }
 
 TBox QueryBox(const TRect& Area) {
@@ -177,10 +207,19 @@ void TShapeIndex::Remove(const TMyCAD& CAD, const TMyShape& Shape) {
 void TShapeIndex::Unfile(const TMyShape& Shape) {
   TIndexSlot& Slot = Shape.FIndexSlot;
   if (!Slot.Filed) return;
-  const TEntry Entry(SlotBox(Slot), &Shape);
+  const TEntry Entry(BoxOf(Slot.Box), &Shape);
   FTree->Shapes.remove(Entry);
   if (Slot.Connector) FTree->Connectors.remove(Entry);
-  Slot.Filed = Slot.Connector = false;
+  // The slot keeps no second box, which would cost every shape 16 bytes: the overhang's
+  // entry covers the search box and is found through it.
+  if (Slot.Overhangs) {
+    std::vector<TEntry>& Hits = FTree->Hits;
+    Hits.clear();
+    const auto Own = [&Shape](const TEntry& E) { return E.second == &Shape; };
+    FTree->Overhangs.query(bgi::covers(Entry.first) && bgi::satisfies(Own), std::back_inserter(Hits));
+    if (!Hits.empty()) FTree->Overhangs.remove(Hits.front());
+  }
+  Slot.Filed = Slot.Connector = Slot.Overhangs = false;
 }
 
 // Once everything was filed anew, the paint looks at every connector anyway.
@@ -206,28 +245,29 @@ bool TShapeIndex::TakeRefiled(const TMyCAD& CAD, std::vector<int>& Positions, st
 
 bool TShapeIndex::FiledConnectorMeets(const TMyShape& Shape, const TRect& Area, TRect& Extent) const {
   const TIndexSlot& Slot = Shape.FIndexSlot;
-  if (!Slot.Filed || !Slot.Connector || !bg::intersects(SlotBox(Slot), QueryBox(Area))) return false;
-  Extent = DeviceRect(SlotBox(Slot));
+  if (!Slot.Filed || !Slot.Connector || !bg::intersects(BoxOf(Slot.Box), QueryBox(Area))) return false;
+  Extent = DeviceRect(BoxOf(Slot.Box));
   return true;
 }
 
 void TShapeIndex::Refresh(const TMyCAD& CAD) {
   for (const TMyShape* Shape : FPending) {
     Unfile(*Shape);
-    Shape->FIndexSlot.Pending = false;
+    TIndexSlot& Slot = Shape->FIndexSlot;
+    Slot.Pending = false;
     NoteFiled(*Shape);
-    const TBox Box = ScreenExtent(*Shape, CAD.DeviceZoom());
-    // A non-finite point (a broken record) leaves the shape out of every search by position.
-    if (!IsFinite(Box)) continue;
-    FileInSlot(Shape->FIndexSlot, Box, Shape->IsConnector());
-    FTree->Shapes.insert(TEntry(Box, Shape));
-    if (Shape->IsConnector()) FTree->Connectors.insert(TEntry(Box, Shape));
+    const TExtents Box = ScreenExtents(*Shape, CAD.DeviceZoom());
+    if (!FileInSlot(Slot, Box, Shape->IsConnector())) continue;
+    const TEntry Entry(Box.Search, Shape);
+    FTree->Shapes.insert(Entry);
+    if (Slot.Connector) FTree->Connectors.insert(Entry);
+    if (Slot.Overhangs) FTree->Overhangs.insert(TEntry(Box.Paint, Shape));
   }
   FPending.clear();
 }
 
 void TShapeIndex::Rebuild(const TMyCAD& CAD) {
-  std::vector<TEntry> Entries, Lines;
+  std::vector<TEntry> Entries, Lines, Overhangs;
   Entries.reserve(size_t(CAD.ShapeCount()));
   FRefiled.clear();
   FRemovedConnectors.clear();
@@ -235,18 +275,19 @@ void TShapeIndex::Rebuild(const TMyCAD& CAD) {
   for (int I = 0; I < CAD.ShapeCount(); ++I) {
     const TMyShape& Shape = *CAD.ShapeByIndex(I);
     TIndexSlot& Slot = Shape.FIndexSlot;
-    Slot.Pending = Slot.Filed = Slot.Connector = false;
+    Slot.Pending = Slot.Filed = Slot.Connector = Slot.Overhangs = false;
     Slot.RefiledAt = -1;
     NoteFiled(Shape);
-    const TBox Box = ScreenExtent(Shape, CAD.DeviceZoom());
-    if (!IsFinite(Box)) continue;
-    FileInSlot(Slot, Box, Shape.IsConnector());
-    Entries.emplace_back(Box, &Shape);
-    if (Shape.IsConnector()) Lines.emplace_back(Box, &Shape);
+    const TExtents Box = ScreenExtents(Shape, CAD.DeviceZoom());
+    if (!FileInSlot(Slot, Box, Shape.IsConnector())) continue;
+    Entries.emplace_back(Box.Search, &Shape);
+    if (Slot.Connector) Lines.emplace_back(Box.Search, &Shape);
+    if (Slot.Overhangs) Overhangs.emplace_back(Box.Paint, &Shape);
   }
   // The range constructor packs the tree in one pass, much faster than inserting one by one.
   FTree->Shapes = TTree::TRTree(Entries);
   FTree->Connectors = TTree::TRTree(Lines);
+  FTree->Overhangs = TTree::TRTree(Overhangs);
   FPending.clear();
   FStale = false;
 }
@@ -278,12 +319,18 @@ void TShapeIndex::Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>&
   std::sort(Found.begin(), Found.end());
 }
 
-void TShapeIndex::Search(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found,
-                         std::vector<TRect>* Extents) {
+void TShapeIndex::SearchForPaint(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found,
+                                 std::vector<TRect>* Extents) {
   Prepare(CAD);
   std::vector<TEntry>& Hits = FTree->Hits;
   Hits.clear();
-  for (const TRect& Area : Areas) FTree->Shapes.query(bgi::intersects(QueryBox(Area)), std::back_inserter(Hits));
+  // A shape that overhangs is taken, under its paint extent, from the overhangs alone.
+  const auto Kept = [](const TEntry& E) { return !E.second->FIndexSlot.Overhangs; };
+  for (const TRect& Area : Areas) {
+    const TBox Query = QueryBox(Area);
+    FTree->Shapes.query(bgi::intersects(Query) && bgi::satisfies(Kept), std::back_inserter(Hits));
+    FTree->Overhangs.query(bgi::intersects(Query), std::back_inserter(Hits));
+  }
   SortHits(Hits);
   Found.clear();
   for (const TEntry& E : Hits) Found.push_back(E.second->Index());

@@ -25,7 +25,9 @@ class TMyShape;
 
 // The device rectangle, rounded outwards, that a shape can paint in at the control's zoom
 // Zoom: its points, connection points, label and arrow heads, grown by its outline. This is
-// the extent the index keeps; it is empty for a shape with a non-finite point.
+// the extent a paint finds the shape by; it is empty for a shape with a non-finite point.
+// Searches by position find it by the same extent without the label of a closed shape,
+// which no hit test looks at.
 TRect ShapeScreenExtent(const TMyShape& Shape, double Zoom);
 // How far, in device pixels, a shape can paint beyond its points by its outline.
 int ShapeScreenReach(const TMyShape& Shape);
@@ -54,13 +56,13 @@ class TShapeIndex {
   // Whether Shape is a filed connector whose extent meets Area (all four edges included);
   // Extent := its extent as Connectors gives it.
   bool FiledConnectorMeets(const TMyShape& Shape, const TRect& Area, TRect& Extent) const;
-  // List positions of the shapes whose extent meets the device rectangle Area (all four
-  // edges included), in list order.
+  // List positions of the shapes whose search extent (see ShapeScreenExtent) meets the
+  // device rectangle Area (all four edges included), in list order.
   void Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found);
-  // The same for the union of the areas, each shape once; Extents, when given, receives
-  // each found shape's extent as ShapeScreenExtent gives it.
-  void Search(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found,
-              std::vector<TRect>* Extents = nullptr);
+  // The shapes that can paint in the union of the areas, each once, in list order; Extents,
+  // when given, receives each found shape's extent as ShapeScreenExtent gives it.
+  void SearchForPaint(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found,
+                      std::vector<TRect>* Extents = nullptr);
 
   struct TConnector {
     TRect Extent;  // as ShapeScreenExtent gives it

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <functional>
 
 #include "cad/Line.h"
@@ -71,12 +72,29 @@ TEST_F(AntialiasedTest, SmoothedLinesAndOutlinesCoverWhatQPainterCovers) {
     const char* Name;
     std::function<void(TMyCAD&)> Add;
     std::function<void(QPainter&)> Draw;
-  } Cases[] = {
+  };
+  TMyLine* Arrow = nullptr;
+  const Case Cases[] = {
       // 100 / 173 is tan 30 degrees.
       {"30-degree line", [](TMyCAD& CAD) { AddBox<TMyLine>(CAD, 20, 20, 193, 120); },
        [](QPainter& P) { P.drawLine(20, 20, 193, 120); }},
       {"ellipse", [](TMyCAD& CAD) { AddBox<TMyEllipse>(CAD, 40, 30, 240, 150); },
        [](QPainter& P) { P.drawEllipse(QPointF(140, 90), 100, 60); }},
+      // A filled head, outlined in the same colour, at the line's start.
+      {"arrow head",
+       [&Arrow](TMyCAD& CAD) {
+         Arrow = AddBox<TMyLine>(CAD, 40, 40, 220, 130);
+         Arrow->SetArrowStyle(TArrowStyle::ARight);
+         Arrow->SetArrowLength(40);
+       },
+       [&Arrow](QPainter& P) {
+         P.drawLine(40, 40, 220, 130);
+         const auto Head = Arrow->ArrowHead(Arrow->GetScreenPoint(0), Arrow->GetScreenPoint(1));
+         QPointF Corners[3];
+         for (int I = 0; I < 3; ++I) Corners[I] = QPointF(std::lround(Head[size_t(I)].X), std::lround(Head[size_t(I)].Y));
+         P.setBrush(Qt::black);
+         P.drawPolygon(Corners, 3);
+       }},
   };
   const QRect Area(10, 10, 250, 160);
   for (const Case& K : Cases) {

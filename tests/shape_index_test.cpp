@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "cad/LabelDrawing.h"
 #include "cad/MyCAD.h"
 #include "cad/ShapeIndex.h"
 #include "cad/Line.h"
@@ -120,7 +122,8 @@ class ShapeIndexTest : public ::testing::Test {
     return Pixels;
   }
 
-  // Random boxes, turned by random angles, with varied pens, brushes and gradients.
+  // Random boxes, turned by random angles, with varied pens, brushes and gradients; every
+  // third one has a label, which on the small ones wraps and stands beyond the box.
   void AddRandomBoxes(std::mt19937& Random, int Count) {
     std::uniform_int_distribution<int> X(-30, 330), Y(-30, 220), Size(4, 70), Pick(0, 7);
     std::uniform_real_distribution<double> Angle(-3.2, 3.2);
@@ -133,6 +136,7 @@ class ShapeIndexTest : public ::testing::Test {
       B->Pen().SetWidth(1 + Pick(Random) % 5);
       if (Pick(Random) == 0) B->Brush().SetStyle(TBrushStyle(2 + Pick(Random) % 6));
       if (Pick(Random) == 0) B->SetGradientStyle(TGradientStyle(1 + Pick(Random)));
+      if (I % 3 == 0) B->SetLabel("Check the input");
       C.RotateShape(B, B->GetCenter(), Angle(Random));
     }
   }
@@ -246,6 +250,81 @@ TEST_F(ShapeIndexTest, RuleLinesPaintOnlyInsideTheirExtent) {
           }
     }
   }
+}
+
+// A small box's wrapped label stands far above and below it. Searches by position meet the
+// box alone (no hit test looks at the label of a closed shape), while paints still find the
+// label wherever the box goes: every edit refiles, and a deleted box leaves no trace.
+TEST_F(ShapeIndexTest, ABoxsOverhangingLabelIsPaintedButNotSearched) {
+  TMyRectangle* Box = AddBox(120, 100, 160, 112);
+  Box->SetLabel("alpha beta gamma delta epsilon zeta");
+  TLabelLayout Layout;
+  ASSERT_TRUE(LayOutLabel(*Box, Layout));
+  const TRect Label = Layout.Extent;
+  ASSERT_LT(Label.Top, 90);
+  ASSERT_GT(Label.Bottom, 122);
+  const TPoint Above = Point((Label.Left + Label.Right) / 2, Label.Top + 2);
+  TMyShapeNo Found;
+  C.ShapesMeeting(Rect(Above.X, Above.Y, Above.X, Above.Y), Found);
+  EXPECT_TRUE(Found.empty());
+  C.ShapesMeeting(Rect(140, 106, 140, 106), Found);
+  EXPECT_EQ(Found, TMyShapeNo{0});
+
+  const struct {
+    const char* Name;
+    std::function<void()> Edit;
+  } Edits[] = {
+      {"as drawn", [] {}},
+      {"zoomed", [&] { C.SetZoom(1.5); }},
+      {"moved", [&] { C.MoveShape(Box, -60, -30); }},
+      {"turned", [&] { C.RotateShape(Box, Box->GetCenter(), 0.7); }},
+      {"relabelled", [&] { Box->SetLabel("one two three four five six seven eight"); }},
+      {"deleted", [&] { C.DeleteShape(Box->ShapeId(), false); }},
+  };
+  // Each edit refiles the box shape by shape; the pictures must be those of an index filed
+  // afresh, and the label's top line must show.
+  const TRect Whole = Rect(0, 0, C.Width(), C.Height());
+  TRect Before = Label;
+  for (const auto& E : Edits) {
+    SCOPED_TRACE(E.Name);
+    C.Paint(Whole);
+    E.Edit();
+    const bool Gone = C.ShapeCount() == 0;
+    TRect Now = Before;
+    if (!Gone && LayOutLabel(*Box, Layout)) Now = Layout.Extent;
+    ASSERT_TRUE(Now.Left >= 0 && Now.Top >= 0 && Now.Right <= C.Width() && Now.Bottom <= C.Height());
+    const TRect TopLine = Rect(Now.Left, Now.Top, Now.Right, Now.Top + 8);
+    std::vector<std::vector<TColor>> Partial;
+    for (const TRect& Clip : {Before, Now, TopLine}) {
+      Site().ScreenImage().Canvas().Brush().SetColor(clFuchsia);
+      Site().ScreenImage().Canvas().FillRect(Whole);
+      C.Paint(Clip);
+      Partial.push_back(Screen(Clip));
+    }
+    const std::vector<TColor>& Top = Partial.back();
+    EXPECT_EQ(std::count(Top.begin(), Top.end(), C.ColorOfBackGround()) < std::ptrdiff_t(Top.size()), !Gone);
+    C.Invalidate();
+    C.Paint(Whole);
+    EXPECT_EQ(Partial[0], Screen(Before));
+    EXPECT_EQ(Partial[1], Screen(Now));
+    Before = Now;
+  }
+}
+
+// A connector's label is hit, so searches by position meet it there.
+TEST_F(ShapeIndexTest, ARouteLabelIsSearched) {
+  TMyShape* A = richdrawing::Box(C, "TMyRectangle", 20, 20);
+  TMyShape* B = richdrawing::Box(C, "TMyRectangle", 220, 140);
+  richdrawing::Join(C, A, 1, B, 3);
+  TMyShape* Line = C.ShapeByIndex(C.ShapeCount() - 1);
+  Line->SetLabel("a label wider than any pen or hit tolerance");
+  TLabelLayout Layout;
+  ASSERT_TRUE(LayOutLabel(*Line, Layout));
+  const TPoint Corner = Point(Layout.Patch.Left + 1, Layout.Patch.Top + 1);
+  ASSERT_TRUE(RouteLabelHit(*Line, Corner));
+  TMyShapeNo Found;
+  C.ShapesMeeting(Rect(Corner.X, Corner.Y, Corner.X, Corner.Y), Found);
+  EXPECT_NE(std::find(Found.begin(), Found.end(), Line->Index()), Found.end());
 }
 
 // A box that counts its paints; as a class of its own it hides nothing beneath it.

@@ -428,7 +428,26 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
 
 void TCanvas::Polygon(const TPoint* Points, int Count) {
   if (Count < 2) return;
+  if (FAntialiased && !FRecordingPath && Count >= 3 && SmoothPolygon(Points, Count)) return;
   RecordOrDraw(PolygonPath(Points, Count), true, true);
+}
+
+// The engine fills and then strokes the polygon as it does the two figures of a path, but
+// without a path to build (which cost small figures such as arrow heads about a sixth of
+// their paint) and with one change of pen and brush instead of two.
+bool TCanvas::SmoothPolygon(const TPoint* Points, int Count) {
+  QPainter* P = StrokePainter();
+  if (!P) return false;
+  P->setBrush(CachedBrush(FState->Brush, FBrush, FPen.Mode()));
+  SmoothCorners(Points, Count);
+  P->drawPolygon(FState->Corners.data(), Count, Qt::OddEvenFill);
+  return true;
+}
+
+void TCanvas::SmoothCorners(const TPoint* Points, int Count) {
+  std::vector<QPointF>& Corners = FState->Corners;
+  Corners.clear();
+  for (int I = 0; I < Count; ++I) Corners.emplace_back(Points[I].X, Points[I].Y);
 }
 
 // The figure a recorded polygon strokes as: a last point on the start gives way to the
@@ -445,6 +464,13 @@ void TCanvas::PolygonOutline(const std::vector<TPoint>& Points) {
   if (ThinOutline(Points.data(), End)) return;
   QPainter* P = StrokePainter();
   if (!P) return;
+  // Smoothed, the engine takes the points as they are: a path built for a curve's many
+  // points would cost more than stroking them.
+  if (FAntialiased && End >= 3) {
+    SmoothCorners(Points.data(), int(End));
+    P->drawPolygon(FState->Corners.data(), int(End), Qt::OddEvenFill);
+    return;
+  }
   QPainterPath Path;
   Path.setFillRule(Qt::OddEvenFill);
   Path.moveTo(Points[0].X, Points[0].Y);

@@ -134,6 +134,8 @@ struct TCanvas::State {
   const QPaintDevice* FontDevice = nullptr;
   TQtPen Pen;
   TQtBrush Brush;
+  // The corners of the last smoothed polygon (see SmoothCorners).
+  std::vector<QPointF> Corners;
   // Measured texts: labels are measured on every paint, and measuring shapes the text.
   // Emptied when full, so it never grows past its limit. The text comes first in the key,
   // as it is the cheaper to compare.

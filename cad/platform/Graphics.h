@@ -495,6 +495,11 @@ class TCanvas {
   void RecordOrDraw(const QPainterPath& Figure, bool Closed, bool Fill);
   void ArcFigure(TArcKind Kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
   void DrawFigure(const QPainterPath& Figure, bool Fill);
+  // Smoothed, fills and outlines a polygon of three points or more in one call to the
+  // engine; false when the pen draws nothing (the caller then draws the fill alone).
+  bool SmoothPolygon(const TPoint* Points, int Count);
+  // The points as the engine takes them, in a buffer kept between figures.
+  void SmoothCorners(const TPoint* Points, int Count);
 
   QPaintDevice* FDevice;
   std::unique_ptr<QPainter> FPainter;
