@@ -66,10 +66,7 @@ void TMyRuleLine::Paint(TCanvas& Canvas) {
   Canvas.SelectPen(OldPen);
 }
 
-// A line still being drawn has nothing to measure.
-void TMyRuleLine::PaintHidden() {
-  if (PointCount() >= 2) Measure();
-}
+void TMyRuleLine::PaintHidden() { Measure(); }
 
 TMyRuleLine::TLabelFrame TMyRuleLine::LabelFrame() const {
   const TMyPoint P0 = GetScreenPoint(0), P1 = GetScreenPoint(1);
