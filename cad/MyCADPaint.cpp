@@ -32,12 +32,12 @@ void TMyCAD::Paint(const TRect& ClipRect) { Paint(std::vector<TRect>{ClipRect});
 // What a paint derives (a rule line's measure) is no edit; tidied routes go their own way.
 void TMyCAD::Paint(const std::vector<TRect>& Rects) {
   const TQuietChanges Quiet(*this);
-  // Only what the screen holds can be shown.
+  // Only what the screen holds can be shown. A rectangle reaching beyond it would also grow
+  // the buffer past the control, and lines cut at another edge step through other pixels.
   std::vector<TRect> Areas;
   for (const TRect& R : Rects) {
-    TRect Held = R;
-    if (IsRectEmpty(FViewRect) || IntersectRect(Held, R, FBufferRect))
-      if (!IsRectEmpty(Held)) Areas.push_back(Held);
+    TRect Held;
+    if (IntersectRect(Held, R, FBufferRect) && !IsRectEmpty(Held)) Areas.push_back(Held);
   }
   if (FBusy || Areas.empty()) return;
   TBusyGuard Guard(FBusy);

@@ -148,14 +148,18 @@ class ShapeIndexTest : public ::testing::Test {
     return Pixels;
   }
 
+  // Clip may reach beyond the control, as the areas of shapes at its edges do; the part
+  // inside is compared.
   void ExpectPartialEqualsFull(const TRect& Clip) {
     const TRect Whole = Rect(0, 0, C.Width(), C.Height());
+    TRect Shown;
+    ASSERT_TRUE(IntersectRect(Shown, Clip, Whole));
     C.Paint(Whole);
-    const std::vector<TColor> Full = Screen(Clip);
+    const std::vector<TColor> Full = Screen(Shown);
     Site().ScreenImage().Canvas().Brush().SetColor(clFuchsia);
     Site().ScreenImage().Canvas().FillRect(Whole);
     C.Paint(Clip);
-    ASSERT_EQ(Screen(Clip), Full) << "clip " << Clip.Left << "," << Clip.Top << "," << Clip.Right << "," << Clip.Bottom;
+    ASSERT_EQ(Screen(Shown), Full) << "clip " << Clip.Left << "," << Clip.Top << "," << Clip.Right << "," << Clip.Bottom;
   }
 
   // The top-level shape under Pt as a walk from the top over every shape finds it.
@@ -206,6 +210,15 @@ TEST_F(ShapeIndexTest, PartialRepaintsEqualTheSameAreaOfAFullRepaint) {
     const int L = X(Random), T = Y(Random);
     ExpectPartialEqualsFull(Rect(L, T, std::min(L + Size(Random), 314), std::min(T + Size(Random), 208)));
   }
+}
+
+// A repaint of the area of a shape at the control's edge, which reaches beyond it, paints the
+// lines cut at the control's edges as a full repaint does.
+TEST_F(ShapeIndexTest, RepaintsReachingBeyondTheControlEqualAFullRepaint) {
+  std::mt19937 Random(11);
+  AddRandomBoxes(Random, 40);
+  for (const TRect& R : {Rect(301, -29, 381, 54), Rect(-40, 20, 30, 90), Rect(250, 150, 400, 260), Rect(-10, -10, 330, 220)})
+    ExpectPartialEqualsFull(R);
 }
 
 // A paint leaves out shapes that opaque fills above them hide; the picture must be the one
