@@ -1,9 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-
-#include <QTemporaryDir>
+#include "tests/test_main.h"
 
 #ifdef MYCAD_HAVE_WIDGETS
 #include <QApplication>
@@ -13,21 +8,5 @@ using TTestApplication = QApplication;
 using TTestApplication = QGuiApplication;
 #endif
 
-// Every test runs inside one application object on the offscreen platform, so
-// fonts, images and painters behave the same with or without a display. Widget
-// tests need the widgets flavour of the application object.
-//
-// CTest runs each test in a process of its own, many at once: each process gets its
-// own settings and application data folders, so tests that write preferences or
-// recovery copies never see another test's, nor the user's.
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const QTemporaryDir Home;
-  if (!Home.isValid()) return EXIT_FAILURE;
-  const std::string Root = Home.path().toStdString();
-  setenv("XDG_CONFIG_HOME", (Root + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (Root + "/data").c_str(), 1);
-  TTestApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+// Widget tests need the widgets flavour of the application object.
+int main(int argc, char** argv) { return RunTestsInOwnFolders<TTestApplication>(argc, argv); }
