@@ -8,11 +8,8 @@ set -euo pipefail
 app=$1
 check=$2
 tool=$3
-work=$(mktemp -d)
-trap '[ -n "${MYCAD_E2E_KEEP:-}" ] && cp "$work"/*.png "$MYCAD_E2E_KEEP"/ 2>/dev/null; rm -rf "$work"' EXIT
-here=$(cd "$(dirname "$0")" && pwd)
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" MYCAD_AUTOSAVE_SECONDS=2
+source "$(dirname "$0")/e2e_setup.sh"
+export MYCAD_AUTOSAVE_SECONDS=2
 recovery="$work/data/MyCAD/MyCADEditor/recovery"
 
 cat > "$work/drive.sh" <<'DRIVE'

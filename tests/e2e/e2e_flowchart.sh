@@ -11,12 +11,7 @@ app=$1
 check=$2
 tool=$3
 scale=${4:-1}
-work=$(mktemp -d)
-trap '[ -n "${MYCAD_E2E_KEEP:-}" ] && cp "$work"/*.png "$MYCAD_E2E_KEEP"/ 2>/dev/null; rm -rf "$work"' EXIT
-# The program's settings and recovery copies stay inside this run.
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-here=$(cd "$(dirname "$0")" && pwd)
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+source "$(dirname "$0")/e2e_setup.sh"
 
 cat > "$work/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash

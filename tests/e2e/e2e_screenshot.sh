@@ -5,13 +5,7 @@
 set -euo pipefail
 app=$1
 check=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The program's settings and recovery copies stay inside this run.
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-here=$(cd "$(dirname "$0")" && pwd)
-# Used only when the program is built with the sanitizers.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+source "$(dirname "$0")/e2e_setup.sh"
 
 MYCAD_SCREENSHOT="$work/Project1.png" QT_QPA_PLATFORM=xcb \
   timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$app"
