@@ -175,6 +175,8 @@ class TMyCAD {
   // route label and pen) meets the device rectangle Area, edges included, in list order;
   // a closed shape's label, which no hit test looks at, does not count.
   void ShapesMeeting(const TRect& Area, TMyShapeNo& Found);
+  // The same for the combined shapes alone (see TShapeIndex::SearchCombines).
+  void CombinesMeeting(const TRect& Area, TMyShapeNo& Found);
 
   // Edit history.
   void RecordHistory(const TArrMyShape& Shapes, const std::string& Action);

@@ -304,19 +304,26 @@ void TMyCAD::UpdateLinkLines(TMyShape* Shape) {
 }
 
 // Only combines stand in a route's way, and every shape of the batch moved before any routing,
-// so a connector between two of them routes from its second end as it did from its first.
+// so a connector between two of them routes from its second end as it did from its first, and
+// one router's obstacles hold for the whole batch.
 void TMyCAD::UpdateLinkLinesOf(const TArrMyShape& Shapes) {
   if (FAvoidShapes) {
     for (TMyShape* S : Shapes) UpdateLinkLines(S);
     return;
   }
   std::unordered_set<const TMyShape*> Routed;
+  TLinkRouter Router(*this);
   for (TMyShape* S : Shapes) {
+    // Moving it told the edit and the index already: telling the index again would file it
+    // once more before the router's next question.
     if (!S) continue;
-    ShapeChanged(*S);
-    TLinkRouter(*this).UpdateLinkLines(*S, &Routed);
+    Router.UpdateLinkLines(*S, &Routed);
     LinkedLinesMoved(*S);
   }
+}
+
+void TMyCAD::CombinesMeeting(const TRect& Area, TMyShapeNo& Found) {
+  FShapeIndex.SearchCombines(*this, Area, Found);
 }
 
 void TMyCAD::LinkedLinesMoved(const TMyShape& Shape) {

@@ -482,10 +482,8 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
     FireEvent(OnShapeAdded, Announced, ShapeCount());
   }
   // The seeds are among the shapes the step holds.
-  std::unordered_map<uint32_t, int> Position;
-  for (const auto& S : To.Shapes) Position[S->ShapeId()] = S->Index();
   for (uint32_t Id : Step.Seeds)
-    if (const auto It = Position.find(Id); It != Position.end()) SelectShape(ShapeByIndex(It->second));
+    if (const TMyShape* Copy = To.CopyOf(Id)) SelectShape(ShapeByIndex(Copy->Index()));
   FModified = true;
   HistoryChanged();
   if (!Listed) {

@@ -211,18 +211,18 @@ void TLinkRouter::ConnectToLinkLine(TMyLinkLine& NewLine, const TMyPoint& P, int
 // The first combined shape in list order whose zoomed bounds, grown by the margin, hold Pt.
 // The index is asked once per tile of the control for the combined shapes that could: those
 // bounds lie within a shape's extent in the index, grown by the margin, but for rounding,
-// hence the pixel more.
+// hence the pixel more. The index files nothing for the question but combined shapes that
+// changed: the routes made so far wait, as does everything in a drawing without combines.
 TMyShape* TLinkRouter::ObstacleAt(const TPoint& Pt) {
   const int64_t TX = Pt.X >> kObstacleTileShift, TY = Pt.Y >> kObstacleTileShift;
   auto [Tile, New] = FObstacleTiles.try_emplace((TX << 32) ^ (TY & 0xFFFFFFFF));
   if (New) {
     const int Reach = kObstacleMargin + 1, Side = 1 << kObstacleTileShift;
     const int L = int(TX) * Side, T = int(TY) * Side;
-    FCAD.ShapesMeeting(Rect(L - Reach, T - Reach, L + Side + Reach, T + Side + Reach), FNear);
+    FCAD.CombinesMeeting(Rect(L - Reach, T - Reach, L + Side + Reach, T + Side + Reach), FNear);
     for (int I : FNear) {
       TMyShape* S = FCAD.ShapeByIndex(I);
-      if (IsCombineShape(S))
-        Tile->second.push_back({S, InflatedRect(ShapeRectToRect(FCAD.ShapesScreenBounds({S}, 0)), kObstacleMargin)});
+      Tile->second.push_back({S, InflatedRect(ShapeRectToRect(FCAD.ShapesScreenBounds({S}, 0)), kObstacleMargin)});
     }
   }
   for (const TObstacle& O : Tile->second)

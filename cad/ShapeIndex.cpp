@@ -9,6 +9,7 @@
 
 #include "cad/LabelDrawing.h"
 #include "cad/MyCAD.h"
+#include "cad/ShapeClasses.h"
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -189,6 +190,7 @@ void TShapeIndex::Touch(const TMyShape& Shape) {
   if (FStale || Shape.FIndexSlot.Pending) return;
   Shape.FIndexSlot.Pending = true;
   FPending.push_back(&Shape);
+  if (IsCombineShape(&Shape)) ++FPendingCombines;
 }
 
 void TShapeIndex::Remove(const TMyCAD& CAD, const TMyShape& Shape) {
@@ -202,6 +204,7 @@ void TShapeIndex::Remove(const TMyCAD& CAD, const TMyShape& Shape) {
 void TShapeIndex::Unfile(const TMyShape& Shape) {
   TIndexSlot& Slot = Shape.FIndexSlot;
   if (!Slot.Filed) return;
+  if (IsCombineShape(&Shape)) --FCombines;
   const TEntry Entry(BoxOf(Slot.Box), &Shape);
   FTree->Shapes.remove(Entry);
   if (Slot.Connector) FTree->Connectors.remove(Entry);
@@ -224,23 +227,27 @@ void TShapeIndex::Refresh(const TMyCAD& CAD) {
     Slot.Pending = false;
     const TExtents Box = ScreenExtents(*Shape, CAD.DeviceZoom());
     if (!FileInSlot(Slot, Box, Shape->IsConnector())) continue;
+    if (IsCombineShape(Shape)) ++FCombines;
     const TEntry Entry(Box.Search, Shape);
     FTree->Shapes.insert(Entry);
     if (Slot.Connector) FTree->Connectors.insert(Entry);
     if (Slot.Overhangs) FTree->Overhangs.insert(TEntry(Box.Paint, Shape));
   }
   FPending.clear();
+  FPendingCombines = 0;
 }
 
 void TShapeIndex::Rebuild(const TMyCAD& CAD) {
   std::vector<TEntry> Entries, Lines, Overhangs;
   Entries.reserve(size_t(CAD.ShapeCount()));
+  FCombines = FPendingCombines = 0;
   for (int I = 0; I < CAD.ShapeCount(); ++I) {
     const TMyShape& Shape = *CAD.ShapeByIndex(I);
     TIndexSlot& Slot = Shape.FIndexSlot;
     Slot.Pending = Slot.Filed = Slot.Connector = Slot.Overhangs = false;
     const TExtents Box = ScreenExtents(Shape, CAD.DeviceZoom());
     if (!FileInSlot(Slot, Box, Shape.IsConnector())) continue;
+    if (IsCombineShape(&Shape)) ++FCombines;
     Entries.emplace_back(Box.Search, &Shape);
     if (Slot.Connector) Lines.emplace_back(Box.Search, &Shape);
     if (Slot.Overhangs) Overhangs.emplace_back(Box.Paint, &Shape);
@@ -260,6 +267,21 @@ void TShapeIndex::Prepare(const TMyCAD& CAD) {
   else if (!FPending.empty()) Refresh(CAD);
 }
 
+void TShapeIndex::PrepareBesideConnectors(const TMyCAD& CAD) {
+  const auto Waits = std::stable_partition(FPending.begin(), FPending.end(),
+                                           [](const TMyShape* S) { return S->IsConnector(); });
+  const size_t Others = size_t(FPending.end() - Waits);
+  if (FStale || Others > FTree->Shapes.size() / 4 + 64) {
+    Rebuild(CAD);
+    return;
+  }
+  if (Others == 0) return;
+  std::vector<const TMyShape*> Connectors(FPending.begin(), Waits);
+  FPending.erase(FPending.begin(), Waits);
+  Refresh(CAD);
+  FPending = std::move(Connectors);
+}
+
 void TShapeIndex::Connectors(const TMyCAD& CAD, const TRect& Area, std::vector<TConnector>& Found) {
   Prepare(CAD);
   std::vector<TEntry>& Hits = FTree->Hits;
@@ -276,6 +298,18 @@ void TShapeIndex::Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>&
   Hits.clear();
   FTree->Shapes.query(bgi::intersects(QueryBox(Area)), std::back_inserter(Hits));
   Found.clear();
+  for (const TEntry& E : Hits) Found.push_back(E.second->Index());
+  std::sort(Found.begin(), Found.end());
+}
+
+void TShapeIndex::SearchCombines(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found) {
+  Found.clear();
+  if (!FStale && FCombines == 0 && FPendingCombines == 0) return;
+  PrepareBesideConnectors(CAD);
+  std::vector<TEntry>& Hits = FTree->Hits;
+  Hits.clear();
+  const auto Combine = [](const TEntry& E) { return IsCombineShape(E.second); };
+  FTree->Shapes.query(bgi::intersects(QueryBox(Area)) && bgi::satisfies(Combine), std::back_inserter(Hits));
   for (const TEntry& E : Hits) Found.push_back(E.second->Index());
   std::sort(Found.begin(), Found.end());
 }

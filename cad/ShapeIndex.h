@@ -51,6 +51,11 @@ class TShapeIndex {
   // List positions of the shapes whose search extent (see ShapeScreenExtent) meets the
   // device rectangle Area (all four edges included), in list order.
   void Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found);
+  // The same for the combined shapes alone. It files only what the answer needs: nothing
+  // while the drawing holds no combined shape, and never a connector (routing a batch of
+  // connectors asks this between routes, and filing each route again before the next
+  // question would cost an insertion per connector).
+  void SearchCombines(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found);
   // The shapes that can paint in the union of the areas, each once, in list order; Extents,
   // when given, receives each found shape's extent as ShapeScreenExtent gives it.
   void SearchForPaint(const TMyCAD& CAD, const std::vector<TRect>& Areas, std::vector<int>& Found,
@@ -70,10 +75,14 @@ class TShapeIndex {
   // Files the touched shapes again.
   void Refresh(const TMyCAD& CAD);
   void Prepare(const TMyCAD& CAD);
+  // Files the waiting shapes that are no connectors; the connectors go on waiting.
+  void PrepareBesideConnectors(const TMyCAD& CAD);
   void Unfile(const TMyShape& Shape);
   struct TTree;
   std::unique_ptr<TTree> FTree;
   std::vector<const TMyShape*> FPending;
   bool FStale = true;
+  // Combined shapes filed, and waiting to be filed, while the index is not stale.
+  size_t FCombines = 0, FPendingCombines = 0;
   uint64_t FGeneration = 0;
 };

@@ -12,6 +12,7 @@
 
 #include "cad/LabelDrawing.h"
 #include "cad/MyCAD.h"
+#include "cad/ShapeClasses.h"
 #include "cad/ShapeIndex.h"
 #include "cad/Line.h"
 #include "cad/shapes/PolyLine.h"
@@ -483,12 +484,15 @@ TEST(ShapeIndexEdits, SearchesAnswerAsAFreshIndexAfterRandomEdits) {
       }
       return List;
     };
+    size_t CombinesSeen = 0;
     for (int Event = 0; Event < 400; ++Event) {
       const std::string What = Edits.Step();
       if (Event % 3 == 0) C.Undo();
       if (Event % 7 == 0) C.Redo();
       const std::vector<TRect> Checked = Areas();
-      std::vector<TMyShapeNo> Kept(Checked.size()), Fresh(Checked.size());
+      std::vector<TMyShapeNo> Kept(Checked.size()), Fresh(Checked.size()), Combines(Checked.size());
+      // Asked first, while the changed connectors still wait to be filed.
+      for (size_t K = 0; K < Checked.size(); ++K) C.CombinesMeeting(Checked[K], Combines[K]);
       for (size_t K = 0; K < Checked.size(); ++K) C.ShapesMeeting(Checked[K], Kept[K]);
       C.Invalidate();  // files every shape again
       for (size_t K = 0; K < Checked.size(); ++K) C.ShapesMeeting(Checked[K], Fresh[K]);
@@ -496,7 +500,13 @@ TEST(ShapeIndexEdits, SearchesAnswerAsAFreshIndexAfterRandomEdits) {
         ASSERT_EQ(Fresh[K], Kept[K]) << "seed " << Seed << " event " << Event << ": " << What << " in "
                                      << Checked[K].Left << "," << Checked[K].Top << " " << Checked[K].Right << ","
                                      << Checked[K].Bottom;
+      for (size_t K = 0; K < Checked.size(); ++K) {
+        std::erase_if(Fresh[K], [&](int I) { return !IsCombineShape(C.ShapeByIndex(I)); });
+        ASSERT_EQ(Fresh[K], Combines[K]) << "combines, seed " << Seed << " event " << Event << ": " << What;
+        CombinesSeen += Combines[K].size();
+      }
     }
+    EXPECT_GT(CombinesSeen, 0u) << "seed " << Seed;
   }
 }
 
