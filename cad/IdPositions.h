@@ -14,11 +14,10 @@
 
 class TIdPositions {
  public:
-  using TList = std::vector<std::unique_ptr<TMyShape>>;
-
   // Starts a round of questions about one state of the list.
   void Begin() { FFresh = false; }
   // The position of the shape with Id in List, or -1 when List holds none.
+  template <typename TList>
   int Find(const TList& List, uint32_t Id) {
     if (const int P = Lookup(List, Id); P >= 0 || FFresh) return P;
     Make(List);
@@ -28,6 +27,7 @@ class TIdPositions {
   }
   // The same without rounds, for a list that counts its changes: the table is made anew when
   // Generation moved on. Of repeated ids the last one answers.
+  template <typename TList>
   int Current(const TList& List, uint32_t Id, uint64_t Generation) {
     if (Generation != FGeneration) {
       Make(List);
@@ -39,6 +39,7 @@ class TIdPositions {
  private:
   // Ids are mostly given in turn from a counter, so a table indexed by id is usually small,
   // and much faster to ask than a hash map; ids spread far apart go into the map.
+  template <typename TList>
   void Make(const TList& List) {
     FMap.clear();
     FDense.clear();
@@ -51,6 +52,7 @@ class TIdPositions {
     }
     for (size_t I = 0; I < List.size(); ++I) FMap[List[I]->ShapeId()] = I;
   }
+  template <typename TList>
   int Lookup(const TList& List, uint32_t Id) const {
     size_t P;
     if (!FDense.empty()) {

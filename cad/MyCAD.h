@@ -689,7 +689,7 @@ class TMyCAD {
   // Undo steps. Every entry point that may change the drawing holds a TEditScope; what the
   // outermost scope saw recorded or changed becomes one step when it ends. FMirror is a copy
   // of the drawing as the last step left it, which gives each step the shapes as they were
-  // before.
+  // before; it shares its copies with the steps (see cad/UndoStack.h).
   // Shapes is what an edit is about to change (or has just added).
   void NoteEdit(const TArrMyShape& Shapes, const std::string& Action);
   // Shape, a shape of the drawing, was changed (or added): it joins the open edit, or makes
@@ -742,15 +742,22 @@ class TMyCAD {
   void RouteTidied(const TMyShape& Line);
   void TakeTidiedRoute(const TMyShape& Line);
   std::unique_ptr<TMyShape> CloneShape(TMyShape& Source);
-  // Target (of Source's class) becomes an exact copy of Source, links and all, quietly.
-  void CopyShapeState(TMyShape& Target, TMyShape& Source);
-  std::vector<uint32_t> TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List,
-                                  const std::vector<uint32_t>& Seeds) const;
-  bool ApplyInPlace(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
-                    size_t Count);
+  std::unique_ptr<TMyShape> CloneShape(TMyShape& Source, const TShapeRefs& Refs);
+  // Target (of Source's class) becomes an exact copy of Source with the references Refs, quietly.
+  void CopyShapeState(TMyShape& Target, TMyShape& Source, const TShapeRefs& Refs);
+  static TShapeRefs RefsOf(const TMyShape& Shape);
+  void SetRefs(TMyShape& Target, const TShapeRefs& Refs);
+  // Shape with its references as it holds them now.
+  static TShapeCopy CopyOfState(std::shared_ptr<TMyShape> Shape);
+  void Restore(std::unique_ptr<TMyShape>& Slot, const TShapeCopy& Copy);
+  void Restore(std::shared_ptr<TMyShape>& Slot, const TShapeCopy& Copy);
+  template <typename TList>
+  std::vector<uint32_t> TouchedIds(const TList& List, TIdPositions& Positions, const std::vector<uint32_t>& Seeds) const;
+  template <typename TList>
+  bool ApplyInPlace(TList& List, const TUndoState& From, const TUndoState& To, size_t Count);
   // Added collects the objects a live apply made for shapes that were not in the list.
-  bool ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
-                  std::vector<TMyShape*>* Added);
+  template <typename TList>
+  bool ApplyState(TList& List, const TUndoState& From, const TUndoState& To, std::vector<TMyShape*>* Added);
   bool ApplyStep(TUndoStep& Step, bool Backwards);
   void HistoryChanged() { FireEvent(OnHistoryChanged, this); }
   // Moves the shapes so that the one at I ends at NewPosition[I], renumbering every reference.
@@ -946,7 +953,7 @@ class TMyCAD {
   int FDeletionDepth = 0;
   uint8_t FUndoRedoSize = 0;
   TUndoStack FUndo;
-  std::vector<std::unique_ptr<TMyShape>> FMirror;
+  std::vector<std::shared_ptr<TMyShape>> FMirror;
   uint32_t FMirrorNextShapeId = 0;
   uint64_t FListGeneration = 1, FMirrorListGeneration = 0;
   bool FMirrorValid = false;

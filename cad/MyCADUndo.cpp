@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -14,16 +15,37 @@
 
 namespace {
 
-std::vector<uint32_t> OrderOf(const std::vector<std::unique_ptr<TMyShape>>& List) {
+template <typename TList>
+std::vector<uint32_t> OrderOf(const TList& List) {
   std::vector<uint32_t> Ids;
   Ids.reserve(List.size());
   for (const auto& S : List) Ids.push_back(S->ShapeId());
   return Ids;
 }
 
-bool SameOrder(const std::vector<std::unique_ptr<TMyShape>>& A, const std::vector<std::unique_ptr<TMyShape>>& B) {
+template <typename TA, typename TB>
+bool SameOrder(const TA& A, const TB& B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(),
                     [](const auto& X, const auto& Y) { return X->ShapeId() == Y->ShapeId(); });
+}
+
+// Ids, each once, in the order they first come. Ids mostly come from a counter, so a table by
+// id tells them apart without hashing.
+std::vector<uint32_t> Distinct(const std::vector<uint32_t>& Ids) {
+  uint32_t Highest = 0;
+  for (uint32_t Id : Ids) Highest = std::max(Highest, Id);
+  std::vector<uint32_t> Kept;
+  Kept.reserve(Ids.size());
+  if (Highest < 4 * Ids.size() + 1024) {
+    std::vector<char> Seen(size_t(Highest) + 1, 0);
+    for (uint32_t Id : Ids)
+      if (!std::exchange(Seen[Id], 1)) Kept.push_back(Id);
+  } else {
+    std::unordered_set<uint32_t> Seen;
+    for (uint32_t Id : Ids)
+      if (Seen.insert(Id).second) Kept.push_back(Id);
+  }
+  return Kept;
 }
 
 bool IdsUnique(std::vector<uint32_t> Ids) {
@@ -157,17 +179,39 @@ void TMyCAD::TakeTidiedRoute(const TMyShape& Line) {
   for (TMyShape* Copy : Copies) Copy->FPoints = Line.FPoints;
 }
 
-std::unique_ptr<TMyShape> TMyCAD::CloneShape(TMyShape& Source) {
+std::unique_ptr<TMyShape> TMyCAD::CloneShape(TMyShape& Source) { return CloneShape(Source, RefsOf(Source)); }
+
+std::unique_ptr<TMyShape> TMyCAD::CloneShape(TMyShape& Source, const TShapeRefs& Refs) {
   std::unique_ptr<TMyShape> Copy = CreateShapeByClassName(Source.ClassName(), this);
-  if (Copy) CopyShapeState(*Copy, Source);
+  if (Copy) CopyShapeState(*Copy, Source, Refs);
   return Copy;
+}
+
+TShapeRefs TMyCAD::RefsOf(const TMyShape& Shape) {
+  TShapeRefs Refs{Shape.FIndex, Shape.FParentIndex, Shape.FChildren, Shape.FLinkedLines};
+  Shape.GetConnectorEnds(Refs.StartShape, Refs.StartLink, Refs.EndShape, Refs.EndLink);
+  return Refs;
+}
+
+void TMyCAD::SetRefs(TMyShape& Target, const TShapeRefs& Refs) {
+  const TQuietChanges Quiet(*this);
+  Target.FIndex = Refs.Index;
+  Target.FParentIndex = Refs.Parent;
+  Target.FChildren = Refs.Children;
+  Target.FLinkedLines = Refs.LinkedLines;
+  Target.SetConnectorEnds(Refs.StartShape, Refs.StartLink, Refs.EndShape, Refs.EndLink);
+}
+
+TShapeCopy TMyCAD::CopyOfState(std::shared_ptr<TMyShape> Shape) {
+  TShapeRefs Refs = Shape ? RefsOf(*Shape) : TShapeRefs{};
+  return TShapeCopy{std::move(Shape), std::move(Refs)};
 }
 
 // The library's own classes are copied field by field. Any other class goes through its
 // record, which carries every stored field, each list replacing what was there, but strings
 // only as far as a record holds them; Assign then carries the strings whole and what the
 // record does not (the pivot, the shared gradient picture, the label).
-void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
+void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source, const TShapeRefs& Refs) {
   const TQuietChanges Quiet(*this);
   if (!CopyKnownShape(Target, Source)) {
     TMemoryStream Record;
@@ -177,21 +221,15 @@ void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
     Target.Assign(Source);
   }
   Target.FName = Source.FName;
-  Target.FIndex = Source.FIndex;
-  Target.FParentIndex = Source.FParentIndex;
-  Target.FChildren = Source.FChildren;
-  Target.FLinkedLines = Source.FLinkedLines;
-  int StartShape, StartLink, EndShape, EndLink;
-  Source.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
-  Target.SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+  SetRefs(Target, Refs);
 }
 
 // An edit can reach the whole group tree of a shape it changes, the connectors attached to
 // that tree and the shapes at both ends of those connectors (their connector lists).
-std::vector<uint32_t> TMyCAD::TouchedIds(const std::vector<std::unique_ptr<TMyShape>>& List,
+template <typename TList>
+std::vector<uint32_t> TMyCAD::TouchedIds(const TList& List, TIdPositions& Positions,
                                          const std::vector<uint32_t>& Seeds) const {
   const int N = int(List.size());
-  TIdPositions& Positions = &List == &FMirror ? FMirrorPositions : FLivePositions;
   Positions.Begin();
   std::vector<char> In(size_t(N), 0);
   std::vector<int> Found;
@@ -239,17 +277,17 @@ void TMyCAD::CommitEdit() {
   auto Step = std::make_unique<TUndoStep>();
   Step->Action = PendingAction();
   FEditAction.clear();
-  // What the edit reached: the shapes it recorded and those changed in place.
+  // What the edit reached: the shapes it recorded and those changed in place (mostly the same).
   std::vector<uint32_t> Reached = std::exchange(FEditSeeds, {});
   Step->Seeds = Reached;
   Reached.insert(Reached.end(), FEditChanged.begin(), FEditChanged.end());
   FEditChanged.clear();
+  Reached = Distinct(Reached);
   // A route that painting tidied during the edit is part of the edit.
-  std::vector<uint32_t> Touched = TouchedIds(FMirror, Reached);
-  std::unordered_set<uint32_t> Seen(Touched.begin(), Touched.end());
-  for (const std::vector<uint32_t>& More : {TouchedIds(FShapes, Reached), Tidied})
-    for (uint32_t Id : More)
-      if (Seen.insert(Id).second) Touched.push_back(Id);
+  std::vector<uint32_t> Touched = TouchedIds(FMirror, FMirrorPositions, Reached);
+  for (const std::vector<uint32_t>& More : {TouchedIds(FShapes, FLivePositions, Reached), Tidied})
+    Touched.insert(Touched.end(), More.begin(), More.end());
+  Touched = Distinct(Touched);
   if (FEditLayers) {
     Step->Before.Layers = std::exchange(FEditLayers, std::nullopt);
     Step->After.Layers = TLayerList{FLayers, FCurLayer, FNextLayerId};
@@ -257,8 +295,9 @@ void TMyCAD::CommitEdit() {
   Step->Before.NextShapeId = FMirrorNextShapeId;
   Step->After.NextShapeId = FNextShapeId;
   // Nothing added, removed or reordered since the mirror last matched the list: the touched
-  // shapes stand at the same positions on both sides, and the mirror's copies of them become
-  // the step's side before the edit.
+  // shapes stand at the same positions on both sides. Either way the mirror's copies of them
+  // become the step's side before the edit, and the copies made of the drawing now both its
+  // side after and the mirror's.
   Step->KeepsOrder = FMirrorListGeneration == FListGeneration && FMirror.size() == FShapes.size();
   bool Complete = true;
   FLivePositions.Begin();
@@ -267,11 +306,11 @@ void TMyCAD::CommitEdit() {
     for (uint32_t Id : Touched) {
       const int P = FLivePositions.Find(FShapes, Id);
       if (P < 0) continue;
-      std::unique_ptr<TMyShape>& Mirrored = FMirror[size_t(P)];
-      Complete = Complete && Mirrored && Mirrored->ShapeId() == Id;
+      std::shared_ptr<TMyShape>& Mirrored = FMirror[size_t(P)];
+      Complete = Mirrored && Mirrored->ShapeId() == Id;
       if (!Complete) break;
-      Step->Before.Shapes.push_back(std::exchange(Mirrored, CloneShape(*FShapes[size_t(P)])));
-      Step->After.Shapes.push_back(Mirrored ? CloneShape(*Mirrored) : nullptr);
+      Step->Before.Shapes.push_back(CopyOfState(std::exchange(Mirrored, CloneShape(*FShapes[size_t(P)]))));
+      Step->After.Shapes.push_back(CopyOfState(Mirrored));
     }
   } else {
     Step->Before.Order = OrderOf(FMirror);
@@ -279,12 +318,12 @@ void TMyCAD::CommitEdit() {
     Complete = IdsUnique(Step->After.Order);
     FMirrorPositions.Begin();
     for (uint32_t Id : Touched) {
-      if (const int P = FMirrorPositions.Find(FMirror, Id); P >= 0) Step->Before.Shapes.push_back(CloneShape(*FMirror[size_t(P)]));
-      if (const int P = FLivePositions.Find(FShapes, Id); P >= 0) Step->After.Shapes.push_back(CloneShape(*FShapes[size_t(P)]));
+      if (const int P = FMirrorPositions.Find(FMirror, Id); P >= 0) Step->Before.Shapes.push_back(CopyOfState(FMirror[size_t(P)]));
+      if (const int P = FLivePositions.Find(FShapes, Id); P >= 0) Step->After.Shapes.push_back(CopyOfState(CloneShape(*FShapes[size_t(P)])));
     }
   }
   for (const TUndoState* Side : {&Step->Before, &Step->After})
-    for (const auto& S : Side->Shapes) Complete = Complete && S;
+    for (const TShapeCopy& S : Side->Shapes) Complete = Complete && S.Shape;
   if (Complete && StepChangesNothing(*Step)) {
     HistoryChanged();
     return;
@@ -311,57 +350,70 @@ bool TMyCAD::StepChangesNothing(const TUndoStep& Step) {
   // Both sides list the touched shapes in the same order when every one is on both sides.
   // Each is compared as a document holds it: the record, the strings too long for it, the label.
   for (size_t K = 0; K < B.Shapes.size(); ++K) {
-    if (B.Shapes[K]->ShapeId() != A.Shapes[K]->ShapeId()) return false;
+    if (B.Shapes[K].Shape->ShapeId() != A.Shapes[K].Shape->ShapeId()) return false;
     TMemoryStream X, Y;
-    WriteShapeFrames(X, {{0, B.Shapes[K].get()}});
-    WriteShapeFrames(Y, {{0, A.Shapes[K].get()}});
+    WriteShapeFrames(X, {{0, B.Shapes[K].Shape.get()}});
+    WriteShapeFrames(Y, {{0, A.Shapes[K].Shape.get()}});
     if (X.Size() != Y.Size() || !std::equal(X.Memory(), X.Memory() + X.Size(), Y.Memory())) return false;
   }
   return true;
 }
 
+// The drawing takes a copy's state into its own object; the mirror takes the copy itself.
+void TMyCAD::Restore(std::unique_ptr<TMyShape>& Slot, const TShapeCopy& Copy) {
+  CopyShapeState(*Slot, *Copy.Shape, Copy.Refs);
+}
+
+void TMyCAD::Restore(std::shared_ptr<TMyShape>& Slot, const TShapeCopy& Copy) {
+  Slot = Copy.Shape;
+  SetRefs(*Slot, Copy.Refs);
+}
+
 // A step that keeps the order: the copies in To replace the state of the shapes at their
 // positions, and nothing else in List is looked at. False, with List unchanged, when List is
 // not as From says.
-bool TMyCAD::ApplyInPlace(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
-                          size_t Count) {
+template <typename TList>
+bool TMyCAD::ApplyInPlace(TList& List, const TUndoState& From, const TUndoState& To, size_t Count) {
   if (List.size() != Count) return false;
-  const auto Holds = [&](const TMyShape& Copy) {
+  const auto Holds = [&](const TShapeCopy& Copy) {
     const size_t I = size_t(Copy.Index());
-    return I < List.size() && List[I]->ShapeId() == Copy.ShapeId() && List[I]->ClassName() == Copy.ClassName();
+    return I < List.size() && List[I]->ShapeId() == Copy.Shape->ShapeId() &&
+           List[I]->ClassName() == Copy.Shape->ClassName();
   };
   for (const TUndoState* Side : {&From, &To})
-    for (const auto& S : Side->Shapes)
-      if (!Holds(*S)) return false;
-  for (const auto& S : To.Shapes) CopyShapeState(*List[size_t(S->Index())], *S);
+    for (const TShapeCopy& S : Side->Shapes)
+      if (!Holds(S)) return false;
+  for (const TShapeCopy& S : To.Shapes) Restore(List[size_t(S.Index())], S);
   return true;
 }
 
-// Rebuilds List, which is as From describes it, as To describes it. Every shape keeps its
-// object: those the step holds take the state of their copy in To, the others keep their
-// order among themselves, so one walk over both orders pairs them up and their references are
-// renumbered only when a position changed. Shapes that To brings in are new copies (listed in
-// Added); those it leaves out are freed, announced first when Added is given (the live list).
-// False, with List unchanged, when List is not as From says.
-bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUndoState& From, const TUndoState& To,
-                        std::vector<TMyShape*>* Added) {
+// Rebuilds List, which is as From describes it, as To describes it. Every shape the step
+// does not hold keeps its object and its order among the others, so one walk over both
+// orders pairs them up and their references are renumbered only when a position changed.
+// In the drawing (Added given) a held shape keeps its object too when it is on both sides as
+// the same class and takes the state of its copy in To; shapes that To brings in are new
+// objects (listed in Added), and those it leaves out are announced and freed. The mirror
+// takes To's copies themselves. False, with List unchanged, when List is not as From says.
+template <typename TList>
+bool TMyCAD::ApplyState(TList& List, const TUndoState& From, const TUndoState& To, std::vector<TMyShape*>* Added) {
+  constexpr bool Mirror = std::is_same_v<typename TList::value_type, std::shared_ptr<TMyShape>>;
   const size_t N = List.size(), M = To.Order.size();
   // The step's copies know their positions on their side.
   std::unordered_map<uint32_t, int> Target;
-  std::vector<TMyShape*> CopyAt(M, nullptr);
-  for (const auto& S : To.Shapes) {
-    const size_t J = size_t(S->Index());
-    if (J >= M || To.Order[J] != S->ShapeId() || CopyAt[J]) return false;
-    CopyAt[J] = S.get();
-    Target[S->ShapeId()] = int(J);
+  std::vector<const TShapeCopy*> CopyAt(M, nullptr);
+  for (const TShapeCopy& S : To.Shapes) {
+    const size_t J = size_t(S.Index());
+    if (J >= M || To.Order[J] != S.Shape->ShapeId() || CopyAt[J]) return false;
+    CopyAt[J] = &S;
+    Target[S.Shape->ShapeId()] = int(J);
   }
   std::vector<int> NewPosition(N, -1);
   std::vector<char> Replaced(N, 0);
-  for (const auto& S : From.Shapes) {
-    const size_t I = size_t(S->Index());
-    if (I >= N || List[I]->ShapeId() != S->ShapeId() || Replaced[I]) return false;
+  for (const TShapeCopy& S : From.Shapes) {
+    const size_t I = size_t(S.Index());
+    if (I >= N || List[I]->ShapeId() != S.Shape->ShapeId() || Replaced[I]) return false;
     Replaced[I] = 1;
-    if (const auto It = Target.find(S->ShapeId()); It != Target.end()) NewPosition[I] = It->second;
+    if (const auto It = Target.find(S.Shape->ShapeId()); It != Target.end()) NewPosition[I] = It->second;
   }
   std::vector<int> KeptFrom(M, -1);
   size_t I = 0, J = 0;
@@ -374,20 +426,24 @@ bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUnd
     KeptFrom[J] = int(I);
   }
   if (I != N || J != M) return false;
-  // A held shape keeps its object when it is on both sides as the same class.
   std::vector<int> RestoredFrom(M, -1);
-  for (size_t K = 0; K < N; ++K)
-    if (Replaced[K] && NewPosition[K] >= 0 && List[K]->ClassName() == CopyAt[size_t(NewPosition[K])]->ClassName())
-      RestoredFrom[size_t(NewPosition[K])] = int(K);
-  std::vector<std::unique_ptr<TMyShape>> Rebuilt(M);
-  for (size_t K = 0; K < M; ++K)
-    if (CopyAt[K] && RestoredFrom[K] < 0 && !(Rebuilt[K] = CloneShape(*CopyAt[K]))) return false;
+  if (!Mirror)
+    for (size_t K = 0; K < N; ++K)
+      if (Replaced[K] && NewPosition[K] >= 0 &&
+          List[K]->ClassName() == CopyAt[size_t(NewPosition[K])]->Shape->ClassName())
+        RestoredFrom[size_t(NewPosition[K])] = int(K);
+  TList Rebuilt(M);
+  for (size_t K = 0; K < M; ++K) {
+    if (!CopyAt[K] || RestoredFrom[K] >= 0) continue;
+    if constexpr (Mirror) Restore(Rebuilt[K], *CopyAt[K]);
+    else if (!(Rebuilt[K] = CloneShape(*CopyAt[K]->Shape, CopyAt[K]->Refs))) return false;
+  }
   bool Moved = N != M;
   for (size_t K = 0; K < N && !Moved; ++K) Moved = NewPosition[K] != int(K);
   for (size_t K = 0; K < M; ++K) {
     if (RestoredFrom[K] >= 0) {
       Rebuilt[K] = std::move(List[size_t(RestoredFrom[K])]);
-      CopyShapeState(*Rebuilt[K], *CopyAt[K]);
+      Restore(Rebuilt[K], *CopyAt[K]);
     } else if (CopyAt[K]) {
       if (Added) Added->push_back(Rebuilt[K].get());
     } else {
@@ -396,13 +452,12 @@ bool TMyCAD::ApplyState(std::vector<std::unique_ptr<TMyShape>>& List, const TUnd
       Rebuilt[K]->FIndex = int(K);
     }
   }
-  std::vector<std::unique_ptr<TMyShape>> Gone;
+  TList Gone;
   for (auto& S : List)
     if (S) Gone.push_back(std::move(S));
-  if (Added)
-    for (auto& S : Gone) FShapeIndex.Remove(*this, *S);
   List = std::move(Rebuilt);
-  if (!Added) return true;
+  if constexpr (Mirror) return true;
+  for (auto& S : Gone) FShapeIndex.Remove(*this, *S);
   for (size_t K = 0; K < M; ++K)
     if (CopyAt[K]) ShapeMoved(*List[K]);
   // The mirror was rebuilt the same way; what the handlers below change is theirs.
@@ -452,8 +507,9 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
   // Measuring where the routes show takes and puts back their vertices: no edit.
   std::optional<TQuietChanges> Quiet(std::in_place, *this);
   if (Listed)
-    for (const auto& S : From.Shapes)
-      if (const TMyShape* Live = ShapeByIndex(S->Index()); Live && Live->ShapeId() == S->ShapeId()) Dirty.AddBefore(*this, *Live);
+    for (const TShapeCopy& S : From.Shapes)
+      if (const TMyShape* Live = ShapeByIndex(S.Index()); Live && Live->ShapeId() == S.Shape->ShapeId())
+        Dirty.AddBefore(*this, *Live);
   Quiet.reset();
   // Cleared first: the shapes it holds may go.
   ClearSelection();
@@ -464,7 +520,7 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
       ClearUndo();
       return false;
     }
-    for (const auto& S : To.Shapes) ShapeMoved(*FShapes[size_t(S->Index())]);
+    for (const TShapeCopy& S : To.Shapes) ShapeMoved(*FShapes[size_t(S.Index())]);
     FMirrorListGeneration = FListGeneration;
   } else if (!ApplyState(FMirror, From, To, nullptr) || !ApplyState(FShapes, From, To, &Added)) {
     ClearUndo();
@@ -483,7 +539,7 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
   }
   // The seeds are among the shapes the step holds.
   for (uint32_t Id : Step.Seeds)
-    if (const TMyShape* Copy = To.CopyOf(Id)) SelectShape(ShapeByIndex(Copy->Index()));
+    if (const TShapeCopy* Copy = To.CopyOf(Id)) SelectShape(ShapeByIndex(Copy->Index()));
   FModified = true;
   HistoryChanged();
   if (!Listed) {
@@ -491,8 +547,8 @@ bool TMyCAD::ApplyStep(TUndoStep& Step, bool Backwards) {
     return true;
   }
   Quiet.emplace(*this);
-  for (const auto& S : To.Shapes)
-    if (const TMyShape* Live = ShapeByIndex(S->Index())) Dirty.AddAfter(*this, *Live);
+  for (const TShapeCopy& S : To.Shapes)
+    if (const TMyShape* Live = ShapeByIndex(S.Index())) Dirty.AddAfter(*this, *Live);
   const std::vector<TRect> After = Dirty.Rects(*this);
   Changed.insert(Changed.end(), After.begin(), After.end());
   RepaintLater(Changed);

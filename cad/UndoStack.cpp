@@ -28,9 +28,11 @@ void TUndoStack::Clear() {
 
 // Tidied routes ask for the copies of each connector in turn: a walk over a step's shapes
 // for each would cost a step of the whole drawing its square.
-TMyShape* TUndoState::CopyOf(uint32_t Id) const {
-  if (FById.empty())
-    for (const auto& S : Shapes) FById.emplace(S->ShapeId(), S.get());
+const TShapeCopy* TUndoState::CopyOf(uint32_t Id) const {
+  if (FById.empty()) {
+    FById.reserve(Shapes.size());
+    for (const TShapeCopy& S : Shapes) FById.emplace(S.Shape->ShapeId(), &S);
+  }
   const auto It = FById.find(Id);
   return It == FById.end() ? nullptr : It->second;
 }
@@ -38,16 +40,16 @@ TMyShape* TUndoState::CopyOf(uint32_t Id) const {
 // A step that holds the shape on either side is the nearest one that tells what it is.
 std::vector<TMyShape*> TUndoStack::CurrentCopies(uint32_t Id) {
   std::vector<TMyShape*> Copies;
-  const auto Take = [&](TMyShape* S) {
-    if (S) Copies.push_back(S);
+  const auto Take = [&](const TShapeCopy* S) {
+    if (S) Copies.push_back(S->Shape.get());
   };
   for (size_t I = FDone; I-- > 0;)
-    if (TMyShape* S = FSteps[I]->After.CopyOf(Id); S || FSteps[I]->Before.CopyOf(Id)) {
+    if (const TShapeCopy* S = FSteps[I]->After.CopyOf(Id); S || FSteps[I]->Before.CopyOf(Id)) {
       Take(S);
       break;
     }
   for (size_t I = FDone; I < FSteps.size(); ++I)
-    if (TMyShape* S = FSteps[I]->Before.CopyOf(Id); S || FSteps[I]->After.CopyOf(Id)) {
+    if (const TShapeCopy* S = FSteps[I]->Before.CopyOf(Id); S || FSteps[I]->After.CopyOf(Id)) {
       Take(S);
       break;
     }

@@ -5,6 +5,12 @@
 // keeps its object and only has its list positions renumbered when the order changes, so a
 // step that keeps the order costs what the edit touched, and one that changes it one id per
 // shape more.
+//
+// A copy stands for one state of one shape and is never changed but for a route tidied in
+// that state, so the undo mirror (the drawing as the last step left it) and the steps on
+// either side of that state share it. Its list references alone differ between them: the
+// mirror renumbers its objects when the order changes, and each step keeps the references of
+// its own time beside the copy.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,18 +29,32 @@ struct TLayerList {
   int NextLayerId = 0;
 };
 
+// What a shape refers to by list position: its own, its group's, its members', its
+// connectors' and, for a connector, its ends'.
+struct TShapeRefs {
+  int Index = -1, Parent = -1;
+  TMyShapeNo Children, LinkedLines;
+  int StartShape = -1, StartLink = -1, EndShape = -1, EndLink = -1;
+};
+
+struct TShapeCopy {
+  std::shared_ptr<TMyShape> Shape;  // may be shared with the mirror and the neighbouring steps
+  TShapeRefs Refs;                  // as they were on this side, whatever the object holds now
+  int Index() const { return Refs.Index; }
+};
+
 // One side of a step.
 struct TUndoState {
-  std::vector<uint32_t> Order;                   // shape ids in list order, unless the step keeps it
-  std::vector<std::unique_ptr<TMyShape>> Shapes;  // the touched shapes as they are on this side
+  std::vector<uint32_t> Order;     // shape ids in list order, unless the step keeps it
+  std::vector<TShapeCopy> Shapes;  // the touched shapes as they are on this side
   uint32_t NextShapeId = 0;
   std::optional<TLayerList> Layers;  // only when the step added, renamed or deleted layers
   // The copy of the shape with this id; nullptr when the side holds none. The first call
   // lists the copies by id, so Shapes must be complete by then.
-  TMyShape* CopyOf(uint32_t Id) const;
+  const TShapeCopy* CopyOf(uint32_t Id) const;
 
  private:
-  mutable std::unordered_map<uint32_t, TMyShape*> FById;
+  mutable std::unordered_map<uint32_t, const TShapeCopy*> FById;
 };
 
 struct TUndoStep {

@@ -241,6 +241,32 @@ TEST_F(UndoTest, DeletingAGroupWithConnectorsUndoesExactly) {
   EXPECT_EQ(After, DrawingBytes(C));
 }
 
+// A step's copies stand for the shapes as they were at its time, references included, however
+// the list is renumbered around them: here a deletion renumbers the nudged box, and a record
+// of it that changes nothing takes it in and is dropped, before both are undone and redone.
+TEST_F(UndoTest, AStepKeepsItsReferencesWhileTheListIsRenumberedAroundIt) {
+  DrawBox(10, 10, 50, 50);
+  DrawBox(100, 10, 140, 50);
+  DrawBox(100, 100, 140, 140);
+  Connect(1, 2);
+  Select({1, 2, 3});
+  const std::string Drawn = ShownDrawing();
+  ASSERT_TRUE(C.NudgeSelection(5, 0));
+  const std::string Nudged = ShownDrawing();
+  Select({0});
+  ASSERT_TRUE(C.DeleteSelected());
+  C.RecordHistory({C.ShapeByIndex(0)}, "ACT_CHANGE");  // the nudged box, now first in the list
+  const std::string Deleted = ShownDrawing();
+  ASSERT_TRUE(C.Undo());
+  EXPECT_TRUE(Nudged == ShownDrawing()) << "deletion undone";
+  ASSERT_TRUE(C.Undo());
+  EXPECT_TRUE(Drawn == ShownDrawing()) << "nudge undone";
+  EXPECT_EQ("", BrokenRule(C));
+  ASSERT_EQ(2, RedoAll());
+  EXPECT_TRUE(Deleted == ShownDrawing());
+  EXPECT_EQ("", BrokenRule(C));
+}
+
 TEST_F(UndoTest, ZOrderMovesGroupTreesAndKeepsEveryReference) {
   DrawBox(10, 10, 50, 50);     // 0 A
   DrawBox(100, 10, 140, 50);   // 1 B
