@@ -48,10 +48,7 @@ std::vector<uint32_t> Distinct(const std::vector<uint32_t>& Ids) {
   return Kept;
 }
 
-bool IdsUnique(std::vector<uint32_t> Ids) {
-  std::sort(Ids.begin(), Ids.end());
-  return std::adjacent_find(Ids.begin(), Ids.end()) == Ids.end();
-}
+bool IdsUnique(const std::vector<uint32_t>& Ids) { return Distinct(Ids).size() == Ids.size(); }
 
 }  // namespace
 
