@@ -53,6 +53,18 @@ class RoutingControl : public MouseTest {
     return false;
   }
 
+  // Selects the connector below the boxes, then drags the middle of its U down by By.
+  void DragUMiddleDown(int By) {
+    const TArrMyPoint& R = Lines[1]->Vertices();
+    const int Y = int(R[1].Y), X = int((R[1].X + R[2].X) / 2);
+    Press(X, Y);
+    Release(X, Y);
+    Press(X, Y);
+    Move(X, Y + By / 2);
+    Move(X, Y + By);
+    Release(X, Y + By);
+  }
+
   TMyRectangle *A = nullptr, *B = nullptr, *D = nullptr;
   std::vector<TMyLinkLine*> Lines;
 };
@@ -172,13 +184,8 @@ TEST_F(RoutingControl, PaintingKeepsTheRoutesAsTheyWereMade) {
 TEST_F(RoutingControl, ADraggedSegmentMovesAndStaysUntilAnEndShapeMoves) {
   const TArrMyPoint Routed = Lines[1]->Vertices();
   ASSERT_EQ(4u, Routed.size());
-  const int Y = int(Routed[1].Y), X = int((Routed[1].X + Routed[2].X) / 2);
-  Press(X, Y);
-  Release(X, Y);
-  Press(X, Y);
-  Move(X, Y + 20);
-  Move(X, Y + 40);
-  Release(X, Y + 40);
+  const int Y = int(Routed[1].Y);
+  DragUMiddleDown(40);
   const TArrMyPoint Dragged = Lines[1]->Vertices();
   ASSERT_EQ(4u, Dragged.size());
   EXPECT_EQ(Routed.front(), Dragged.front());
@@ -196,6 +203,26 @@ TEST_F(RoutingControl, ADraggedSegmentMovesAndStaysUntilAnEndShapeMoves) {
   C.MoveShape(A, 0, 2);
   C.UpdateLinkLines(A);
   EXPECT_GT(Dragged[1].Y, Lines[1]->Vertices()[1].Y + 20);
+}
+
+// The kept route travels in documents and undo steps: a reopened drawing keeps it while D
+// moves across it, and undo and redo of the drag give each state back byte for byte.
+TEST_F(RoutingControl, ADraggedSegmentIsKeptBySaveAndReopenAndByUndo) {
+  const docbytes::TBytes Routed = docbytes::Save(C);
+  DragUMiddleDown(40);
+  const TArrMyPoint Dragged = Lines[1]->Vertices();
+  const docbytes::TBytes Kept = docbytes::Save(C);
+  TMyCAD Loaded;
+  docbytes::Load(Loaded, Kept);
+  auto* Line = static_cast<TMyLinkLine*>(Loaded.ShapeByIndex(Lines[1]->Index()));
+  TMyShape* LoadedD = Loaded.ShapeByIndex(D->Index());
+  Loaded.MoveShape(LoadedD, 0, -130);
+  Loaded.UpdateLinkLines(LoadedD);
+  EXPECT_EQ(Dragged, Line->Vertices());
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(Routed, docbytes::Save(C));
+  ASSERT_TRUE(C.Redo());
+  EXPECT_EQ(Kept, docbytes::Save(C));
 }
 
 // A resize preview: a taller copy of D stands in for it, reaching up across the routes.
