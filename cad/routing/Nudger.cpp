@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -226,6 +227,38 @@ bool Clash(const TSegment& A, const TSegment& B) {
   return A.Route != B.Route && !(A.Fixed && B.Fixed) && std::fabs(A.At - B.At) < kLeastSpacing - 1e-9 && Overlap(A, B);
 }
 
+// The pairs of members (places in Segs, the lower first) met so far: open addressing, as
+// each round of Solve looks up every pair that clashes.
+class TPairSet {
+ public:
+  explicit TPairSet(size_t Members) : FMembers(Members), FKeys(1024, kEmpty) {}
+  // False when the pair was there already.
+  bool Insert(size_t A, size_t B) {
+    if (2 * (FCount + 1) > FKeys.size()) Grow();
+    return Put(uint64_t(A) * FMembers + B);
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = ~uint64_t(0);
+  bool Put(uint64_t Key) {
+    size_t I = size_t((Key * 0x9E3779B97F4A7C15ull) >> 20) & (FKeys.size() - 1);
+    for (; FKeys[I] != kEmpty; I = (I + 1) & (FKeys.size() - 1))
+      if (FKeys[I] == Key) return false;
+    FKeys[I] = Key, ++FCount;
+    return true;
+  }
+  void Grow() {
+    std::vector<uint64_t> Keys(FKeys.size() * 2, kEmpty);
+    std::swap(Keys, FKeys);
+    FCount = 0;
+    for (const uint64_t K : Keys)
+      if (K != kEmpty) Put(K);
+  }
+  uint64_t FMembers;
+  std::vector<uint64_t> FKeys;
+  size_t FCount = 0;
+};
+
 // Pairs of members (by place in Segs) that clash where they are now. Fixed members never
 // leave their lines, and two of them never clash, so only the movable ones are sorted anew
 // each time, and each looks for the fixed ones beside it in the list sorted once.
@@ -274,33 +307,32 @@ void Solve(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, d
   TClashes Clashes(Segs);
   std::vector<char> Redo(Segs.size(), 0);
   std::vector<std::pair<size_t, size_t>> Pairs = Clashes.Now();
-  for (const auto& [A, B] : Pairs) U.Join(int(A), int(B)), Redo[size_t(U.Find(int(A)))] = 1;
+  TPairSet Known(Segs.size());
+  for (const auto& [A, B] : Pairs) Known.Insert(A, B), U.Join(int(A), int(B)), Redo[size_t(U.Find(int(A)))] = 1;
+  // Where each member stands in the channel being placed, -1 outside it.
+  std::vector<int> PlaceOf(Segs.size(), -1);
   for (int Round = 0; Round < 6; ++Round) {
-    std::map<int, std::vector<size_t>> Members;
     std::map<int, std::vector<std::pair<size_t, size_t>>> Own;
     for (const auto& [A, B] : Pairs)
-      if (const int Root = U.Find(int(A)); Redo[size_t(Root)]) {
-        Own[Root].push_back({A, B});
-        std::vector<size_t>& M = Members[Root];
-        M.push_back(A), M.push_back(B);
-      }
-    for (auto& [Root, M] : Members) {
+      if (const int Root = U.Find(int(A)); Redo[size_t(Root)]) Own[Root].push_back({A, B});
+    for (const auto& [Root, Channel] : Own) {
       Redo[size_t(Root)] = 0;
-      std::sort(M.begin(), M.end());
-      M.erase(std::unique(M.begin(), M.end()), M.end());
       // Members are listed in the order of Segs; pairs are turned into places among them.
+      std::vector<size_t> M;
+      for (const auto& [A, B] : Channel)
+        for (const size_t X : {A, B})
+          if (PlaceOf[X] < 0) PlaceOf[X] = 0, M.push_back(X);
+      std::sort(M.begin(), M.end());
       std::vector<TSegment*> C;
-      for (size_t I : M) C.push_back(&Segs[I]), Segs[I].At = Segs[I].Target;
+      for (size_t I = 0; I < M.size(); ++I) PlaceOf[M[I]] = int(I), C.push_back(&Segs[M[I]]), Segs[M[I]].At = Segs[M[I]].Target;
       std::vector<std::pair<size_t, size_t>> Local;
-      for (const auto& [A, B] : Own[Root])
-        Local.push_back({size_t(std::lower_bound(M.begin(), M.end(), A) - M.begin()), size_t(std::lower_bound(M.begin(), M.end(), B) - M.begin())});
+      for (const auto& [A, B] : Channel) Local.push_back({size_t(PlaceOf[A]), size_t(PlaceOf[B])});
       Place(C, M, Local, Bands, Margin);
+      for (const size_t X : M) PlaceOf[X] = -1;
     }
-    std::vector<std::pair<size_t, size_t>> New = Clashes.Now();
-    std::sort(Pairs.begin(), Pairs.end());
     bool Grew = false;
-    for (const auto& E : New) {
-      if (std::binary_search(Pairs.begin(), Pairs.end(), E)) continue;
+    for (const auto& E : Clashes.Now()) {
+      if (!Known.Insert(E.first, E.second)) continue;
       U.Join(int(E.first), int(E.second));
       Redo[size_t(U.Find(int(E.first)))] = 1;
       Pairs.push_back(E);
@@ -351,10 +383,12 @@ std::vector<TSegment> NearMovable(const std::vector<TSegment>& Segs, double Reac
 
 // A movable member that would run on or beside a fixed one moves first to the nearest line
 // that keeps the spacing from every fixed member across its stretch, inside its free band;
-// the spreading then works from there. A member with no such line stays.
+// the spreading then works from there. A member with no such line stays. The fixed members
+// that matter to one member are read once, in line order.
 void FitBetweenFixed(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, double Margin) {
   const TFixedLines Fixed(Segs);
   const double Reach = SpreadReach(Margin);
+  std::vector<double> Lines;
   for (TSegment& S : Segs) {
     if (S.Fixed) continue;
     bool Crowded = false;
@@ -364,21 +398,24 @@ void FitBetweenFixed(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Ob
     Band(S, Horz, Obstacles, Reach, Lo, Hi);
     const double Room = std::min(Margin, (Hi - Lo) / 4);
     Lo = std::max(Lo + Room, S.Target - Reach), Hi = std::min(Hi - Room, S.Target + Reach);
+    Lines.clear();
+    Fixed.Near(S, S.Target, Reach + kChannelSpacing, [&](const TSegment& F) { Lines.push_back(F.At); });
     for (const double Spacing : {kChannelSpacing, kLeastSpacing}) {
+      const double Keep = Spacing - 1e-9;
       const auto Clear = [&](double At) {
         if (At < Lo || At > Hi) return false;
-        bool Ok = true;
-        Fixed.Near(S, At, Spacing - 1e-9, [&](const TSegment&) { Ok = false; });
-        return Ok;
+        const auto It = std::lower_bound(Lines.begin(), Lines.end(), At - Keep);
+        return It == Lines.end() || *It > At + Keep;
       };
       double Best = 0, BestDistance = -1;
-      Fixed.Near(S, S.Target, Reach, [&](const TSegment& F) {
-        for (const double At : {F.At - Spacing, F.At + Spacing}) {
+      for (const double Line : Lines) {
+        if (std::fabs(Line - S.Target) > Reach) continue;
+        for (const double At : {Line - Spacing, Line + Spacing}) {
           const double Distance = std::fabs(At - S.Target);
           if ((BestDistance < 0 || Distance < BestDistance || (Distance == BestDistance && At < Best)) && Clear(At))
             Best = At, BestDistance = Distance;
         }
-      });
+      }
       if (BestDistance >= 0) {
         S.Target = S.At = Best;
         break;
