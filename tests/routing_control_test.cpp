@@ -244,6 +244,49 @@ TEST_F(RoutingControl, AResizedCopyStandingInForAShapeGivesTheRoutesItsResizeGiv
   }
 }
 
+// D grouped with E beside it, the group's top dragged up across both routes: while the mouse
+// holds the handle, the screen shows each connector's route around the stretched boxes where
+// the release puts it.
+TEST_F(RoutingControl, AGroupResizeShowsTheRoutesItsReleaseGives) {
+  TMyRectangle* E = AddBox(C, 230, 300, 290, 340);
+  C.ClearSelection();
+  C.SelectShape(D);
+  C.SelectShape(E);
+  TMyShape* G = C.GroupSelected();
+  ASSERT_NE(nullptr, G);
+  C.ClearSelection();
+  C.SelectShape(G);
+  const std::vector<TArrMyPoint> Before = Routes();
+  Press(150, 300);
+  Move(150, 200);
+  Move(150, 110);
+  const QImage During = Screen();
+  Release(150, 110);
+  ASSERT_EQ(110, int(C.ShapesBounds({D}, 0).MinY));
+  for (size_t I = 0; I < Lines.size(); ++I) {
+    const TArrMyPoint& P = Lines[I]->Vertices();
+    ASSERT_NE(Before[I], P);
+    // The points along the new route's segments off the old route's lines.
+    int Off = 0, Shown = 0;
+    for (size_t J = 1; J < P.size(); ++J) {
+      const bool H = P[J].Y == P[J - 1].Y;
+      bool OnOld = false;
+      for (size_t K = 1; K < Before[I].size(); ++K) {
+        const TMyPoint &A = Before[I][K - 1], &B = Before[I][K];
+        OnOld = OnOld || (H ? A.Y == B.Y && A.Y == P[J].Y : A.X == B.X && A.X == P[J].X);
+      }
+      if (OnOld) continue;
+      for (int T = 1; T < 10; ++T) {
+        const float X = P[J - 1].X + (P[J].X - P[J - 1].X) * float(T) / 10, Y = P[J - 1].Y + (P[J].Y - P[J - 1].Y) * float(T) / 10;
+        ++Off;
+        Shown += During.pixel(int(X), int(Y)) != qRgb(255, 255, 255);
+      }
+    }
+    ASSERT_GT(Off, 0);
+    EXPECT_GT(Shown, Off / 3) << "connector " << I;
+  }
+}
+
 TEST_F(RoutingControl, DocumentsKeepTheSettingsAndTheRoutes) {
   C.SetRouteMargin(14);
   C.RerouteConnectors();
