@@ -7,7 +7,9 @@
 // graph of the obstacles grown by the margin; where no route keeps that margin, it keeps
 // half, then none; where nothing joins the ends, it is a plain orthogonal route through
 // the obstacles. After the first Update a route the changes touch is repaired where it can
-// be: only its stretch near the changes is searched again, the rest keeps its spread place.
+// be: a route whose one end moved is carried along with it where that keeps clear of the
+// boxes (no search at all); otherwise only its stretch near the changes is searched again,
+// the rest keeps its spread place.
 // Routes sharing a channel are then spread apart (NudgeRoutes): at the first Update (and
 // after Clear or SetMargin) all together; after that only the new stretches, around the
 // routes that keep their vertices. The result of the first depends only on the obstacles and
