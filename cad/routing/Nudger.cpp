@@ -156,8 +156,8 @@ bool TryPlace(std::vector<TSegment*>& C, const TPairs& P, const std::vector<doub
 }
 
 // The free band across each member's stretch, found once however often Solve places the
-// member: Place clamps it to a reach of its own, never farther than kFarthest, and a band
-// looked for that far clamps to what a nearer look finds.
+// member: Place clamps it to a reach of its own, never farther than 120 units and twice the
+// margin, and a band looked for that far clamps to what a nearer look finds.
 class TBands {
  public:
   TBands(const std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, double Margin)
