@@ -919,6 +919,9 @@ class TMyCAD {
   void ConstrainResizePoint(const TShiftState& Shift, TMyShape* Shape, TPoint& Pt) const;
   void ResizeShape(TMyShape* Shape, const TPoint& FromPt, const TPoint& ToPt);
   void ResizeGroup(TMyShape* Group, const TMyPoint& FromPt, const TMyPoint& ToPt);
+  // How that resize scales the members (false: it leaves them); the group is left as it was.
+  bool GroupResizeScale(TMyShape& Group, const TMyPoint& FromPt, const TMyPoint& ToPt, TMyPoint& Anchor, TMyPoint& Center,
+                        double& SX, double& SY);
   void ScaleMembers(TMyShape* Group, const TMyPoint& Anchor, const TMyPoint& Center, double SX, double SY);
   void ResizeSingle(TMyShape* Shape, const TMyPoint& FromPt, const TMyPoint& ToPt);
   void RotatingMove(int X, int Y);

@@ -154,19 +154,29 @@ void TMyCAD::ResizeShape(TMyShape* Shape, const TPoint& FromPt, const TPoint& To
 // The group's box is resized by scaling every member about the corner opposite the handle;
 // a group that would shrink below 5 units in either direction is left as it is.
 void TMyCAD::ResizeGroup(TMyShape* Group, const TMyPoint& FromPt, const TMyPoint& ToPt) {
+  TMyPoint Anchor, Center;
+  double SX, SY;
+  if (GroupResizeScale(*Group, FromPt, ToPt, Anchor, Center, SX, SY)) ScaleMembers(Group, Anchor, Center, SX, SY);
+}
+
+// Drags the group's own box there and back to measure it.
+bool TMyCAD::GroupResizeScale(TMyShape& Group, const TMyPoint& FromPt, const TMyPoint& ToPt, TMyPoint& Anchor,
+                              TMyPoint& Center, double& SX, double& SY) {
   constexpr int Opposite[8] = {2, 3, 0, 1, 2, 3, 0, 1};
-  const int H = Group->FHotIndex;
-  const float A = Group->Angle();
-  TurnBy(Group, -A);
-  const TMyPoint Anchor = Group->GetPoint(H >= 0 && H < 8 ? Opposite[H] : 0);
-  TurnBy(Group, A);
-  const TMyPoint C1 = Group->GetCenter();
-  const float W1 = Group->UnrotatedWidth(), H1 = Group->UnrotatedHeight();
-  Group->DragHotPoint(FromPt, ToPt);
-  const float W2 = Group->UnrotatedWidth(), H2 = Group->UnrotatedHeight();
-  Group->DragHotPoint(ToPt, FromPt);
+  const int H = Group.FHotIndex;
+  const float A = Group.Angle();
+  TurnBy(&Group, -A);
+  Anchor = Group.GetPoint(H >= 0 && H < 8 ? Opposite[H] : 0);
+  TurnBy(&Group, A);
+  Center = Group.GetCenter();
+  const float W1 = Group.UnrotatedWidth(), H1 = Group.UnrotatedHeight();
+  Group.DragHotPoint(FromPt, ToPt);
+  const float W2 = Group.UnrotatedWidth(), H2 = Group.UnrotatedHeight();
+  Group.DragHotPoint(ToPt, FromPt);
   // A group without width or height has nothing to scale from.
-  if (W2 >= 5 && H2 >= 5 && W1 > 0 && H1 > 0) ScaleMembers(Group, Anchor, C1, double(W2) / W1, double(H2) / H1);
+  if (!(W2 >= 5 && H2 >= 5 && W1 > 0 && H1 > 0)) return false;
+  SX = double(W2) / W1, SY = double(H2) / H1;
+  return true;
 }
 
 // Members of nested groups first, the group itself last.

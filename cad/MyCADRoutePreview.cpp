@@ -1,7 +1,9 @@
-// The routes that follow a move of the selection, or a resize of a shape, while the mouse
-// drags it.
+// The routes that follow a move of the selection, or a resize of a shape or a group, while
+// the mouse drags it.
 
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "cad/MyCAD.h"
 #include "cad/ShapeClasses.h"
@@ -66,21 +68,43 @@ void TMyCAD::PreviewMovedRoutes(const TPoint& To) {
 }
 
 // A copy of the shape takes the resize the release would make (a box from the handle's own
-// corner, as the release takes it) and stands in for the shape.
+// corner, as the release takes it) and stands in for the shape; for a group, a copy of each
+// shape of its tree, scaled as the release scales it.
 void TMyCAD::PreviewResizedRoutes(const TPoint& To) {
   TMyShape* S = FCurShape;
-  if (!FAvoidShapes || !S || S->IsConnector() || IsGroupShape(S)) return;
-  std::unique_ptr<TMyShape> Copy = CloneShape(*S);
-  if (!Copy) return;
+  if (!FAvoidShapes || !S || S->IsConnector()) return;
   const int H = S->FHotIndex;
-  Copy->FHotIndex = H;
   const TPoint From = IsBoxShape(S) ? MyPointToPoint(S->GetScreenPoint(H >= 4 ? H - 4 : H)) : FDownPoint;
+  std::vector<std::unique_ptr<TMyShape>> Copies;
+  TRouteShift Shift;
+  const auto Stand = [&](TMyShape& Shape) {
+    std::unique_ptr<TMyShape> Copy = CloneShape(Shape);
+    if (!Copy) return static_cast<TMyShape*>(nullptr);
+    Copy->FHotIndex = Shape.FHotIndex;
+    Shift.Stand[&Shape] = Copy.get();
+    return Copies.emplace_back(std::move(Copy)).get();
+  };
   {
     const TQuietChanges Quiet(*this);
-    ResizeSingle(Copy.get(), PointToMyPoint(From), PointToMyPoint(To));
+    if (!IsGroupShape(S)) {
+      TMyShape* Copy = Stand(*S);
+      if (!Copy) return;
+      ResizeSingle(Copy, PointToMyPoint(From), PointToMyPoint(To));
+    } else {
+      std::unique_ptr<TMyShape> Box = CloneShape(*S);
+      TMyPoint Anchor, Center;
+      double SX, SY;
+      if (!Box) return;
+      Box->FHotIndex = H;
+      if (!GroupResizeScale(*Box, PointToMyPoint(From), PointToMyPoint(To), Anchor, Center, SX, SY)) return;
+      std::vector<TMyShape*> Tree = {S};
+      for (size_t I = 0; I < Tree.size(); ++I)
+        for (int M : Tree[I]->Children())
+          if (TMyShape* Member = ShapeByIndex(M); Member && Member != Tree[I]) Tree.push_back(Member);
+      for (TMyShape* Member : Tree)
+        if (TMyShape* Copy = Stand(*Member)) Copy->ScaleAbout(Anchor, Center, SX, SY);
+    }
   }
-  TRouteShift Shift;
-  Shift.Stand[S] = Copy.get();
   ShowRoutePreview(Shift);
 }
 

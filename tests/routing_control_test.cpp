@@ -53,6 +53,18 @@ class RoutingControl : public MouseTest {
     return false;
   }
 
+  // Selects the connector below the boxes, then drags the middle of its U down by By.
+  void DragUMiddleDown(int By) {
+    const TArrMyPoint& R = Lines[1]->Vertices();
+    const int Y = int(R[1].Y), X = int((R[1].X + R[2].X) / 2);
+    Press(X, Y);
+    Release(X, Y);
+    Press(X, Y);
+    Move(X, Y + By / 2);
+    Move(X, Y + By);
+    Release(X, Y + By);
+  }
+
   TMyRectangle *A = nullptr, *B = nullptr, *D = nullptr;
   std::vector<TMyLinkLine*> Lines;
 };
@@ -172,13 +184,8 @@ TEST_F(RoutingControl, PaintingKeepsTheRoutesAsTheyWereMade) {
 TEST_F(RoutingControl, ADraggedSegmentMovesAndStaysUntilAnEndShapeMoves) {
   const TArrMyPoint Routed = Lines[1]->Vertices();
   ASSERT_EQ(4u, Routed.size());
-  const int Y = int(Routed[1].Y), X = int((Routed[1].X + Routed[2].X) / 2);
-  Press(X, Y);
-  Release(X, Y);
-  Press(X, Y);
-  Move(X, Y + 20);
-  Move(X, Y + 40);
-  Release(X, Y + 40);
+  const int Y = int(Routed[1].Y);
+  DragUMiddleDown(40);
   const TArrMyPoint Dragged = Lines[1]->Vertices();
   ASSERT_EQ(4u, Dragged.size());
   EXPECT_EQ(Routed.front(), Dragged.front());
@@ -198,6 +205,26 @@ TEST_F(RoutingControl, ADraggedSegmentMovesAndStaysUntilAnEndShapeMoves) {
   EXPECT_GT(Dragged[1].Y, Lines[1]->Vertices()[1].Y + 20);
 }
 
+// The kept route travels in documents and undo steps: a reopened drawing keeps it while D
+// moves across it, and undo and redo of the drag give each state back byte for byte.
+TEST_F(RoutingControl, ADraggedSegmentIsKeptBySaveAndReopenAndByUndo) {
+  const docbytes::TBytes Routed = docbytes::Save(C);
+  DragUMiddleDown(40);
+  const TArrMyPoint Dragged = Lines[1]->Vertices();
+  const docbytes::TBytes Kept = docbytes::Save(C);
+  TMyCAD Loaded;
+  docbytes::Load(Loaded, Kept);
+  auto* Line = static_cast<TMyLinkLine*>(Loaded.ShapeByIndex(Lines[1]->Index()));
+  TMyShape* LoadedD = Loaded.ShapeByIndex(D->Index());
+  Loaded.MoveShape(LoadedD, 0, -130);
+  Loaded.UpdateLinkLines(LoadedD);
+  EXPECT_EQ(Dragged, Line->Vertices());
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(Routed, docbytes::Save(C));
+  ASSERT_TRUE(C.Redo());
+  EXPECT_EQ(Kept, docbytes::Save(C));
+}
+
 // A resize preview: a taller copy of D stands in for it, reaching up across the routes.
 TEST_F(RoutingControl, AResizedCopyStandingInForAShapeGivesTheRoutesItsResizeGives) {
   auto Taller = std::make_unique<TMyRectangle>(&C);
@@ -214,6 +241,49 @@ TEST_F(RoutingControl, AResizedCopyStandingInForAShapeGivesTheRoutesItsResizeGiv
     TArrMyPoint P;
     for (const TRoutePoint& Q : Route) P.push_back({float(Q.X), float(Q.Y)});
     EXPECT_EQ(P, Line->Vertices());
+  }
+}
+
+// D grouped with E beside it, the group's top dragged up across both routes: while the mouse
+// holds the handle, the screen shows each connector's route around the stretched boxes where
+// the release puts it.
+TEST_F(RoutingControl, AGroupResizeShowsTheRoutesItsReleaseGives) {
+  TMyRectangle* E = AddBox(C, 230, 300, 290, 340);
+  C.ClearSelection();
+  C.SelectShape(D);
+  C.SelectShape(E);
+  TMyShape* G = C.GroupSelected();
+  ASSERT_NE(nullptr, G);
+  C.ClearSelection();
+  C.SelectShape(G);
+  const std::vector<TArrMyPoint> Before = Routes();
+  Press(150, 300);
+  Move(150, 200);
+  Move(150, 110);
+  const QImage During = Screen();
+  Release(150, 110);
+  ASSERT_EQ(110, int(C.ShapesBounds({D}, 0).MinY));
+  for (size_t I = 0; I < Lines.size(); ++I) {
+    const TArrMyPoint& P = Lines[I]->Vertices();
+    ASSERT_NE(Before[I], P);
+    // The points along the new route's segments off the old route's lines.
+    int Off = 0, Shown = 0;
+    for (size_t J = 1; J < P.size(); ++J) {
+      const bool H = P[J].Y == P[J - 1].Y;
+      bool OnOld = false;
+      for (size_t K = 1; K < Before[I].size(); ++K) {
+        const TMyPoint &A = Before[I][K - 1], &B = Before[I][K];
+        OnOld = OnOld || (H ? A.Y == B.Y && A.Y == P[J].Y : A.X == B.X && A.X == P[J].X);
+      }
+      if (OnOld) continue;
+      for (int T = 1; T < 10; ++T) {
+        const float X = P[J - 1].X + (P[J].X - P[J - 1].X) * float(T) / 10, Y = P[J - 1].Y + (P[J].Y - P[J - 1].Y) * float(T) / 10;
+        ++Off;
+        Shown += During.pixel(int(X), int(Y)) != qRgb(255, 255, 255);
+      }
+    }
+    ASSERT_GT(Off, 0);
+    EXPECT_GT(Shown, Off / 3) << "connector " << I;
   }
 }
 

@@ -385,6 +385,46 @@ TEST(VisibilityGraph, FollowingMovedBoxesGivesWhatBuildingAnewGives) {
 // A box dragged step by step, far, with its connectors: each step repairs only what the step
 // touched, yet the routes stay valid and, in total, as cheap as an exact search would make
 // them for where everything ends up.
+// Box A is dragged in steps of 7 towards a box N beside its connector's route, or N moves onto
+// the route's far part in the same steps; the route must not come nearer N than the margin,
+// let alone run into it.
+TEST(OrthogonalRouter, ARouteThatFollowsADraggedBoxKeepsClearOfTheBoxesItPasses) {
+  struct TCase {
+    const char* Name;
+    TRouteBox N;
+    TRouteSide From, To;
+    double DX, DY;
+    double NDX = 0, NDY = 0;
+  };
+  const TCase Cases[] = {
+      {"first leg, moved across", {45, 150, 80, 200}, TRouteSide::rsBottom, TRouteSide::rsLeft, 7, 0},
+      {"middle segment, moved across", {200, 5, 260, 60}, TRouteSide::rsTop, TRouteSide::rsTop, 0, 7},
+      {"far part, N moved onto it", {300, 150, 340, 190}, TRouteSide::rsTop, TRouteSide::rsBottom, 7, 0, 20, 0},
+  };
+  for (const TCase& T : Cases) {
+    TDrawing D;
+    D.Boxes = {{0, 0, 60, 40}, {400, 300, 460, 340}, T.N};
+    D.Requests = {{SideMiddle(D.Boxes, 0, T.From), SideMiddle(D.Boxes, 1, T.To)}};
+    TOrthogonalRouter R;
+    Load(R, D);
+    R.Update();
+    for (int Step = 0; Step < 6; ++Step) {
+      TRouteBox& A = D.Boxes[0];
+      A = {A.Left + T.DX, A.Top + T.DY, A.Right + T.DX, A.Bottom + T.DY};
+      D.Requests[0].Start = SideMiddle(D.Boxes, 0, T.From);
+      TRouteBox& N = D.Boxes[2];
+      N = {N.Left + T.NDX, N.Top + T.NDY, N.Right + T.NDX, N.Bottom + T.NDY};
+      R.SetObstacle(0, A);
+      R.SetObstacle(2, N);
+      R.SetConnector(0, D.Requests[0]);
+      R.Update();
+      const TCheck Check = CheckRoutes(D, RoutesOf(R, 1, true), kMargin);
+      EXPECT_EQ(0, Check.Invalid) << T.Name << ", step " << Step;
+      EXPECT_EQ(0, Check.TooClose) << T.Name << ", step " << Step;
+    }
+  }
+}
+
 TEST(OrthogonalRouter, RoutesRepairedOverADragStayValidAndNearTheCheapest) {
   for (unsigned Seed : {31u, 32u}) {
     TDrawing D = RandomDrawing(Seed, 40, 60);
@@ -392,6 +432,7 @@ TEST(OrthogonalRouter, RoutesRepairedOverADragStayValidAndNearTheCheapest) {
     Load(R, D);
     R.Update();
     const int Box = 7;
+    int Checked = 0;
     // Right by 7 at a time (about three pitches), then down, so that every end of the box's
     // connectors wanders far from where its route was first searched.
     for (int Step = 0; Step < 80; ++Step) {
@@ -406,11 +447,21 @@ TEST(OrthogonalRouter, RoutesRepairedOverADragStayValidAndNearTheCheapest) {
         R.SetConnector(I, Q);
       }
       R.Update();
+      // Valid at every step where the box leaves its neighbours room, not only at the end.
+      const TRouteBox Room = B.Inflated(2 * kMargin);
+      bool Free = true;
+      for (int K = 0; K < int(D.Boxes.size()); ++K) {
+        const TRouteBox& O = D.Boxes[size_t(K)];
+        Free = Free && (K == Box || !(O.Left < Room.Right && Room.Left < O.Right && O.Top < Room.Bottom && Room.Top < O.Bottom));
+      }
+      if (!Free) continue;
+      ++Checked;
+      EXPECT_EQ(0, CheckRoutes(D, RoutesOf(R, 60, true), 1).Invalid) << "seed " << Seed << " step " << Step;
+      EXPECT_EQ(0, CheckRoutes(D, RoutesOf(R, 60), 1).Invalid) << "seed " << Seed << " step " << Step;
     }
+    // Most steps leave room (the box passes between its neighbours).
+    EXPECT_GT(Checked, 20) << "seed " << Seed;
     // The box now sits on the lattice of 10 the reference needs.
-    const TCheck Ideal = CheckRoutes(D, RoutesOf(R, 60, true), 1);
-    EXPECT_EQ(0, Ideal.Invalid) << "seed " << Seed;
-    EXPECT_EQ(0, CheckRoutes(D, RoutesOf(R, 60), 1).Invalid) << "seed " << Seed;
     // Over the connectors on the box, which every step re-routed.
     double Mine = 0, Exact = 0;
     for (int I = 0; I < 60; ++I) {

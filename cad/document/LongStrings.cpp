@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "cad/shapes/LinkLine.h"
 #include "cad/shapes/RuleLine.h"
 #include "cad/shapes/Text.h"
 
@@ -12,7 +13,7 @@ namespace {
 // Entry kinds; a list entry replaces the whole list, so the record's cut pieces never mix
 // with the whole strings.
 enum class TLongString : uint8_t {
-  Name = 1, Caption, Info, FontName, InfoLines, UserData, TextLines, RuleText, Label
+  Name = 1, Caption, Info, FontName, InfoLines, UserData, TextLines, RuleText, Label, KeptRoute
 };
 
 constexpr size_t kRecordStringLimit = 255;
@@ -125,6 +126,12 @@ void ApplyEntry(TLongString Kind, TDocReader& Payload, TMyShape& Shape) {
       Shape.SetLabelPosition(Position);
       return;
     }
+    case TLongString::KeptRoute: {
+      auto* Line = dynamic_cast<TMyLinkLine*>(&Shape);
+      if (!Line) Payload.Fail("kept route for a shape that is no connector");
+      Line->SetAutoRoute(false);
+      return;
+    }
   }
 }
 
@@ -157,6 +164,10 @@ void WriteLongStrings(TStream& Stream, const TMyShape& Shape) {
     Payload.WriteDouble(Shape.LabelPosition());
     WriteEntry(Stream, TLongString::Label, Payload);
   }
+  // A route the user laid out by dragging a segment stays as it is until its end shapes
+  // change; the record holds its vertices, this entry that they are to be kept.
+  if (const auto* Line = dynamic_cast<const TMyLinkLine*>(&Shape); Line && !Line->AutoRoute())
+    WriteEntry(Stream, TLongString::KeptRoute, TMemoryStream());
 }
 
 void ApplyLongStrings(TDocReader Reader, TMyShape& Shape, std::vector<std::string>& Warnings) {
@@ -164,7 +175,7 @@ void ApplyLongStrings(TDocReader Reader, TMyShape& Shape, std::vector<std::strin
     const int64_t At = Reader.Offset();
     const uint8_t Kind = Reader.Byte("string entry kind");
     TDocReader Payload = Reader.Sub(Reader.UInt32("string entry length"), "string entry");
-    if (Kind < uint8_t(TLongString::Name) || Kind > uint8_t(TLongString::Label)) {
+    if (Kind < uint8_t(TLongString::Name) || Kind > uint8_t(TLongString::KeptRoute)) {
       Warnings.push_back("byte " + std::to_string(At) + ": string entry of unknown kind " + std::to_string(Kind) +
                          " skipped");
       continue;

@@ -2,7 +2,8 @@
 // A shape record carries only the first (length mod 256) bytes of each string. Every string
 // of a shape that does not fit whole travels beside its record as an entry (kind, UInt32
 // length, payload) and is put back once the record has been read. The shape's label, which
-// the record has no field for, travels the same way.
+// the record has no field for, travels the same way, and so does a connector's mark that its
+// route is the user's own (kept, not routed again).
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -154,22 +155,48 @@ bool TryPlace(std::vector<TSegment*>& C, const TPairs& P, const std::vector<doub
   return Fits;
 }
 
+// The free band across each member's stretch, found once however often Solve places the
+// member: Place clamps it to a reach of its own, never farther than 120 units and twice the
+// margin, and a band looked for that far clamps to what a nearer look finds.
+class TBands {
+ public:
+  TBands(const std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, double Margin)
+      : FSegs(Segs), FHorz(Horz), FObstacles(Obstacles), FReach(120 + 2 * Margin), FLo(Segs.size()), FHi(Segs.size()),
+        FHas(Segs.size(), 0) {}
+  // The band of member I (a place in Segs) within Reach of its line.
+  void Of(size_t I, double Reach, double& Lo, double& Hi) {
+    if (!FHas[I]) Band(FSegs[I], FHorz, FObstacles, FReach, FLo[I], FHi[I]), FHas[I] = 1;
+    const double T = FSegs[I].Target;
+    Lo = std::max(FLo[I], T - Reach), Hi = std::min(FHi[I], T + Reach);
+  }
+
+ private:
+  const std::vector<TSegment>& FSegs;
+  bool FHorz;
+  const TBoxIndex& FObstacles;
+  double FReach;
+  std::vector<double> FLo, FHi;
+  std::vector<char> FHas;
+};
+
 // The margin and the preferred spacing give way, in steps, where the channel is too narrow
-// for them. Pairs are places in C.
-void Place(std::vector<TSegment*>& C, const std::vector<std::pair<size_t, size_t>>& Pairs, bool Horz,
-           const TBoxIndex& Obstacles, double Margin) {
+// for them. C holds the members at the places M of Segs; Pairs are places in C. A fixed
+// member's band matters only to the fallback order below, so it is looked for only there.
+void Place(std::vector<TSegment*>& C, const std::vector<size_t>& M, const std::vector<std::pair<size_t, size_t>>& Pairs,
+           TBands& Bands, double Margin) {
   std::vector<double> Lo(C.size()), Hi(C.size());
   // Boxes farther than Reach do not matter; nor does a member move farther than that.
   const double Reach = std::min(double(C.size()) * kChannelSpacing, 120.0) + 2 * Margin;
-  for (size_t I = 0; I < C.size(); ++I) {
-    Band(*C[I], Horz, Obstacles, Reach, Lo[I], Hi[I]);
-    Lo[I] = std::max(Lo[I], C[I]->Target - Reach), Hi[I] = std::min(Hi[I], C[I]->Target + Reach);
-  }
+  for (size_t I = 0; I < C.size(); ++I)
+    if (C[I]->Fixed) Lo[I] = Hi[I] = C[I]->Target;
+    else Bands.Of(M[I], Reach, Lo[I], Hi[I]);
   const double Steps[][2] = {{kChannelSpacing, Margin}, {kChannelSpacing, Margin / 2}, {kLeastSpacing, Margin / 2},
                              {kLeastSpacing, kLeastSpacing / 2}, {kLeastSpacing, 1}};
   const TPairs P = PairsOf(C.size(), Pairs);
   for (const auto& [Spacing, Keep] : Steps)
     if (TryPlace(C, P, Lo, Hi, Spacing, Keep, false)) return;
+  for (size_t I = 0; I < C.size(); ++I)
+    if (C[I]->Fixed) Bands.Of(M[I], Reach, Lo[I], Hi[I]);
   // The order that crosses least may not fit the bands (a member held low by its end above
   // one held high): then order by where the bands lie.
   std::vector<size_t> Ix(C.size()), Place(C.size());
@@ -200,22 +227,73 @@ bool Clash(const TSegment& A, const TSegment& B) {
   return A.Route != B.Route && !(A.Fixed && B.Fixed) && std::fabs(A.At - B.At) < kLeastSpacing - 1e-9 && Overlap(A, B);
 }
 
-// Pairs of members (by place in Segs) that clash where they are now.
-std::vector<std::pair<size_t, size_t>> Clashes(const std::vector<TSegment>& Segs) {
-  std::vector<size_t> ByAt(Segs.size());
-  for (size_t I = 0; I < Segs.size(); ++I) ByAt[I] = I;
-  std::sort(ByAt.begin(), ByAt.end(), [&](size_t A, size_t B) { return Segs[A].At < Segs[B].At || (Segs[A].At == Segs[B].At && A < B); });
-  std::vector<std::pair<size_t, size_t>> Out;
-  for (size_t I = 0; I < ByAt.size(); ++I)
-    for (size_t J = I + 1; J < ByAt.size() && Segs[ByAt[J]].At - Segs[ByAt[I]].At < kLeastSpacing; ++J)
-      if (Clash(Segs[ByAt[I]], Segs[ByAt[J]])) Out.push_back({std::min(ByAt[I], ByAt[J]), std::max(ByAt[I], ByAt[J])});
-  return Out;
-}
+// The pairs of members (places in Segs, the lower first) met so far: open addressing, as
+// each round of Solve looks up every pair that clashes.
+class TPairSet {
+ public:
+  explicit TPairSet(size_t Members) : FMembers(Members), FKeys(1024, kEmpty) {}
+  // False when the pair was there already.
+  bool Insert(size_t A, size_t B) {
+    if (2 * (FCount + 1) > FKeys.size()) Grow();
+    return Put(uint64_t(A) * FMembers + B);
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = ~uint64_t(0);
+  bool Put(uint64_t Key) {
+    size_t I = size_t((Key * 0x9E3779B97F4A7C15ull) >> 20) & (FKeys.size() - 1);
+    for (; FKeys[I] != kEmpty; I = (I + 1) & (FKeys.size() - 1))
+      if (FKeys[I] == Key) return false;
+    FKeys[I] = Key, ++FCount;
+    return true;
+  }
+  void Grow() {
+    std::vector<uint64_t> Keys(FKeys.size() * 2, kEmpty);
+    std::swap(Keys, FKeys);
+    FCount = 0;
+    for (const uint64_t K : Keys)
+      if (K != kEmpty) Put(K);
+  }
+  uint64_t FMembers;
+  std::vector<uint64_t> FKeys;
+  size_t FCount = 0;
+};
+
+// Pairs of members (by place in Segs) that clash where they are now. Fixed members never
+// leave their lines, and two of them never clash, so only the movable ones are sorted anew
+// each time, and each looks for the fixed ones beside it in the list sorted once.
+class TClashes {
+ public:
+  explicit TClashes(const std::vector<TSegment>& Segs) : FSegs(Segs) {
+    for (size_t I = 0; I < Segs.size(); ++I) (Segs[I].Fixed ? FFixed : FMovable).push_back(I);
+    std::sort(FFixed.begin(), FFixed.end(), [&](size_t A, size_t B) { return Segs[A].At < Segs[B].At; });
+  }
+  std::vector<std::pair<size_t, size_t>> Now() {
+    const std::vector<TSegment>& Segs = FSegs;
+    std::sort(FMovable.begin(), FMovable.end(), [&](size_t A, size_t B) { return Segs[A].At < Segs[B].At || (Segs[A].At == Segs[B].At && A < B); });
+    std::vector<std::pair<size_t, size_t>> Out;
+    const auto Add = [&](size_t A, size_t B) {
+      if (Clash(Segs[A], Segs[B])) Out.push_back({std::min(A, B), std::max(A, B)});
+    };
+    for (size_t I = 0; I < FMovable.size(); ++I) {
+      const double At = Segs[FMovable[I]].At;
+      for (size_t J = I + 1; J < FMovable.size() && Segs[FMovable[J]].At - At < kLeastSpacing; ++J) Add(FMovable[I], FMovable[J]);
+      auto F = std::lower_bound(FFixed.begin(), FFixed.end(), At - kLeastSpacing, [&](size_t K, double V) { return Segs[K].At < V; });
+      for (; F != FFixed.end() && Segs[*F].At < At + kLeastSpacing; ++F) Add(FMovable[I], *F);
+    }
+    return Out;
+  }
+
+ private:
+  const std::vector<TSegment>& FSegs;
+  std::vector<size_t> FFixed, FMovable;
+};
 
 // Segs come ordered by their lines; members of one line are ordered to cross least. The
 // channels are the groups of members joined by pairs that must keep apart: at first those
 // sharing a line, then, as spreading pushes members onto other lines, those that clash
-// there too; each round places again only the channels that gained pairs.
+// there too; each round places again only the channels that gained pairs. Every member of a
+// channel of two or more is in one of its pairs.
 void Solve(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, double Margin) {
   for (size_t First = 0; First < Segs.size();) {
     size_t Last = First + 1;
@@ -225,32 +303,36 @@ void Solve(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, d
     First = Last;
   }
   TUnion U(Segs.size());
+  TBands Bands(Segs, Horz, Obstacles, Margin);
+  TClashes Clashes(Segs);
   std::vector<char> Redo(Segs.size(), 0);
-  std::vector<std::pair<size_t, size_t>> Pairs = Clashes(Segs);
-  for (const auto& [A, B] : Pairs) U.Join(int(A), int(B)), Redo[size_t(U.Find(int(A)))] = 1;
+  std::vector<std::pair<size_t, size_t>> Pairs = Clashes.Now();
+  TPairSet Known(Segs.size());
+  for (const auto& [A, B] : Pairs) Known.Insert(A, B), U.Join(int(A), int(B)), Redo[size_t(U.Find(int(A)))] = 1;
+  // Where each member stands in the channel being placed, -1 outside it.
+  std::vector<int> PlaceOf(Segs.size(), -1);
   for (int Round = 0; Round < 6; ++Round) {
-    std::map<int, std::vector<size_t>> Members;
-    for (size_t I = 0; I < Segs.size(); ++I)
-      if (Redo[size_t(U.Find(int(I)))]) Members[U.Find(int(I))].push_back(I);
     std::map<int, std::vector<std::pair<size_t, size_t>>> Own;
     for (const auto& [A, B] : Pairs)
-      if (Redo[size_t(U.Find(int(A)))]) Own[U.Find(int(A))].push_back({A, B});
-    std::fill(Redo.begin(), Redo.end(), 0);
-    for (auto& [Root, M] : Members) {
-      if (M.size() < 2) continue;
+      if (const int Root = U.Find(int(A)); Redo[size_t(Root)]) Own[Root].push_back({A, B});
+    for (const auto& [Root, Channel] : Own) {
+      Redo[size_t(Root)] = 0;
       // Members are listed in the order of Segs; pairs are turned into places among them.
+      std::vector<size_t> M;
+      for (const auto& [A, B] : Channel)
+        for (const size_t X : {A, B})
+          if (PlaceOf[X] < 0) PlaceOf[X] = 0, M.push_back(X);
+      std::sort(M.begin(), M.end());
       std::vector<TSegment*> C;
-      for (size_t I : M) C.push_back(&Segs[I]), Segs[I].At = Segs[I].Target;
+      for (size_t I = 0; I < M.size(); ++I) PlaceOf[M[I]] = int(I), C.push_back(&Segs[M[I]]), Segs[M[I]].At = Segs[M[I]].Target;
       std::vector<std::pair<size_t, size_t>> Local;
-      for (const auto& [A, B] : Own[Root])
-        Local.push_back({size_t(std::lower_bound(M.begin(), M.end(), A) - M.begin()), size_t(std::lower_bound(M.begin(), M.end(), B) - M.begin())});
-      Place(C, Local, Horz, Obstacles, Margin);
+      for (const auto& [A, B] : Channel) Local.push_back({size_t(PlaceOf[A]), size_t(PlaceOf[B])});
+      Place(C, M, Local, Bands, Margin);
+      for (const size_t X : M) PlaceOf[X] = -1;
     }
-    std::vector<std::pair<size_t, size_t>> New = Clashes(Segs);
-    std::sort(Pairs.begin(), Pairs.end());
     bool Grew = false;
-    for (const auto& E : New) {
-      if (std::binary_search(Pairs.begin(), Pairs.end(), E)) continue;
+    for (const auto& E : Clashes.Now()) {
+      if (!Known.Insert(E.first, E.second)) continue;
       U.Join(int(E.first), int(E.second));
       Redo[size_t(U.Find(int(E.first)))] = 1;
       Pairs.push_back(E);
@@ -301,10 +383,12 @@ std::vector<TSegment> NearMovable(const std::vector<TSegment>& Segs, double Reac
 
 // A movable member that would run on or beside a fixed one moves first to the nearest line
 // that keeps the spacing from every fixed member across its stretch, inside its free band;
-// the spreading then works from there. A member with no such line stays.
+// the spreading then works from there. A member with no such line stays. The fixed members
+// that matter to one member are read once, in line order.
 void FitBetweenFixed(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Obstacles, double Margin) {
   const TFixedLines Fixed(Segs);
   const double Reach = SpreadReach(Margin);
+  std::vector<double> Lines;
   for (TSegment& S : Segs) {
     if (S.Fixed) continue;
     bool Crowded = false;
@@ -314,21 +398,24 @@ void FitBetweenFixed(std::vector<TSegment>& Segs, bool Horz, const TBoxIndex& Ob
     Band(S, Horz, Obstacles, Reach, Lo, Hi);
     const double Room = std::min(Margin, (Hi - Lo) / 4);
     Lo = std::max(Lo + Room, S.Target - Reach), Hi = std::min(Hi - Room, S.Target + Reach);
+    Lines.clear();
+    Fixed.Near(S, S.Target, Reach + kChannelSpacing, [&](const TSegment& F) { Lines.push_back(F.At); });
     for (const double Spacing : {kChannelSpacing, kLeastSpacing}) {
+      const double Keep = Spacing - 1e-9;
       const auto Clear = [&](double At) {
         if (At < Lo || At > Hi) return false;
-        bool Ok = true;
-        Fixed.Near(S, At, Spacing - 1e-9, [&](const TSegment&) { Ok = false; });
-        return Ok;
+        const auto It = std::lower_bound(Lines.begin(), Lines.end(), At - Keep);
+        return It == Lines.end() || *It > At + Keep;
       };
       double Best = 0, BestDistance = -1;
-      Fixed.Near(S, S.Target, Reach, [&](const TSegment& F) {
-        for (const double At : {F.At - Spacing, F.At + Spacing}) {
+      for (const double Line : Lines) {
+        if (std::fabs(Line - S.Target) > Reach) continue;
+        for (const double At : {Line - Spacing, Line + Spacing}) {
           const double Distance = std::fabs(At - S.Target);
           if ((BestDistance < 0 || Distance < BestDistance || (Distance == BestDistance && At < Best)) && Clear(At))
             Best = At, BestDistance = Distance;
         }
-      });
+      }
       if (BestDistance >= 0) {
         S.Target = S.At = Best;
         break;

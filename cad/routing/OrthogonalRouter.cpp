@@ -23,6 +23,10 @@ TRouteDir DirOf(const TRoutePoint& A, const TRoutePoint& B) {
   return B.Y > A.Y ? 1 : 3;
 }
 
+// Routes are carried along with a moved end only while at most this many obstacles change at
+// once.
+constexpr size_t kMostCarried = 16;
+
 // A repaired route may cost this many times the least any route could, and a bend more.
 constexpr double kRepairSlack = 1.2;
 
@@ -65,6 +69,10 @@ TArrRoutePoint PlainRoute(const TRoutePoint& S, TRouteDir SD, const TRoutePoint&
   if (SD == 1) Y = std::max(Y, S.Y);
   if (SD == 3) Y = std::min(Y, S.Y);
   return {S, {S.X, Y}, {E.X, Y}, E};
+}
+
+TRouteBox SpanOf(const TRoutePoint& A, const TRoutePoint& B) {
+  return {std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y)};
 }
 
 TRouteBox Bounds(const TArrRoutePoint& P) {
@@ -162,7 +170,9 @@ void TOrthogonalRouter::MarkAffected() {
   // Every route is made again anyway.
   if (FSpreadAll) FChanges.clear();
   FRegions.clear();
+  FChanged.clear();
   for (const TObstacleChange& Ch : FChanges) {
+    FChanged.push_back(Ch.Id);
     const TRouteBox Now = Ch.New.Inflated(FMargin), Before = Ch.Old.Inflated(FMargin + 0.5);
     if (Ch.HasNew) FRegions.push_back(Now);
     // Routes spread round a box that has gone may run well beyond its margin: all of their
@@ -204,7 +214,8 @@ void TOrthogonalRouter::PrepareLevels() {
   if (!FLevelsStale && FMoved.empty()) return;
   const TRouteBox Area = WorkArea();
   std::vector<TRouteBox> Boxes;
-  for (const auto& [Id, B] : FObstacles) Boxes.push_back(B);
+  FObstacleIds.clear();
+  for (const auto& [Id, B] : FObstacles) Boxes.push_back(B), FObstacleIds.push_back(Id);
   if (!FLevelsStale && Area == FArea) {
     std::vector<int> Slots;
     for (int Id : FMoved) Slots.push_back(int(std::distance(FObstacles.begin(), FObstacles.find(Id))));
@@ -320,14 +331,97 @@ std::optional<TArrRoutePoint> TOrthogonalRouter::Repair(const TConnector& C) {
   if (Last == Segs - 1) R.push_back(Q.End.Pt);
   else R.insert(R.end(), P.begin() + Last + 2, P.end());
   SimplifyRoute(R);
-  // The kept parts may hold the route to a way the changes made needless (round a box that
-  // has gone, by a seam that only that way needed): a repair far dearer than the least any
-  // route could cost gives way to a whole search.
+  if (TooDear(R, Q)) return std::nullopt;
+  return R;
+}
+
+// The kept parts of a repaired route may hold it to a way the changes made needless (round a
+// box that has gone, by a seam that only that way needed): a repair far dearer than the least
+// any route could cost gives way to a whole search.
+bool TOrthogonalRouter::TooDear(const TArrRoutePoint& R, const TRouteRequest& Q) const {
+  const TRouteDir ED = SideDir(Q.End.Side);
   const TRoutePoint S = Stub(Q.Start, FMargin), E = Stub(Q.End, FMargin);
   const double Least = Distance(Q.Start.Pt, S) + Distance(S, E) + Distance(E, Q.End.Pt) +
                        kBendCost * FewestBends(S, SideDir(Q.Start.Side), E, ED == kNoDir ? kNoDir : Reverse(ED));
-  if (RouteCost(R) > kRepairSlack * Least + kBendCost) return std::nullopt;
-  return R;
+  return RouteCost(R) > kRepairSlack * Least + kBendCost;
+}
+
+// For each of x and y, the vertices from the moved end up to the route's first segment along
+// that axis take the end's move; that segment grows or shrinks by it. The route keeps its
+// bends and its spread places, and connectors that leave one box side together stay spread
+// as they were, so a small move of a box costs no search. Nothing where the carried route
+// would not keep the margin from every obstacle, a segment would shrink to nothing or turn
+// round, or an end's first leg would no longer clear its box.
+std::optional<TArrRoutePoint> TOrthogonalRouter::Carry(const TConnector& C) {
+  const TRouteRequest& Q = C.Request;
+  // Many obstacles changed at once (a group moved): each route is searched again where they meet it.
+  if (!C.Searched || C.Final.size() < 3 || FChanged.size() > kMostCarried) return std::nullopt;
+  if (Distance(Q.Start.Pt, C.SearchedFor.Start.Pt) + Distance(Q.End.Pt, C.SearchedFor.End.Pt) > kRepairDrift) return std::nullopt;
+  const bool StartMoved = Q.Start != C.RoutedFor.Start, EndMoved = Q.End != C.RoutedFor.End;
+  if (StartMoved == EndMoved) return std::nullopt;
+  const TRouteEnd &Was = StartMoved ? C.RoutedFor.Start : C.RoutedFor.End, &Now = StartMoved ? Q.Start : Q.End;
+  if (Was.Side != Now.Side || Was.Obstacle != Now.Obstacle || SideDir(Now.Side) == kNoDir) return std::nullopt;
+  TArrRoutePoint P = C.Final;
+  if (EndMoved) std::reverse(P.begin(), P.end());
+  if (P.front() != Was.Pt) return std::nullopt;
+  for (const bool AlongX : {true, false}) {
+    const double D = AlongX ? Now.Pt.X - Was.Pt.X : Now.Pt.Y - Was.Pt.Y;
+    if (D == 0) continue;
+    const auto Along = [&](const TRoutePoint& A) { return AlongX ? A.X : A.Y; };
+    // The first leg moves with its end, whole: it keeps clearing its box.
+    size_t K = 1;
+    while (K + 1 < P.size() && Along(P[K]) == Along(P[K + 1])) ++K;
+    if (K + 1 >= P.size()) return std::nullopt;
+    const double Before = Along(P[K + 1]) - Along(P[K]);
+    for (size_t I = 0; I <= K; ++I) (AlongX ? P[I].X : P[I].Y) += D;
+    const double After = Along(P[K + 1]) - Along(P[K]);
+    if (After == 0 || (After > 0) != (Before > 0)) return std::nullopt;
+  }
+  if (EndMoved) std::reverse(P.begin(), P.end());
+  // A leg that a carry shortened (the other end's, where it is the segment that takes the
+  // move) still clears its box as far as it did or as its end asks.
+  const TArrRoutePoint& Old = C.Final;
+  const size_t N = P.size();
+  for (const auto& [End, A, B, OldLength] : {std::tuple(&Q.Start, P[0], P[1], Distance(Old[0], Old[1])),
+                                             std::tuple(&Q.End, P[N - 1], P[N - 2], Distance(Old[N - 1], Old[N - 2]))})
+    if (End->Side != TRouteSide::rsNone && Distance(A, B) < std::min(OldLength, Distance(A, Stub(*End, FMargin)))) return std::nullopt;
+  if (!CarriedFree(P, C) || TooDear(P, Q)) return std::nullopt;
+  return P;
+}
+
+// The segments a carry changed must meet no box; every segment must keep the margin from the
+// obstacles the update changed (but for its own end boxes, which it was carried with), and a
+// changed one from the other obstacles wherever it kept it before.
+bool TOrthogonalRouter::CarriedFree(const TArrRoutePoint& P, const TConnector& C) {
+  const TArrRoutePoint& Old = C.Final;
+  const TBoxIndex& Grown = Graph(0).Index();
+  const size_t N = P.size();
+  // A leg needs the margin only beyond the point where it may turn.
+  const auto Beyond = [&](TRoutePoint& From, const TRoutePoint& To, const TRouteEnd& End) {
+    const TRoutePoint S = Stub(End, FMargin);
+    if (Distance(From, To) <= Distance(From, S)) return false;
+    From = S;
+    return true;
+  };
+  for (size_t I = 1; I < N; ++I) {
+    TRoutePoint A = P[I - 1], B = P[I];
+    const bool Moved = A != Old[I - 1] || B != Old[I];
+    bool Free = true;
+    if (Moved) FPlain.ForEachMeeting(SpanOf(A, B), [&](int K) { Free = Free && !Meets(A, B, FPlain.Boxes()[size_t(K)], true); });
+    if (!Free) return false;
+    if (I == 1 && !Beyond(A, B, C.Request.Start)) continue;
+    if (I + 1 == N && !Beyond(B, A, C.Request.End)) continue;
+    Grown.ForEachMeeting(SpanOf(A, B), [&](int K) {
+      if (!Free || !Meets(A, B, Grown.Boxes()[size_t(K)], true)) return;
+      const int Id = FObstacleIds[size_t(K)];
+      if (std::find(FChanged.begin(), FChanged.end(), Id) != FChanged.end())
+        Free = Id == C.Request.Start.Obstacle || Id == C.Request.End.Obstacle;
+      else
+        Free = !Moved || Meets(Old[I - 1], Old[I], Grown.Boxes()[size_t(K)], true);
+    });
+    if (!Free) return false;
+  }
+  return true;
 }
 
 bool TOrthogonalRouter::RunsFree(const TArrRoutePoint& P) {
@@ -348,7 +442,9 @@ bool TOrthogonalRouter::RunsFree(const TArrRoutePoint& P) {
 // costs the same.
 TArrRoutePoint TOrthogonalRouter::Reroute(TConnector& C) {
   C.Spread = {};
-  std::optional<TArrRoutePoint> R = FSpreadAll ? std::nullopt : Repair(C);
+  std::optional<TArrRoutePoint> R;
+  if (!FSpreadAll) R = Carry(C);
+  if (!FSpreadAll && !R) R = Repair(C);
   if (R) {
     // What it has in common with the old route at either end stays spread as it was.
     const TArrRoutePoint& Old = C.Final;

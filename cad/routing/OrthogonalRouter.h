@@ -7,7 +7,9 @@
 // graph of the obstacles grown by the margin; where no route keeps that margin, it keeps
 // half, then none; where nothing joins the ends, it is a plain orthogonal route through
 // the obstacles. After the first Update a route the changes touch is repaired where it can
-// be: only its stretch near the changes is searched again, the rest keeps its spread place.
+// be: a route whose one end moved is carried along with it where that keeps clear of the
+// boxes (no search at all); otherwise only its stretch near the changes is searched again,
+// the rest keeps its spread place.
 // Routes sharing a channel are then spread apart (NudgeRoutes): at the first Update (and
 // after Clear or SetMargin) all together; after that only the new stretches, around the
 // routes that keep their vertices. The result of the first depends only on the obstacles and
@@ -93,6 +95,10 @@ class TOrthogonalRouter {
   // again, or, where that cannot be done, a whole new search.
   TArrRoutePoint Reroute(TConnector& C);
   std::optional<TArrRoutePoint> Repair(const TConnector& C);
+  // The route as it was with the part at its one moved end carried along by the end's move.
+  std::optional<TArrRoutePoint> Carry(const TConnector& C);
+  bool CarriedFree(const TArrRoutePoint& P, const TConnector& C);
+  bool TooDear(const TArrRoutePoint& Route, const TRouteRequest& Q) const;
   // Whether a route keeps the full margin from every obstacle (its legs: clear of them).
   bool RunsFree(const TArrRoutePoint& P);
   // The point where an end's first leg may turn, clear of its own box grown by Clearance.
@@ -107,6 +113,8 @@ class TOrthogonalRouter {
   // What the changes of this update cover: the changed obstacles' new places grown by the
   // margin and their old ones grown a little more.
   std::vector<TRouteBox> FRegions;
+  // The obstacles the changes of this update moved, added or removed.
+  std::vector<int> FChanged;
   std::vector<TLevel> FLevels;
   TRouteBox FArea;
   // The graphs are made again at the next Update; or, short of that, follow the obstacles
@@ -116,6 +124,8 @@ class TOrthogonalRouter {
   // Every route is spread anew at the next Update, not only the re-routed ones.
   bool FSpreadAll = true;
   TBoxIndex FPlain;
+  // The obstacles' ids in the order of the graphs' boxes.
+  std::vector<int> FObstacleIds;
   // Reused by every search, so that a search does not hash the graph's own vertices.
   TSearchSpace FSpace;
 };

@@ -90,6 +90,7 @@ void TMyLinkLine::Assign(const TMyShape& Source) {
   if (const auto* Line = dynamic_cast<const TMyLinkLine*>(&Source)) {
     SetConnectorEnds(Line->FStartShape, Line->FStartLink, Line->FEndShape, Line->FEndLink);
     FLinkLineDrawStyle = Line->FLinkLineDrawStyle;
+    FAutoRoute = Line->FAutoRoute;
   }
 }
 

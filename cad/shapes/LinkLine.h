@@ -37,7 +37,7 @@ class TMyLinkLine : public TMyLine {
   void DrawResizePreview(TCanvas& Canvas, const TPoint& FromPt, const TPoint& ToPt) override;
   // The first press attaches the start to the connection point under it.
   void AddCreationPoint(const TPoint& Pt) override;
-  // Also copies the ends and the draw style (not the routing state).
+  // Also copies the ends, the draw style and whether the route is kept as the user laid it out.
   void Assign(const TMyShape& Source) override;
   void Paint(TCanvas& Canvas) override;
   // The line record, then start shape, start link, end shape, end link (Int32) and the draw
