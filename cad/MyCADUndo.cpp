@@ -169,6 +169,8 @@ std::unique_ptr<TMyShape> TMyCAD::CloneShape(TMyShape& Source) {
 // record does not (the pivot, the shared gradient picture, the label).
 void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
   const TQuietChanges Quiet(*this);
+  // First, so that a caption equal to the name is kept as the name.
+  Target.TakeName(Source.FName);
   if (!CopyKnownShape(Target, Source)) {
     TMemoryStream Record;
     Source.SaveToStream(Record);
@@ -176,7 +178,6 @@ void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
     Target.LoadFromStream(Record);
     Target.Assign(Source);
   }
-  Target.FName = Source.FName;
   Target.FIndex = Source.FIndex;
   Target.FParentIndex = Source.FParentIndex;
   Target.FChildren = Source.FChildren;

@@ -233,15 +233,15 @@ void TMyShape::SaveToStream(TStream& Stream) {
   WritePoints(Stream, FLinkPoints);
   Stream.WriteSingle(FInfoPos.X);
   Stream.WriteSingle(FInfoPos.Y);
-  Stream.WriteInt32(FTag);
+  Stream.WriteInt32(Tag());
   Stream.WriteSingle(FAngle);
   // A record missing its bitmap would shift every later field, so a failure must not pass.
   if (!TMyCAD::WriteBitmapToStream(Stream, FBrush.Bitmap())) throw EWriteError("Stream write error");
   Stream.WriteInt32(FBrush.Color());
   Stream.WriteByte(uint8_t(FBrush.Style()));
-  WriteString(Stream, FCaption);
-  Stream.WriteInt32(FColorBegin);
-  Stream.WriteInt32(FColorEnd);
+  WriteString(Stream, Caption());
+  Stream.WriteInt32(ColorBegin());
+  Stream.WriteInt32(ColorEnd());
   WriteString(Stream, FFont.Name());
   Stream.WriteByte(FFont.Charset());
   Stream.WriteInt32(FFont.Color());
@@ -252,26 +252,27 @@ void TMyShape::SaveToStream(TStream& Stream) {
   Stream.WriteByte(FontStyleByte(FFont.Style()));
   Stream.WriteInt32(0);
   Stream.WriteInt32(0);
-  Stream.WriteByte(uint8_t(FGradientStyle));
-  WriteString(Stream, FInfo);
+  Stream.WriteByte(uint8_t(GradientStyle()));
+  WriteString(Stream, Info());
   Stream.WriteInt32(FPen.Color());
   Stream.WriteByte(uint8_t(FPen.Mode()));
   Stream.WriteByte(uint8_t(FPen.Style()));
   Stream.WriteInt32(FPen.Width());
-  Stream.WriteInt32(FUserData.Count());
-  for (const TUserDataItem& Item : FUserData.Items()) {
+  const TExtras& Extra = this->Extra();
+  Stream.WriteInt32(Extra.UserData.Count());
+  for (const TUserDataItem& Item : Extra.UserData.Items()) {
     WriteString(Stream, Item.Key);
     WriteString(Stream, Item.Value);
   }
   Stream.WriteBoolean(FIsFlipHorz);
   Stream.WriteBoolean(FIsFlipVert);
   Stream.WriteBoolean(FVisible);
-  Stream.WriteInt32(FMultiInfo.Count());
-  for (const std::string& Line : FMultiInfo.Items()) WriteString(Stream, Line);
-  Stream.WriteByte(uint8_t(FMultiInfoAlignment));
-  Stream.WriteInt32(FLogHeight);
+  Stream.WriteInt32(Extra.MultiInfo.Count());
+  for (const std::string& Line : Extra.MultiInfo.Items()) WriteString(Stream, Line);
+  Stream.WriteByte(uint8_t(Extra.MultiInfoAlignment));
+  Stream.WriteInt32(Extra.LogHeight);
   Stream.WriteBoolean(FLogUse);
-  Stream.WriteInt32(FLogWidth);
+  Stream.WriteInt32(Extra.LogWidth);
   Stream.WriteBoolean(FLocked);
 }
 
@@ -316,9 +317,9 @@ void TMyShape::LoadFromStream(TStream& Stream) {
     FBrush.SetStyle(BrushStyle);
   }
 
-  FCaption = ReadString(Stream);
-  FColorBegin = Stream.ReadInt32();
-  FColorEnd = Stream.ReadInt32();
+  TakeCaption(ReadString(Stream));
+  SetExtra(&TExtras::ColorBegin, TColor(Stream.ReadInt32()));
+  SetExtra(&TExtras::ColorEnd, TColor(Stream.ReadInt32()));
   FFont.SetName(ReadString(Stream));
   FFont.SetCharset(Stream.ReadByte());
   FFont.SetColor(Stream.ReadInt32());
@@ -332,13 +333,13 @@ void TMyShape::LoadFromStream(TStream& Stream) {
     Stream.ReadInt32();
     Stream.ReadInt32();
   }
-  FGradientStyle = ReadEnum(Stream, TGradientStyle::gsNone, "gradient style");
+  SetExtra(&TExtras::GradientStyle, ReadEnum(Stream, TGradientStyle::gsNone, "gradient style"));
   UpdateGradientBitmap();
   if (Layout.Between(0, kXP5)) {
     Stream.ReadByte();
     Stream.ReadByte();
   }
-  FInfo = ReadString(Stream);
+  SetExtra(&TExtras::Info, ReadString(Stream));
   FPen.SetColor(Stream.ReadInt32());
   FPen.SetMode(ReadEnum(Stream, TPenMode::pmNotXor, "pen mode"));
   FPen.SetStyle(ReadEnum(Stream, TPenStyle::psInsideFrame, "pen style"));
@@ -353,7 +354,7 @@ void TMyShape::LoadFromStream(TStream& Stream) {
       const std::string Value = ReadString(Stream);
       Read.AddItem(Key, Value);
     }
-    FUserData.Assign(Read);
+    SetUserData(Read);
   }
   if (Layout.Between(kXP9, kXPh)) {
     FIsFlipHorz = Stream.ReadBoolean();
@@ -364,13 +365,13 @@ void TMyShape::LoadFromStream(TStream& Stream) {
     const int32_t Count = ReadCount(Stream, 4, "label line count");
     TStrings Read;
     for (int32_t I = 0; I < Count; ++I) Read.Add(ReadString(Stream));
-    FMultiInfo.Assign(Read);
-    FMultiInfoAlignment = ReadEnum(Stream, TAlignment::taCenter, "label alignment");
+    if (FExtras || Read.Count() > 0) Extras().MultiInfo.Assign(Read);
+    SetExtra(&TExtras::MultiInfoAlignment, ReadEnum(Stream, TAlignment::taCenter, "label alignment"));
   }
   if (Layout.Rank == kXPh) {
-    FLogHeight = Stream.ReadInt32();
+    SetExtra(&TExtras::LogHeight, int(Stream.ReadInt32()));
     FLogUse = Stream.ReadBoolean();
-    FLogWidth = Stream.ReadInt32();
+    SetExtra(&TExtras::LogWidth, int(Stream.ReadInt32()));
     FLocked = Stream.ReadBoolean();
   }
 }
