@@ -34,8 +34,9 @@ constexpr int32_t kMaxBarePoints = 1 << 16;
 enum class TFloatKind : uint8_t { None, Extended, Single };
 
 struct TLayout {
+  // Newest first: what documents mostly hold.
   explicit TLayout(const std::string& Version) {
-    for (size_t I = 0; I < kVersions.size(); ++I)
+    for (size_t I = kVersions.size(); I-- > 0 && Rank < 0;)
       if (Version == kVersions[I]) Rank = int(I);
   }
   bool Known() const { return Rank >= 0; }
@@ -122,8 +123,8 @@ TFontStyles FontStyleFromByte(uint8_t B) {
 void ApplyFontSize(TFont& Font, int32_t Height, int32_t Size, int32_t PixelsPerInch) {
   if (PixelsPerInch <= 0) MalformedRecord("font resolution out of range");
   if (Height < -TFont::MaxHeight || Height > TFont::MaxHeight) MalformedRecord("font height out of range");
-  Font.SetPixelsPerInch(PixelsPerInch);
-  Font.SetHeight(Height);
+  if (PixelsPerInch != Font.PixelsPerInch()) Font.SetPixelsPerInch(PixelsPerInch);
+  if (Height != Font.Height()) Font.SetHeight(Height);
   if (Font.Size() == Size) return;
   // 64 bits hold the product of any two 32-bit values.
   if (std::abs(int64_t(Size)) * PixelsPerInch > int64_t(TFont::MaxHeight) * 72) MalformedRecord("font size out of range");
@@ -320,15 +321,19 @@ void TMyShape::LoadFromStream(TStream& Stream) {
   TakeCaption(ReadString(Stream));
   SetExtra(&TExtras::ColorBegin, TColor(Stream.ReadInt32()));
   SetExtra(&TExtras::ColorEnd, TColor(Stream.ReadInt32()));
-  FFont.SetName(ReadString(Stream));
-  FFont.SetCharset(Stream.ReadByte());
-  FFont.SetColor(Stream.ReadInt32());
+  // Each setter only where the value differs: most records hold the font a shape starts with,
+  // and a setter given the same value builds a whole description to find nothing changed.
+  if (std::string FontName = ReadString(Stream); FontName != FFont.Name()) FFont.SetName(FontName);
+  if (const TFontCharset Charset = Stream.ReadByte(); Charset != FFont.Charset()) FFont.SetCharset(Charset);
+  if (const TColor FontColor = Stream.ReadInt32(); FontColor != FFont.Color()) FFont.SetColor(FontColor);
   const int32_t FontHeight = Stream.ReadInt32();
   const int32_t FontSize = Stream.ReadInt32();
-  FFont.SetPitch(ReadEnum(Stream, TFontPitch::fpFixed, "font pitch"));
+  if (const TFontPitch Pitch = ReadEnum(Stream, TFontPitch::fpFixed, "font pitch"); Pitch != FFont.Pitch())
+    FFont.SetPitch(Pitch);
   const int32_t FontPixelsPerInch = Stream.ReadInt32();
   ApplyFontSize(FFont, FontHeight, FontSize, FontPixelsPerInch);
-  FFont.SetStyle(FontStyleFromByte(Stream.ReadByte()));
+  if (const uint8_t Style = Stream.ReadByte(); Style != FontStyleByte(FFont.Style()))
+    FFont.SetStyle(FontStyleFromByte(Style));
   if (Layout.Known() && Layout.Rank != kXP7) {
     Stream.ReadInt32();
     Stream.ReadInt32();
@@ -340,10 +345,11 @@ void TMyShape::LoadFromStream(TStream& Stream) {
     Stream.ReadByte();
   }
   SetExtra(&TExtras::Info, ReadString(Stream));
-  FPen.SetColor(Stream.ReadInt32());
-  FPen.SetMode(ReadEnum(Stream, TPenMode::pmNotXor, "pen mode"));
-  FPen.SetStyle(ReadEnum(Stream, TPenStyle::psInsideFrame, "pen style"));
-  FPen.SetWidth(Stream.ReadInt32());
+  if (const TColor PenColor = Stream.ReadInt32(); PenColor != FPen.Color()) FPen.SetColor(PenColor);
+  if (const TPenMode Mode = ReadEnum(Stream, TPenMode::pmNotXor, "pen mode"); Mode != FPen.Mode()) FPen.SetMode(Mode);
+  if (const TPenStyle Style = ReadEnum(Stream, TPenStyle::psInsideFrame, "pen style"); Style != FPen.Style())
+    FPen.SetStyle(Style);
+  if (const int32_t Width = Stream.ReadInt32(); Width != FPen.Width()) FPen.SetWidth(Width);
 
   if (Layout.Between(kXP8, kXPh)) {
     // Each pair is at least two empty strings.

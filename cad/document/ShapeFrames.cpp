@@ -34,7 +34,7 @@ class TLoadVersionScope {
 
 bool KnownRecordVersion(const std::string& Version) {
   static const std::vector<std::string> Versions = ShapeRecordVersions();
-  return std::find(Versions.begin(), Versions.end(), Version) != Versions.end();
+  return std::find(Versions.rbegin(), Versions.rend(), Version) != Versions.rend();
 }
 
 struct TFrame {
@@ -104,8 +104,12 @@ class TRenumbering {
       if (FNewIndex[I].Position == FNewIndex[I - 1].Position && (!Twice || FNewIndex[I].Frame < Twice))
         Twice = FNewIndex[I].Frame;
     if (Twice) DamagedDocument("shape position " + std::to_string(Twice->Position) + " used twice", Twice->Offset);
+    FIdentity = true;
+    for (size_t I = 0; I < FNewIndex.size() && FIdentity; ++I)
+      FIdentity = FNewIndex[I].Position == int(I) && FNewIndex[I].NewIndex == int(I);
   }
   int Map(int Written, const char* What, int64_t Offset) const {
+    if (FIdentity && Written >= 0 && size_t(Written) < FNewIndex.size()) return Written;
     const auto It = std::lower_bound(FNewIndex.begin(), FNewIndex.end(), Written,
                                      [](const TEntry& E, int Position) { return E.Position < Position; });
     if (It != FNewIndex.end() && It->Position == Written) return It->NewIndex;
@@ -121,6 +125,8 @@ class TRenumbering {
   };
   TFrameNumbering FNumbering;
   std::vector<TEntry> FNewIndex;
+  // Every frame kept, at the position it was written for: most documents.
+  bool FIdentity = false;
 };
 
 }  // namespace
