@@ -126,6 +126,7 @@ void TMyCAD::SyncMirror() {
   FUndo.Clear();
   FMirror.clear();
   FMirrorValid = IdsUnique(OrderOf(FShapes));
+  if (FMirrorValid) FMirror.reserve(FShapes.size());
   for (size_t I = 0; FMirrorValid && I < FShapes.size(); ++I) {
     FMirror.push_back(CloneShape(*FShapes[I]));
     FMirrorValid = FMirror.back() != nullptr;

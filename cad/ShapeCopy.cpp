@@ -40,7 +40,8 @@ bool CopyKnownShape(TMyShape& Target, const TMyShape& Source) {
   if (typeid(Target) != typeid(Source) || !KnownClass(Source)) return false;
   // A record carries the font's resolution, and Assign converts a font of another resolution
   // rather than taking it as it is.
-  Target.Font().SetPixelsPerInch(Source.Font().PixelsPerInch());
+  if (const int PixelsPerInch = Source.Font().PixelsPerInch(); PixelsPerInch != Target.Font().PixelsPerInch())
+    Target.Font().SetPixelsPerInch(PixelsPerInch);
   Target.Assign(Source);
   // What records hold and Assign does not.
   Target.SetVisible(Source.Visible());

@@ -162,7 +162,11 @@ TReadShapes ReadShapeFrames(TDocReader& Reader, TMyCAD& CAD, TFrameNumbering Num
                       Frames.back().Offset);
   }
   const TRenumbering Renumbering(Frames, Numbering);
+  // Sized once: each large block asked for anew makes the allocator tidy every small block
+  // freed so far.
   std::vector<int64_t> Offsets;
+  Offsets.reserve(Frames.size());
+  Result.Shapes.reserve(Frames.size());
   for (TFrame& F : Frames) {
     if (!F.Shape) continue;
     RenumberLinks(*F.Shape, [&](int Written, const char* What) { return Renumbering.Map(Written, What, F.Offset); });
@@ -170,6 +174,7 @@ TReadShapes ReadShapeFrames(TDocReader& Reader, TMyCAD& CAD, TFrameNumbering Num
     Result.Shapes.push_back(std::move(F.Shape));
   }
   std::vector<TMyShape*> List;
+  List.reserve(Result.Shapes.size());
   for (const auto& S : Result.Shapes) List.push_back(S.get());
   int Culprit = -1;
   if (const std::string Problem = ShapeListProblem(List, Culprit); !Problem.empty())
