@@ -38,7 +38,7 @@ const TMyShape::TExtras& TMyShape::NoExtras() {
   return None;
 }
 
-TMyShape::TExtras& TMyShape::Extras() {
+TMyShape::TExtras& TMyShape::WritableExtras() {
   if (!FExtras) {
     FExtras = std::make_unique<TExtras>();
     FExtras->MultiInfo.OnChange = [this] { NoteChange(); };
@@ -100,7 +100,7 @@ void TMyShape::SetMultiInfoAlignment(TAlignment Value) {
 
 // Assign notifies only when the items differ.
 void TMyShape::SetUserData(const TUserData& Value) {
-  if (FExtras || Value.Count() > 0) Extras().UserData.Assign(Value);
+  if (FExtras || Value.Count() > 0) WritableExtras().UserData.Assign(Value);
 }
 
 void TMyShape::SetAngle(float Value) {
@@ -114,7 +114,7 @@ void TMyShape::SetAngle(float Value) {
 
 void TMyShape::SetColorBegin(TColor Value) {
   if (Value == ColorBegin()) return;
-  Extras().ColorBegin = Value;
+  WritableExtras().ColorBegin = Value;
   UpdateGradientBitmap();
   StyleChanged();
   FCAD->Invalidate();
@@ -122,7 +122,7 @@ void TMyShape::SetColorBegin(TColor Value) {
 
 void TMyShape::SetColorEnd(TColor Value) {
   if (Value == ColorEnd()) return;
-  Extras().ColorEnd = Value;
+  WritableExtras().ColorEnd = Value;
   UpdateGradientBitmap();
   StyleChanged();
   FCAD->Invalidate();
@@ -130,7 +130,7 @@ void TMyShape::SetColorEnd(TColor Value) {
 
 void TMyShape::SetGradientStyle(TGradientStyle Value) {
   if (Value == GradientStyle()) return;
-  Extras().GradientStyle = Value;
+  WritableExtras().GradientStyle = Value;
   StyleChanged();
   MirrorGradientBitmap();
   FCAD->Invalidate();
@@ -161,27 +161,27 @@ void TMyShape::SetLocked(bool Value) {
 }
 
 void TMyShape::SetMultiInfo(const TStrings& Value) {
-  if (FExtras || Value.Count() > 0) Extras().MultiInfo.Assign(Value);
+  if (FExtras || Value.Count() > 0) WritableExtras().MultiInfo.Assign(Value);
   FCAD->Invalidate();
 }
 
 void TMyShape::SetLabel(const std::string& Value) {
   if (Value == Label()) return;
-  Extras().Label = Value;
+  WritableExtras().Label = Value;
   NoteChange();
   FCAD->Invalidate();
 }
 
 void TMyShape::SetLabelHAlign(TAlignment Value) {
   if (Value == LabelHAlign()) return;
-  Extras().LabelHAlign = Value;
+  WritableExtras().LabelHAlign = Value;
   NoteChange();
   FCAD->Invalidate();
 }
 
 void TMyShape::SetLabelVAlign(TVAlignment Value) {
   if (Value == LabelVAlign()) return;
-  Extras().LabelVAlign = Value;
+  WritableExtras().LabelVAlign = Value;
   NoteChange();
   FCAD->Invalidate();
 }
@@ -190,7 +190,7 @@ void TMyShape::SetLabelVAlign(TVAlignment Value) {
 void TMyShape::SetLabelPosition(double Value) {
   const double P = std::isnan(Value) ? 0.5 : std::clamp(Value, 0.0, 1.0);
   if (P == LabelPosition()) return;
-  Extras().LabelPosition = P;
+  WritableExtras().LabelPosition = P;
   NoteChange();
   FCAD->Invalidate();
 }
@@ -199,7 +199,7 @@ void TMyShape::UpdateGradientBitmap() { TakeGradientPicture(false, false); }
 
 void TMyShape::TakeGradientPicture(bool FlipHorz, bool FlipVert) {
   if (auto Picture = SharedGradient(GradientStyle(), ColorBegin(), ColorEnd(), FlipHorz, FlipVert)) {
-    Extras().GradientBitmap = std::move(Picture);
+    WritableExtras().GradientBitmap = std::move(Picture);
     return;
   }
   const auto& Old = Extra().GradientBitmap;
@@ -207,7 +207,7 @@ void TMyShape::TakeGradientPicture(bool FlipHorz, bool FlipVert) {
   auto Mirrored = std::make_shared<TBitmap>();
   Mirrored->Assign(*Old);
   FlipBitmap(*Mirrored, FlipHorz, FlipVert);
-  Extras().GradientBitmap = std::move(Mirrored);
+  WritableExtras().GradientBitmap = std::move(Mirrored);
 }
 
 // Members follow their group's look; a member that is itself a group passes it on through
@@ -303,7 +303,7 @@ void TMyShape::CopyLinks(const TMyShape& Source) {
   FChildren = Source.FChildren;
   FLinkedLines = Source.FLinkedLines;
   FParentIndex = Source.FParentIndex;
-  if (FExtras || Source.MultiInfo().Count() > 0) Extras().MultiInfo.Assign(Source.MultiInfo());
+  if (FExtras || Source.MultiInfo().Count() > 0) WritableExtras().MultiInfo.Assign(Source.MultiInfo());
   SetExtra(&TExtras::MultiInfoAlignment, Source.MultiInfoAlignment());
 }
 

@@ -109,7 +109,7 @@ class TMyShape {
   int LogWidth() const { return Extra().LogWidth; }
   void SetLogWidth(int Value);
   // The writable lines make the shape's block of rarely used fields; reading takes const.
-  TStrings& MultiInfo() { return Extras().MultiInfo; }
+  TStrings& MultiInfo() { return WritableExtras().MultiInfo; }
   const TStrings& MultiInfo() const { return Extra().MultiInfo; }
   void SetMultiInfo(const TStrings& Value);
   TAlignment MultiInfoAlignment() const { return Extra().MultiInfoAlignment; }
@@ -121,7 +121,7 @@ class TMyShape {
   void SetResizeEnable(bool Value) { FResizeEnable = Value; }
   int Tag() const { return Extra().Tag; }
   void SetTag(int Value);
-  TUserData& UserData() { return Extras().UserData; }
+  TUserData& UserData() { return WritableExtras().UserData; }
   const TUserData& UserData() const { return Extra().UserData; }
   void SetUserData(const TUserData& Value);
   bool Visible() const { return FVisible; }
@@ -318,16 +318,12 @@ class TMyShape {
   };
   static const TExtras& NoExtras();
   const TExtras& Extra() const { return FExtras ? *FExtras : NoExtras(); }
-  TExtras& Extras();
-  // Extras() unless there is no block and Value is what a missing block reads as.
-  template <class TValue>
-  TExtras* ExtrasFor(TValue TExtras::*Field, const TValue& Value) {
-    if (FExtras || !(NoExtras().*Field == Value)) return &Extras();
-    return nullptr;
-  }
+  // The block, made now if there is none.
+  TExtras& WritableExtras();
+  // Stores Value in the block; makes none for the value a missing block reads as.
   template <class TValue>
   void SetExtra(TValue TExtras::*Field, const TValue& Value) {
-    if (TExtras* E = ExtrasFor(Field, Value)) E->*Field = Value;
+    if (FExtras || !(NoExtras().*Field == Value)) WritableExtras().*Field = Value;
   }
   // The name of a shape that checked it, neither checked nor announced again (copies).
   void TakeName(const std::string& Value);

@@ -371,7 +371,7 @@ void TMyShape::LoadFromStream(TStream& Stream) {
     const int32_t Count = ReadCount(Stream, 4, "label line count");
     TStrings Read;
     for (int32_t I = 0; I < Count; ++I) Read.Add(ReadString(Stream));
-    if (FExtras || Read.Count() > 0) Extras().MultiInfo.Assign(Read);
+    if (FExtras || Read.Count() > 0) WritableExtras().MultiInfo.Assign(Read);
     SetExtra(&TExtras::MultiInfoAlignment, ReadEnum(Stream, TAlignment::taCenter, "label alignment"));
   }
   if (Layout.Rank == kXPh) {
