@@ -179,6 +179,8 @@ void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source) {
     Target.LoadFromStream(Record);
     Target.Assign(Source);
   }
+  // Again: a record holds a long name only in part.
+  Target.TakeName(Source.FName);
   Target.FIndex = Source.FIndex;
   Target.FParentIndex = Source.FParentIndex;
   Target.FChildren = Source.FChildren;
