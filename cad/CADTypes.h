@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/platform/Callback.h"
 #include "cad/platform/Types.h"
 
 class TMyCAD;
@@ -64,7 +65,8 @@ struct LayerRec {
 };
 
 // Event signatures. Reference parameters are the ones a handler may change.
-using TNotifyEvent = std::function<void(TMyCAD* Sender)>;
+// A compact holder: every shape carries one (cad/platform/Callback.h).
+using TNotifyEvent = TCallback<void(TMyCAD* Sender)>;
 using TMouseEvent = std::function<void(TMyCAD* Sender, TMouseButton Button, const TShiftState& Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TMyCAD* Sender, const TShiftState& Shift, int X, int Y)>;
 using TShapeAdded = std::function<void(TMyShape*& AShape, int ShapeCount)>;

@@ -47,10 +47,10 @@ bool NearSegment(const TPoint& A, const TPoint& B, const TPoint& Pt, int Reach) 
 
 TMyLine::TMyLine(TMyCAD* ACAD)
     : TMyShape(ACAD),
-      FArrowAngle(ACAD->ArrowAngle()),
       FArrowLength(ACAD->ArrowLength()),
       FArrowOffset(ACAD->ArrowOffset()),
-      FArrowStyle(ACAD->ArrowStyle()) {}
+      FArrowStyle(ACAD->ArrowStyle()),
+      FArrowAngle(ACAD->ArrowAngle()) {}
 
 void TMyLine::Assign(const TMyShape& Source) {
   if (&Source == this) return;

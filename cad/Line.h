@@ -73,8 +73,9 @@ class TMyLine : public TMyShape {
   // The measurement text of the first two nodes (the distance in the control's unit).
   std::string NodeDistanceText();
 
-  int FArrowAngle;
+  // The bytes first, in the room the base class leaves after its flags.
   uint8_t FArrowLength;
   uint8_t FArrowOffset;
   TArrowStyle FArrowStyle;
+  int FArrowAngle;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "cad/MyCAD.h"
 #include "cad/ShapeClasses.h"
@@ -61,7 +62,7 @@ bool TMyCAD::PressOnHandleOrInfo() {
       if (FAction == TCADAction::caRotateSelecting && FRotateEnable) FAction = TCADAction::caRotating;
       return true;
     }
-    const bool HasInfo = !S->Info().empty() || S->MultiInfo().Count() > 0;
+    const bool HasInfo = !S->Info().empty() || std::as_const(*S).MultiInfo().Count() > 0;
     if (HasInfo && S->InfoHit(FDownPoint) && !S->FLocked) {
       FDownPoint = MyPointToPoint(S->FInfoPos);
       if (FAction == TCADAction::caSelecting) FAction = TCADAction::caMovingInfo;

@@ -145,6 +145,7 @@ void TMyCAD::SyncMirror() {
   FUndo.Clear();
   FMirror.clear();
   FMirrorValid = IdsUnique(OrderOf(FShapes));
+  if (FMirrorValid) FMirror.reserve(FShapes.size());
   for (size_t I = 0; FMirrorValid && I < FShapes.size(); ++I) {
     FMirror.push_back(CloneShape(*FShapes[I]));
     FMirrorValid = FMirror.back() != nullptr;
@@ -210,6 +211,8 @@ TShapeCopy TMyCAD::CopyOfState(std::shared_ptr<TMyShape> Shape) {
 // record does not (the pivot, the shared gradient picture, the label).
 void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source, const TShapeRefs& Refs) {
   const TQuietChanges Quiet(*this);
+  // First, so that a caption equal to the name is kept as the name.
+  Target.TakeName(Source.FName);
   if (!CopyKnownShape(Target, Source)) {
     TMemoryStream Record;
     Source.SaveToStream(Record);
@@ -217,7 +220,8 @@ void TMyCAD::CopyShapeState(TMyShape& Target, TMyShape& Source, const TShapeRefs
     Target.LoadFromStream(Record);
     Target.Assign(Source);
   }
-  Target.FName = Source.FName;
+  // Again: a record holds a long name only in part.
+  Target.TakeName(Source.FName);
   SetRefs(Target, Refs);
 }
 

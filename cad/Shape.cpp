@@ -28,18 +28,79 @@ TMyShape::TMyShape(TMyCAD* ACAD) : FCAD(ACAD) {
   FPen.OnChange = [this] { StyleChanged(); };
   FBrush.OnChange = [this] { StyleChanged(); };
   FFont.OnChange = [this] { FontChanged(); };
-  FMultiInfo.OnChange = [this] { NoteChange(); };
-  FUserData.OnChange = [this] { NoteChange(); };
   FResizeEnable = ACAD->ResizeEnable();
 }
 
 TMyShape::~TMyShape() = default;
 
+const TMyShape::TExtras& TMyShape::NoExtras() {
+  static const TExtras None;
+  return None;
+}
+
+TMyShape::TExtras& TMyShape::WritableExtras() {
+  if (!FExtras) {
+    FExtras = std::make_unique<TExtras>();
+    FExtras->MultiInfo.OnChange = [this] { NoteChange(); };
+    FExtras->UserData.OnChange = [this] { NoteChange(); };
+  }
+  return *FExtras;
+}
+
+// A caption that was the old name stays what it was.
 void TMyShape::SetName(const std::string& Value) {
   if (!IsValidIdentifier(Value)) throw std::invalid_argument("\"" + Value + "\" is not a valid component name");
-  FName = Value;
+  TakeName(Value);
   NoteChange();
-  if (FCaption.empty()) SetCaption(Value);
+  if (Caption().empty()) SetCaption(Value);
+}
+
+void TMyShape::TakeName(const std::string& Value) {
+  if (FCaptionIsName && Value != FName) {
+    FCaptionIsName = false;
+    SetExtra(&TExtras::Caption, FName);
+  }
+  FName = Value;
+}
+
+void TMyShape::SetCaption(const std::string& Value) {
+  TakeCaption(Value);
+  NoteChange();
+}
+
+void TMyShape::TakeCaption(const std::string& Value) {
+  FCaptionIsName = !Value.empty() && Value == FName;
+  SetExtra(&TExtras::Caption, FCaptionIsName ? std::string() : Value);
+}
+
+void TMyShape::SetInfo(const std::string& Value) {
+  SetExtra(&TExtras::Info, Value);
+  NoteChange();
+}
+
+void TMyShape::SetTag(int Value) {
+  SetExtra(&TExtras::Tag, Value);
+  NoteChange();
+}
+
+void TMyShape::SetLogHeight(int Value) {
+  SetExtra(&TExtras::LogHeight, Value);
+  NoteChange();
+}
+
+void TMyShape::SetLogWidth(int Value) {
+  SetExtra(&TExtras::LogWidth, Value);
+  NoteChange();
+}
+
+void TMyShape::SetMultiInfoAlignment(TAlignment Value) {
+  SetExtra(&TExtras::MultiInfoAlignment, Value);
+  NoteChange();
+}
+
+// Assign notifies only when the items differ.
+void TMyShape::SetUserData(const TUserData& Value) {
+  if (FExtras || Value.Count() > 0) WritableExtras().UserData.Assign(Value);
 }
 
 void TMyShape::SetAngle(float Value) {
@@ -52,24 +113,24 @@ void TMyShape::SetAngle(float Value) {
 }
 
 void TMyShape::SetColorBegin(TColor Value) {
-  if (Value == FColorBegin) return;
-  FColorBegin = Value;
+  if (Value == ColorBegin()) return;
+  WritableExtras().ColorBegin = Value;
   UpdateGradientBitmap();
   StyleChanged();
   FCAD->Invalidate();
 }
 
 void TMyShape::SetColorEnd(TColor Value) {
-  if (Value == FColorEnd) return;
-  FColorEnd = Value;
+  if (Value == ColorEnd()) return;
+  WritableExtras().ColorEnd = Value;
   UpdateGradientBitmap();
   StyleChanged();
   FCAD->Invalidate();
 }
 
 void TMyShape::SetGradientStyle(TGradientStyle Value) {
-  if (Value == FGradientStyle) return;
-  FGradientStyle = Value;
+  if (Value == GradientStyle()) return;
+  WritableExtras().GradientStyle = Value;
   StyleChanged();
   MirrorGradientBitmap();
   FCAD->Invalidate();
@@ -89,7 +150,8 @@ void TMyShape::MirrorGradientBitmap() { TakeGradientPicture(FIsFlipHorz, FIsFlip
 
 const TBitmap& TMyShape::GradientBitmap() const {
   static const TBitmap None;
-  return FGradientBitmap ? *FGradientBitmap : None;
+  const auto& Picture = Extra().GradientBitmap;
+  return Picture ? *Picture : None;
 }
 
 void TMyShape::SetLocked(bool Value) {
@@ -99,27 +161,27 @@ void TMyShape::SetLocked(bool Value) {
 }
 
 void TMyShape::SetMultiInfo(const TStrings& Value) {
-  FMultiInfo.Assign(Value);
+  if (FExtras || Value.Count() > 0) WritableExtras().MultiInfo.Assign(Value);
   FCAD->Invalidate();
 }
 
 void TMyShape::SetLabel(const std::string& Value) {
-  if (Value == FLabel) return;
-  FLabel = Value;
+  if (Value == Label()) return;
+  WritableExtras().Label = Value;
   NoteChange();
   FCAD->Invalidate();
 }
 
 void TMyShape::SetLabelHAlign(TAlignment Value) {
-  if (Value == FLabelHAlign) return;
-  FLabelHAlign = Value;
+  if (Value == LabelHAlign()) return;
+  WritableExtras().LabelHAlign = Value;
   NoteChange();
   FCAD->Invalidate();
 }
 
 void TMyShape::SetLabelVAlign(TVAlignment Value) {
-  if (Value == FLabelVAlign) return;
-  FLabelVAlign = Value;
+  if (Value == LabelVAlign()) return;
+  WritableExtras().LabelVAlign = Value;
   NoteChange();
   FCAD->Invalidate();
 }
@@ -127,8 +189,8 @@ void TMyShape::SetLabelVAlign(TVAlignment Value) {
 // A value outside 0 .. 1 (or not a number) names no place on the route.
 void TMyShape::SetLabelPosition(double Value) {
   const double P = std::isnan(Value) ? 0.5 : std::clamp(Value, 0.0, 1.0);
-  if (P == FLabelPosition) return;
-  FLabelPosition = P;
+  if (P == LabelPosition()) return;
+  WritableExtras().LabelPosition = P;
   NoteChange();
   FCAD->Invalidate();
 }
@@ -136,15 +198,16 @@ void TMyShape::SetLabelPosition(double Value) {
 void TMyShape::UpdateGradientBitmap() { TakeGradientPicture(false, false); }
 
 void TMyShape::TakeGradientPicture(bool FlipHorz, bool FlipVert) {
-  if (auto Picture = SharedGradient(FGradientStyle, FColorBegin, FColorEnd, FlipHorz, FlipVert)) {
-    FGradientBitmap = std::move(Picture);
+  if (auto Picture = SharedGradient(GradientStyle(), ColorBegin(), ColorEnd(), FlipHorz, FlipVert)) {
+    WritableExtras().GradientBitmap = std::move(Picture);
     return;
   }
-  if (!FGradientBitmap || (!FlipHorz && !FlipVert)) return;
+  const auto& Old = Extra().GradientBitmap;
+  if (!Old || (!FlipHorz && !FlipVert)) return;
   auto Mirrored = std::make_shared<TBitmap>();
-  Mirrored->Assign(*FGradientBitmap);
+  Mirrored->Assign(*Old);
   FlipBitmap(*Mirrored, FlipHorz, FlipVert);
-  FGradientBitmap = std::move(Mirrored);
+  WritableExtras().GradientBitmap = std::move(Mirrored);
 }
 
 // Members follow their group's look; a member that is itself a group passes it on through
@@ -159,9 +222,9 @@ void TMyShape::StyleChanged() {
     Member->Pen().Assign(FPen);
     Member->Brush().Assign(FBrush);
     Member->Font().Assign(FFont);
-    Member->SetColorBegin(FColorBegin);
-    Member->SetColorEnd(FColorEnd);
-    Member->SetGradientStyle(FGradientStyle);
+    Member->SetColorBegin(ColorBegin());
+    Member->SetColorEnd(ColorEnd());
+    Member->SetGradientStyle(GradientStyle());
   }
 }
 
@@ -205,19 +268,20 @@ void TMyShape::SetShapeId(uint32_t Value) {
 // The pen is copied while the old members are still in FChildren, so its change
 // notification reaches the members this shape had before the copy.
 void TMyShape::CopyShapeData(const TMyShape& Source) {
-  SetTag(Source.FTag);
-  SetCaption(Source.FCaption);
+  SetTag(Source.Tag());
+  SetCaption(Source.Caption());
   SetShapeId(Source.FShapeId);
   FLayerId = Source.FLayerId;
   FHotIndex = -1;
-  FGradientBitmap = Source.FGradientBitmap;
-  FColorBegin = Source.FColorBegin;
-  FColorEnd = Source.FColorEnd;
-  FGradientStyle = Source.FGradientStyle;
+  const TExtras& From = Source.Extra();
+  SetExtra(&TExtras::GradientBitmap, From.GradientBitmap);
+  SetExtra(&TExtras::ColorBegin, From.ColorBegin);
+  SetExtra(&TExtras::ColorEnd, From.ColorEnd);
+  SetExtra(&TExtras::GradientStyle, From.GradientStyle);
   FIsFlipHorz = Source.FIsFlipHorz;
   FIsFlipVert = Source.FIsFlipVert;
   FLocked = Source.FLocked;
-  FInfo = Source.FInfo;
+  SetExtra(&TExtras::Info, From.Info);
   FPen.Assign(Source.FPen);
   FBrush.Assign(Source.FBrush);
   FFont.Assign(Source.FFont);
@@ -227,11 +291,11 @@ void TMyShape::CopyShapeData(const TMyShape& Source) {
   // Recomputed rather than copied: after a rotation Source's pivot may lie elsewhere.
   FCenter = GetBoundPoint(4);
   FInfoPos = Source.FInfoPos;
-  FUserData.Assign(Source.FUserData);
-  FLabel = Source.FLabel;
-  FLabelHAlign = Source.FLabelHAlign;
-  FLabelVAlign = Source.FLabelVAlign;
-  FLabelPosition = Source.FLabelPosition;
+  SetUserData(From.UserData);
+  SetExtra(&TExtras::Label, From.Label);
+  SetExtra(&TExtras::LabelHAlign, From.LabelHAlign);
+  SetExtra(&TExtras::LabelVAlign, From.LabelVAlign);
+  SetExtra(&TExtras::LabelPosition, From.LabelPosition);
 }
 
 void TMyShape::CopyLinks(const TMyShape& Source) {
@@ -239,8 +303,8 @@ void TMyShape::CopyLinks(const TMyShape& Source) {
   FChildren = Source.FChildren;
   FLinkedLines = Source.FLinkedLines;
   FParentIndex = Source.FParentIndex;
-  FMultiInfo.Assign(Source.FMultiInfo);
-  FMultiInfoAlignment = Source.FMultiInfoAlignment;
+  if (FExtras || Source.MultiInfo().Count() > 0) WritableExtras().MultiInfo.Assign(Source.MultiInfo());
+  SetExtra(&TExtras::MultiInfoAlignment, Source.MultiInfoAlignment());
 }
 
 void TMyShape::OffsetByPoints(const TPoint& FromPt, const TPoint& ToPt) {

@@ -80,21 +80,21 @@ class TMyShape {
   TBrush& Brush() { return FBrush; }
   const TBrush& Brush() const { return FBrush; }
   void SetBrush(const TBrush& Value) { FBrush.Assign(Value); }
-  const std::string& Caption() const { return FCaption; }
-  void SetCaption(const std::string& Value) { FCaption = Value; NoteChange(); }
+  const std::string& Caption() const { return FCaptionIsName ? FName : Extra().Caption; }
+  void SetCaption(const std::string& Value);
   bool CaptionShow() const { return FCaptionShow; }
   void SetCaptionShow(bool Value) { FCaptionShow = Value; NoteChange(); }
-  TColor ColorBegin() const { return FColorBegin; }
+  TColor ColorBegin() const { return Extra().ColorBegin; }
   void SetColorBegin(TColor Value);
-  TColor ColorEnd() const { return FColorEnd; }
+  TColor ColorEnd() const { return Extra().ColorEnd; }
   void SetColorEnd(TColor Value);
   TFont& Font() { return FFont; }
   const TFont& Font() const { return FFont; }
   void SetFont(const TFont& Value) { FFont.Assign(Value); }
-  TGradientStyle GradientStyle() const { return FGradientStyle; }
+  TGradientStyle GradientStyle() const { return Extra().GradientStyle; }
   void SetGradientStyle(TGradientStyle Value);
-  const std::string& Info() const { return FInfo; }
-  void SetInfo(const std::string& Value) { FInfo = Value; NoteChange(); }
+  const std::string& Info() const { return Extra().Info; }
+  void SetInfo(const std::string& Value);
   bool IsFlipHorz() const { return FIsFlipHorz; }
   // Any write mirrors the shape left-right (the flag toggles), whatever the value.
   void SetIsFlipHorz(bool Value);
@@ -102,39 +102,40 @@ class TMyShape {
   void SetIsFlipVert(bool Value);
   bool Locked() const { return FLocked; }
   void SetLocked(bool Value);
-  int LogHeight() const { return FLogHeight; }
-  void SetLogHeight(int Value) { FLogHeight = Value; NoteChange(); }
+  int LogHeight() const { return Extra().LogHeight; }
+  void SetLogHeight(int Value);
   bool LogUse() const { return FLogUse; }
   void SetLogUse(bool Value) { FLogUse = Value; NoteChange(); }
-  int LogWidth() const { return FLogWidth; }
-  void SetLogWidth(int Value) { FLogWidth = Value; NoteChange(); }
-  TStrings& MultiInfo() { return FMultiInfo; }
-  const TStrings& MultiInfo() const { return FMultiInfo; }
+  int LogWidth() const { return Extra().LogWidth; }
+  void SetLogWidth(int Value);
+  // The writable lines make the shape's block of rarely used fields; reading takes const.
+  TStrings& MultiInfo() { return WritableExtras().MultiInfo; }
+  const TStrings& MultiInfo() const { return Extra().MultiInfo; }
   void SetMultiInfo(const TStrings& Value);
-  TAlignment MultiInfoAlignment() const { return FMultiInfoAlignment; }
-  void SetMultiInfoAlignment(TAlignment Value) { FMultiInfoAlignment = Value; NoteChange(); }
+  TAlignment MultiInfoAlignment() const { return Extra().MultiInfoAlignment; }
+  void SetMultiInfoAlignment(TAlignment Value);
   TPen& Pen() { return FPen; }
   const TPen& Pen() const { return FPen; }
   void SetPen(const TPen& Value) { FPen.Assign(Value); }
   bool ResizeEnable() const { return FResizeEnable; }
   void SetResizeEnable(bool Value) { FResizeEnable = Value; }
-  int Tag() const { return FTag; }
-  void SetTag(int Value) { FTag = Value; NoteChange(); }
-  TUserData& UserData() { return FUserData; }
-  const TUserData& UserData() const { return FUserData; }
-  void SetUserData(const TUserData& Value) { FUserData.Assign(Value); }
+  int Tag() const { return Extra().Tag; }
+  void SetTag(int Value);
+  TUserData& UserData() { return WritableExtras().UserData; }
+  const TUserData& UserData() const { return Extra().UserData; }
+  void SetUserData(const TUserData& Value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value) { FVisible = Value; NoteChange(); }
   // The text shown in the shape (UTF-8, "\n" between lines): inside the box of a closed
   // shape, aligned as below; on a line or connector at LabelPosition along its route (0 the
   // start, 1 the end, by length; kept within 0 .. 1).
-  const std::string& Label() const { return FLabel; }
+  const std::string& Label() const { return Extra().Label; }
   void SetLabel(const std::string& Value);
-  TAlignment LabelHAlign() const { return FLabelHAlign; }
+  TAlignment LabelHAlign() const { return Extra().LabelHAlign; }
   void SetLabelHAlign(TAlignment Value);
-  TVAlignment LabelVAlign() const { return FLabelVAlign; }
+  TVAlignment LabelVAlign() const { return Extra().LabelVAlign; }
   void SetLabelVAlign(TVAlignment Value);
-  double LabelPosition() const { return FLabelPosition; }
+  double LabelPosition() const { return Extra().LabelPosition; }
   void SetLabelPosition(double Value);
   // Fired by the control when the user picks the shape; Sender is the control.
   TNotifyEvent OnClick;
@@ -282,21 +283,51 @@ class TMyShape {
   TArrMyPoint FLinkPoints;
   TMyShapeNo FChildren;
   TMyShapeNo FLinkedLines;
+  TMyPoint FCenter;
+  TMyPoint FInfoPos;
   uint32_t FShapeId = 0;
   int FIndex = 0;
   int FLayerId = 0;
   int FParentIndex = -1;
   int FHotIndex = -1;
-  TMyPoint FCenter;
-  TMyPoint FInfoPos;
   float FAngle = 0;
-  bool FIsFlipHorz = false;
-  bool FIsFlipVert = false;
-  bool FLocked = false;
 
  private:
   friend class TMyCAD;
   friend class TShapeIndex;
+  // The fields most drawings leave at their defaults, kept apart so that a plain shape does
+  // not carry them: made on the first write of a value other than the default, and read
+  // as the defaults while there is none.
+  struct TExtras {
+    std::string Caption;  // while the caption is not the name
+    std::string Info;
+    std::string Label;
+    TStrings MultiInfo;
+    TUserData UserData;
+    std::shared_ptr<const TBitmap> GradientBitmap;
+    double LabelPosition = 0.5;
+    int Tag = 0;
+    TColor ColorBegin = clWhite;
+    TColor ColorEnd = clBlack;
+    int LogHeight = 10;
+    int LogWidth = 10;
+    TGradientStyle GradientStyle = TGradientStyle::gsNone;
+    TAlignment MultiInfoAlignment = TAlignment::taLeftJustify;
+    TAlignment LabelHAlign = TAlignment::taCenter;
+    TVAlignment LabelVAlign = TVAlignment::vaMiddle;
+  };
+  static const TExtras& NoExtras();
+  const TExtras& Extra() const { return FExtras ? *FExtras : NoExtras(); }
+  // The block, made now if there is none.
+  TExtras& WritableExtras();
+  // Stores Value in the block; makes none for the value a missing block reads as.
+  template <class TValue>
+  void SetExtra(TValue TExtras::*Field, const TValue& Value) {
+    if (FExtras || !(NoExtras().*Field == Value)) WritableExtras().*Field = Value;
+  }
+  // The name of a shape that checked it, neither checked nor announced again (copies).
+  void TakeName(const std::string& Value);
+  void TakeCaption(const std::string& Value);
   void CopyShapeData(const TMyShape& Source);
   void CopyLinks(const TMyShape& Source);
   void MirrorGradientBitmap();
@@ -308,27 +339,21 @@ class TMyShape {
   TPen FPen;
   TBrush FBrush;
   TFont FFont;
-  TStrings FMultiInfo;
-  std::shared_ptr<const TBitmap> FGradientBitmap;
-  TUserData FUserData;
-  std::string FCaption;
-  std::string FInfo;
-  bool FCaptionShow = true;
-  TColor FColorBegin = clWhite;
-  TColor FColorEnd = clBlack;
-  TGradientStyle FGradientStyle = TGradientStyle::gsNone;
-  int FLogHeight = 10;
-  int FLogWidth = 10;
-  bool FLogUse = false;
-  TAlignment FMultiInfoAlignment = TAlignment::taLeftJustify;
-  bool FResizeEnable = true;
-  int FTag = 0;
-  bool FVisible = true;
-  std::string FLabel;
-  TAlignment FLabelHAlign = TAlignment::taCenter;
-  TVAlignment FLabelVAlign = TVAlignment::vaMiddle;
-  double FLabelPosition = 0.5;
+  std::unique_ptr<TExtras> FExtras;
   mutable TIndexSlot FIndexSlot;
+  // The flags last and in bits: a class derived from this one puts its own small fields in
+  // the room left after them.
+  bool FCaptionShow : 1 = true;
+  bool FLogUse : 1 = false;
+  bool FResizeEnable : 1 = true;
+  bool FVisible : 1 = true;
+  // The caption is a copy of the name as it is now, and not kept a second time.
+  bool FCaptionIsName : 1 = false;
+
+ protected:
+  bool FIsFlipHorz : 1 = false;
+  bool FIsFlipVert : 1 = false;
+  bool FLocked : 1 = false;
 };
 
 // A blue cross marking a connection point at P (zoomed).

@@ -2,9 +2,9 @@
 
 #include "cad/ShapeCopy.h"
 
-#include <typeindex>
+#include <algorithm>
+#include <iterator>
 #include <typeinfo>
-#include <unordered_set>
 
 #include "cad/Line.h"
 #include "cad/shapes/ElliArc.h"
@@ -22,14 +22,16 @@
 namespace {
 
 // The classes whose records hold nothing beyond what Assign and the few fields below carry.
+// A scan of sixteen: hashing a type takes longer, once per shape of an undo mirror.
 bool KnownClass(const TMyShape& Shape) {
-  static const std::unordered_set<std::type_index> Known = {
-      typeid(TMyRectangle), typeid(TMyEllipse),  typeid(TMyPolyBezier),   typeid(TMyElliArc),
-      typeid(TMyLine),      typeid(TMyPolyLine), typeid(TMyPolygon),      typeid(TMyRuleLine),
-      typeid(TMyText),      typeid(TMyImage),    typeid(TMyGroup),        typeid(TMyCombine),
-      typeid(TMyLinkPoint), typeid(TMyLinkLine), typeid(TMyLineLinkLine), typeid(TMyFlowShape),
+  static const std::type_info* const Known[] = {
+      &typeid(TMyRectangle), &typeid(TMyEllipse),  &typeid(TMyPolyBezier),   &typeid(TMyElliArc),
+      &typeid(TMyLine),      &typeid(TMyPolyLine), &typeid(TMyPolygon),      &typeid(TMyRuleLine),
+      &typeid(TMyText),      &typeid(TMyImage),    &typeid(TMyGroup),        &typeid(TMyCombine),
+      &typeid(TMyLinkPoint), &typeid(TMyLinkLine), &typeid(TMyLineLinkLine), &typeid(TMyFlowShape),
   };
-  return Known.count(typeid(Shape)) != 0;
+  const std::type_info& Type = typeid(Shape);
+  return std::any_of(std::begin(Known), std::end(Known), [&](const std::type_info* K) { return *K == Type; });
 }
 
 }  // namespace
@@ -38,7 +40,8 @@ bool CopyKnownShape(TMyShape& Target, const TMyShape& Source) {
   if (typeid(Target) != typeid(Source) || !KnownClass(Source)) return false;
   // A record carries the font's resolution, and Assign converts a font of another resolution
   // rather than taking it as it is.
-  Target.Font().SetPixelsPerInch(Source.Font().PixelsPerInch());
+  if (const int PixelsPerInch = Source.Font().PixelsPerInch(); PixelsPerInch != Target.Font().PixelsPerInch())
+    Target.Font().SetPixelsPerInch(PixelsPerInch);
   Target.Assign(Source);
   // What records hold and Assign does not.
   Target.SetVisible(Source.Visible());

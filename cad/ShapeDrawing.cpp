@@ -174,12 +174,12 @@ void TMyShape::DrawInfo(TCanvas& Canvas) {
   if (!FCaptionShow) return;
   const double Zoom = FCAD->DeviceZoom();
   const TPoint Anchor = MyPointToPoint(ToScreen(FInfoPos));
-  if (!FInfo.empty()) {
+  if (!Info().empty()) {
     TPoint Size;
-    ZoomedTextExtent(Canvas, FInfo, FFont, 0, Zoom, Size);
-    ZoomedTextOut(Canvas, RoundToInt(Anchor.X - Size.X / 2.0L), RoundToInt(Anchor.Y - Size.Y / 2.0L), FInfo, FFont,
+    ZoomedTextExtent(Canvas, Info(), FFont, 0, Zoom, Size);
+    ZoomedTextOut(Canvas, RoundToInt(Anchor.X - Size.X / 2.0L), RoundToInt(Anchor.Y - Size.Y / 2.0L), Info(), FFont,
                   0, Zoom);
-  } else if (FMultiInfo.Count() > 0) {
+  } else if (Extra().MultiInfo.Count() > 0) {
     DrawInfoLines(*this, Canvas, Anchor, Zoom);
   }
 }
@@ -257,7 +257,7 @@ void TMyShape::DrawHandle(TCanvas& Canvas, const TMyPoint& P) const {
 }
 
 void TMyShape::DrawInfoHandle(TCanvas& Canvas, const TMyPoint& P) const {
-  if (IsTextShape() || (FInfo.empty() && FMultiInfo.Count() == 0)) return;
+  if (IsTextShape() || (Info().empty() && MultiInfo().Count() == 0)) return;
   const long double A = FCAD->HotReach();
   const std::vector<TPoint> Diamond = {RoundedOffset(P, -A, 0), RoundedOffset(P, 0, -A), RoundedOffset(P, A, 0),
                                        RoundedOffset(P, 0, A)};

@@ -34,8 +34,9 @@ constexpr int32_t kMaxBarePoints = 1 << 16;
 enum class TFloatKind : uint8_t { None, Extended, Single };
 
 struct TLayout {
+  // Newest first: what documents mostly hold.
   explicit TLayout(const std::string& Version) {
-    for (size_t I = 0; I < kVersions.size(); ++I)
+    for (size_t I = kVersions.size(); I-- > 0 && Rank < 0;)
       if (Version == kVersions[I]) Rank = int(I);
   }
   bool Known() const { return Rank >= 0; }
@@ -122,8 +123,8 @@ TFontStyles FontStyleFromByte(uint8_t B) {
 void ApplyFontSize(TFont& Font, int32_t Height, int32_t Size, int32_t PixelsPerInch) {
   if (PixelsPerInch <= 0) MalformedRecord("font resolution out of range");
   if (Height < -TFont::MaxHeight || Height > TFont::MaxHeight) MalformedRecord("font height out of range");
-  Font.SetPixelsPerInch(PixelsPerInch);
-  Font.SetHeight(Height);
+  if (PixelsPerInch != Font.PixelsPerInch()) Font.SetPixelsPerInch(PixelsPerInch);
+  if (Height != Font.Height()) Font.SetHeight(Height);
   if (Font.Size() == Size) return;
   // 64 bits hold the product of any two 32-bit values.
   if (std::abs(int64_t(Size)) * PixelsPerInch > int64_t(TFont::MaxHeight) * 72) MalformedRecord("font size out of range");
@@ -233,15 +234,15 @@ void TMyShape::SaveToStream(TStream& Stream) {
   WritePoints(Stream, FLinkPoints);
   Stream.WriteSingle(FInfoPos.X);
   Stream.WriteSingle(FInfoPos.Y);
-  Stream.WriteInt32(FTag);
+  Stream.WriteInt32(Tag());
   Stream.WriteSingle(FAngle);
   // A record missing its bitmap would shift every later field, so a failure must not pass.
   if (!TMyCAD::WriteBitmapToStream(Stream, FBrush.Bitmap())) throw EWriteError("Stream write error");
   Stream.WriteInt32(FBrush.Color());
   Stream.WriteByte(uint8_t(FBrush.Style()));
-  WriteString(Stream, FCaption);
-  Stream.WriteInt32(FColorBegin);
-  Stream.WriteInt32(FColorEnd);
+  WriteString(Stream, Caption());
+  Stream.WriteInt32(ColorBegin());
+  Stream.WriteInt32(ColorEnd());
   WriteString(Stream, FFont.Name());
   Stream.WriteByte(FFont.Charset());
   Stream.WriteInt32(FFont.Color());
@@ -252,26 +253,27 @@ void TMyShape::SaveToStream(TStream& Stream) {
   Stream.WriteByte(FontStyleByte(FFont.Style()));
   Stream.WriteInt32(0);
   Stream.WriteInt32(0);
-  Stream.WriteByte(uint8_t(FGradientStyle));
-  WriteString(Stream, FInfo);
+  Stream.WriteByte(uint8_t(GradientStyle()));
+  WriteString(Stream, Info());
   Stream.WriteInt32(FPen.Color());
   Stream.WriteByte(uint8_t(FPen.Mode()));
   Stream.WriteByte(uint8_t(FPen.Style()));
   Stream.WriteInt32(FPen.Width());
-  Stream.WriteInt32(FUserData.Count());
-  for (const TUserDataItem& Item : FUserData.Items()) {
+  const TExtras& Extra = this->Extra();
+  Stream.WriteInt32(Extra.UserData.Count());
+  for (const TUserDataItem& Item : Extra.UserData.Items()) {
     WriteString(Stream, Item.Key);
     WriteString(Stream, Item.Value);
   }
   Stream.WriteBoolean(FIsFlipHorz);
   Stream.WriteBoolean(FIsFlipVert);
   Stream.WriteBoolean(FVisible);
-  Stream.WriteInt32(FMultiInfo.Count());
-  for (const std::string& Line : FMultiInfo.Items()) WriteString(Stream, Line);
-  Stream.WriteByte(uint8_t(FMultiInfoAlignment));
-  Stream.WriteInt32(FLogHeight);
+  Stream.WriteInt32(Extra.MultiInfo.Count());
+  for (const std::string& Line : Extra.MultiInfo.Items()) WriteString(Stream, Line);
+  Stream.WriteByte(uint8_t(Extra.MultiInfoAlignment));
+  Stream.WriteInt32(Extra.LogHeight);
   Stream.WriteBoolean(FLogUse);
-  Stream.WriteInt32(FLogWidth);
+  Stream.WriteInt32(Extra.LogWidth);
   Stream.WriteBoolean(FLocked);
 }
 
@@ -316,33 +318,38 @@ void TMyShape::LoadFromStream(TStream& Stream) {
     FBrush.SetStyle(BrushStyle);
   }
 
-  FCaption = ReadString(Stream);
-  FColorBegin = Stream.ReadInt32();
-  FColorEnd = Stream.ReadInt32();
-  FFont.SetName(ReadString(Stream));
-  FFont.SetCharset(Stream.ReadByte());
-  FFont.SetColor(Stream.ReadInt32());
+  TakeCaption(ReadString(Stream));
+  SetExtra(&TExtras::ColorBegin, TColor(Stream.ReadInt32()));
+  SetExtra(&TExtras::ColorEnd, TColor(Stream.ReadInt32()));
+  // Each setter only where the value differs: most records hold the font a shape starts with,
+  // and a setter given the same value builds a whole description to find nothing changed.
+  if (std::string FontName = ReadString(Stream); FontName != FFont.Name()) FFont.SetName(FontName);
+  if (const TFontCharset Charset = Stream.ReadByte(); Charset != FFont.Charset()) FFont.SetCharset(Charset);
+  if (const TColor FontColor = Stream.ReadInt32(); FontColor != FFont.Color()) FFont.SetColor(FontColor);
   const int32_t FontHeight = Stream.ReadInt32();
   const int32_t FontSize = Stream.ReadInt32();
-  FFont.SetPitch(ReadEnum(Stream, TFontPitch::fpFixed, "font pitch"));
+  if (const TFontPitch Pitch = ReadEnum(Stream, TFontPitch::fpFixed, "font pitch"); Pitch != FFont.Pitch())
+    FFont.SetPitch(Pitch);
   const int32_t FontPixelsPerInch = Stream.ReadInt32();
   ApplyFontSize(FFont, FontHeight, FontSize, FontPixelsPerInch);
-  FFont.SetStyle(FontStyleFromByte(Stream.ReadByte()));
+  if (const uint8_t Style = Stream.ReadByte(); Style != FontStyleByte(FFont.Style()))
+    FFont.SetStyle(FontStyleFromByte(Style));
   if (Layout.Known() && Layout.Rank != kXP7) {
     Stream.ReadInt32();
     Stream.ReadInt32();
   }
-  FGradientStyle = ReadEnum(Stream, TGradientStyle::gsNone, "gradient style");
+  SetExtra(&TExtras::GradientStyle, ReadEnum(Stream, TGradientStyle::gsNone, "gradient style"));
   UpdateGradientBitmap();
   if (Layout.Between(0, kXP5)) {
     Stream.ReadByte();
     Stream.ReadByte();
   }
-  FInfo = ReadString(Stream);
-  FPen.SetColor(Stream.ReadInt32());
-  FPen.SetMode(ReadEnum(Stream, TPenMode::pmNotXor, "pen mode"));
-  FPen.SetStyle(ReadEnum(Stream, TPenStyle::psInsideFrame, "pen style"));
-  FPen.SetWidth(Stream.ReadInt32());
+  SetExtra(&TExtras::Info, ReadString(Stream));
+  if (const TColor PenColor = Stream.ReadInt32(); PenColor != FPen.Color()) FPen.SetColor(PenColor);
+  if (const TPenMode Mode = ReadEnum(Stream, TPenMode::pmNotXor, "pen mode"); Mode != FPen.Mode()) FPen.SetMode(Mode);
+  if (const TPenStyle Style = ReadEnum(Stream, TPenStyle::psInsideFrame, "pen style"); Style != FPen.Style())
+    FPen.SetStyle(Style);
+  if (const int32_t Width = Stream.ReadInt32(); Width != FPen.Width()) FPen.SetWidth(Width);
 
   if (Layout.Between(kXP8, kXPh)) {
     // Each pair is at least two empty strings.
@@ -353,7 +360,7 @@ void TMyShape::LoadFromStream(TStream& Stream) {
       const std::string Value = ReadString(Stream);
       Read.AddItem(Key, Value);
     }
-    FUserData.Assign(Read);
+    SetUserData(Read);
   }
   if (Layout.Between(kXP9, kXPh)) {
     FIsFlipHorz = Stream.ReadBoolean();
@@ -364,13 +371,13 @@ void TMyShape::LoadFromStream(TStream& Stream) {
     const int32_t Count = ReadCount(Stream, 4, "label line count");
     TStrings Read;
     for (int32_t I = 0; I < Count; ++I) Read.Add(ReadString(Stream));
-    FMultiInfo.Assign(Read);
-    FMultiInfoAlignment = ReadEnum(Stream, TAlignment::taCenter, "label alignment");
+    if (FExtras || Read.Count() > 0) WritableExtras().MultiInfo.Assign(Read);
+    SetExtra(&TExtras::MultiInfoAlignment, ReadEnum(Stream, TAlignment::taCenter, "label alignment"));
   }
   if (Layout.Rank == kXPh) {
-    FLogHeight = Stream.ReadInt32();
+    SetExtra(&TExtras::LogHeight, int(Stream.ReadInt32()));
     FLogUse = Stream.ReadBoolean();
-    FLogWidth = Stream.ReadInt32();
+    SetExtra(&TExtras::LogWidth, int(Stream.ReadInt32()));
     FLocked = Stream.ReadBoolean();
   }
 }

@@ -340,8 +340,6 @@ bool IsMonochromePrinter() { return Printer().NumColors() == 2; }
 void ReadFixedString(TStream& Stream, uint8_t Len, std::string& S) {
   // A record cut short must not come back as a string padded with whatever was in S before.
   std::string Text(Len, '\0');
-  for (char& C : Text) {
-    if (Stream.Read(&C, 1) != 1) throw EReadError("Stream read error");
-  }
+  Stream.ReadBuffer(Text.data(), Len);
   S = std::move(Text);
 }

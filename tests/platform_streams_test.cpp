@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/document/DocumentFormat.h"
 #include "cad/platform/Streams.h"
 
 namespace {
@@ -64,6 +65,31 @@ TEST(PlatformStreams, ShortReadRaisesAndLeavesWhatWasRead) {
   EXPECT_EQ(S.Position(), 3);
   EXPECT_THROW(S.ReadInt32(), EReadError);
   EXPECT_EQ(S.Read(Buffer, 4), 0);
+}
+
+// A view of bytes lends them to the fixed-size reads, which then bypass its Read: they must
+// keep its position, its end and its short-read behaviour exactly as the virtual path does.
+TEST(PlatformStreams, AViewOfBytesReadsAndSeeksAsAMemoryStream) {
+  const uint8_t Bytes[] = {4, 3, 2, 1, 0, 0, 0x80, 0x3F, 0xFE, 9};
+  TMemoryStream Memory;
+  Memory.WriteBuffer(Bytes, sizeof Bytes);
+  TByteSpanStream View(Bytes, sizeof Bytes);
+  for (TStream* S : {static_cast<TStream*>(&Memory), static_cast<TStream*>(&View)}) {
+    S->SetPosition(0);
+    EXPECT_EQ(0x01020304, S->ReadInt32());
+    EXPECT_EQ(1.0f, S->ReadSingle());
+    EXPECT_EQ(S->Position(), 8);
+    EXPECT_EQ(S->Seek(-1, TSeekOrigin::soCurrent), 7);
+    EXPECT_EQ(int16_t(0xFE3F), S->ReadInt16());
+    EXPECT_EQ(S->Remaining(), 1);
+    EXPECT_THROW(S->ReadInt32(), EReadError);
+    EXPECT_EQ(S->Position(), 10) << "a short read stands after what it read";
+    S->Seek(-2, TSeekOrigin::soEnd);
+    char Two[2];
+    S->ReadBuffer(Two, 2);
+    EXPECT_EQ(uint8_t(Two[1]), 9);
+    EXPECT_EQ(S->Read(Two, 1), 0);
+  }
 }
 
 TEST(PlatformStreams, MemoryStreamGrowsOnWritePastTheEnd) {

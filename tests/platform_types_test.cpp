@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "cad/platform/Callback.h"
 #include "cad/platform/Controls.h"
 #include "cad/platform/Dialogs.h"
 #include "cad/platform/Graphics.h"
@@ -243,6 +246,31 @@ TEST(PlatformTypes, EqualFontsShareTheirValuesUntilOneChanges) {
   EXPECT_EQ(Printer.PixelsPerInch(), 600);
   EXPECT_EQ(PrinterChanges, 1);
   EXPECT_EQ(B.PixelsPerInch(), 96);
+}
+
+// Small callables are kept in place and larger ones on the heap; both must copy, move and
+// free what they hold exactly once.
+TEST(PlatformTypes, CallbacksHoldSmallAndLargeCallablesAlike) {
+  int Calls = 0;
+  auto Count = std::make_shared<int>(0);
+  TCallback<int(int)> Small = [&Calls](int X) { return Calls += X; };
+  TCallback<int(int)> Large = [Count, &Calls](int X) { return *Count += X + Calls; };
+  EXPECT_EQ(2, Small(2));
+  EXPECT_EQ(5, Large(3));
+  TCallback<int(int)> SmallCopy = Small, LargeCopy = Large;
+  EXPECT_EQ(3, Count.use_count()) << "a copy holds a copy of the captures";
+  TCallback<int(int)> Moved = std::move(LargeCopy);
+  EXPECT_FALSE(LargeCopy);
+  EXPECT_EQ(3, Count.use_count());
+  EXPECT_EQ(3, SmallCopy(1));
+  EXPECT_EQ(13, Moved(5));
+  Large = Small;
+  Moved = nullptr;
+  EXPECT_EQ(1, Count.use_count()) << "replaced and emptied holders free their captures";
+  EXPECT_EQ(4, Large(1));
+  TCallback<void()> Empty;
+  EXPECT_FALSE(Empty);
+  EXPECT_THROW(Empty(), std::bad_function_call);
 }
 
 TEST(PlatformTypes, StringsJoinAndSplitLines) {

@@ -13,6 +13,7 @@
 #include "cad/shapes/Rectangle.h"
 #include "cad/shapes/RuleLine.h"
 #include "tests/rich_drawing.h"
+#include "tests/test_shapes.h"
 
 namespace {
 
@@ -82,6 +83,25 @@ class THostBox : public TMyRectangle {
   using TMyRectangle::TMyRectangle;
   std::string ClassName() const override { return "THostBox"; }
 };
+
+// The undo mirror copies a host's shape through its record, which holds only the low byte of
+// a string's length; the copy and an undo from it must still give back the whole name.
+TEST(ShapeCopy, AHostShapeKeepsANameLongerThanItsRecordThroughUndo) {
+  TMyCAD C;
+  C.SetUndoRedoSize(10);
+  const std::string Long(300, 'n');
+  auto* Shape = new TTestShape(&C);
+  std::unique_ptr<TMyShape> Owned(Shape);
+  Shape->SetBox(10, 10, 40, 30);
+  Shape->SetName(Long);
+  ASSERT_TRUE(C.AddShape(Owned));
+  C.ClearUndo();
+  C.SelectShape(Shape);
+  ASSERT_TRUE(C.NudgeSelection(5, 0));
+  ASSERT_TRUE(C.Undo());
+  EXPECT_EQ(Long, C.ShapeByIndex(0)->Name());
+  EXPECT_EQ(Long, C.ShapeByIndex(0)->Caption());
+}
 
 TEST(ShapeCopy, AClassOfTheHostIsLeftToItsRecord) {
   TMyCAD C;

@@ -141,6 +141,35 @@ TEST(ShapeBase, NamesMustBeIdentifiersAndFillAnEmptyCaption) {
   for (const char* Good : {"_x", "a_1", ""}) EXPECT_NO_THROW(S.SetName(Good)) << Good;
 }
 
+// A caption equal to the name is not stored twice; whatever is kept, the caption must read
+// as if it were: it stays when the name changes, and a copy takes it whatever its own name.
+TEST(ShapeBase, ACaptionEqualToTheNameStaysWhenTheNameChanges) {
+  TMyCAD CAD;
+  TTestShape S(&CAD);
+  S.SetName("First");
+  S.SetCaption("First");
+  S.SetName("Second");
+  EXPECT_EQ("First", S.Caption());
+  S.SetCaption("Second");
+  S.SetCaption("Other");
+  EXPECT_EQ("Other", S.Caption());
+  S.SetCaption("Second");
+  S.SetName("");
+  EXPECT_EQ("Second", S.Caption()) << "an empty name leaves a set caption";
+
+  TTestShape Copy(&CAD);
+  Copy.SetName("Copy");
+  Copy.Assign(S);
+  EXPECT_EQ("Second", Copy.Caption());
+  S.SetName("Second");
+  Copy.Assign(S);
+  Copy.SetName("Renamed");
+  EXPECT_EQ("Second", Copy.Caption());
+  Copy.SetCaption("");
+  Copy.SetName("Last");
+  EXPECT_EQ("Last", Copy.Caption()) << "an emptied caption takes the next name";
+}
+
 TEST(ShapeBase, AssignCopiesStateRecomputesTheCentreAndLeavesIdentityAlone) {
   TMyCAD CAD;
   TTestShape Source(&CAD);

@@ -99,18 +99,19 @@ TStreamBytes::TStreamBytes(TStream& Stream) {
 }
 
 int64_t TByteSpanStream::Read(void* Buffer, int64_t Count) {
-  const int64_t N = std::clamp<int64_t>(FSize - FPos, 0, std::max<int64_t>(Count, 0));
-  if (N > 0) std::memcpy(Buffer, FData + FPos, size_t(N));
-  FPos += N;
+  const int64_t N = std::clamp<int64_t>(FReadEnd - FReadAt, 0, std::max<int64_t>(Count, 0));
+  if (N > 0) std::memcpy(Buffer, FReadAt, size_t(N));
+  FReadAt += N;
   return N;
 }
 
 int64_t TByteSpanStream::Write(const void*, int64_t) { return 0; }
 
 int64_t TByteSpanStream::Seek(int64_t Offset, TSeekOrigin Origin) {
-  const int64_t From = Origin == TSeekOrigin::soBeginning ? 0 : Origin == TSeekOrigin::soCurrent ? FPos : FSize;
-  FPos = std::clamp<int64_t>(From + Offset, 0, FSize);
-  return FPos;
+  const int64_t Here = FReadAt - FData;
+  const int64_t From = Origin == TSeekOrigin::soBeginning ? 0 : Origin == TSeekOrigin::soCurrent ? Here : FSize;
+  FReadAt = FData + std::clamp<int64_t>(From + Offset, 0, FSize);
+  return FReadAt - FData;
 }
 
 void TByteSpanStream::SetSize(int64_t) { throw EWriteError("A record view cannot change its size"); }

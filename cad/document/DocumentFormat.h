@@ -83,7 +83,10 @@ class TStreamBytes {
 // A read-only stream over bytes in memory, for the shape records' own readers.
 class TByteSpanStream : public TStream {
  public:
-  TByteSpanStream(const uint8_t* Data, int64_t Size) : FData(Data), FSize(Size) {}
+  TByteSpanStream(const uint8_t* Data, int64_t Size) : FData(Data), FSize(Size) {
+    FReadAt = Data;
+    FReadEnd = Data + Size;
+  }
   int64_t Read(void* Buffer, int64_t Count) override;
   int64_t Write(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
@@ -93,7 +96,6 @@ class TByteSpanStream : public TStream {
  private:
   const uint8_t* FData;
   int64_t FSize;
-  int64_t FPos = 0;
 };
 
 void WriteText(TStream& Stream, const std::string& S);

@@ -34,7 +34,7 @@ class TLoadVersionScope {
 
 bool KnownRecordVersion(const std::string& Version) {
   static const std::vector<std::string> Versions = ShapeRecordVersions();
-  return std::find(Versions.begin(), Versions.end(), Version) != Versions.end();
+  return std::find(Versions.rbegin(), Versions.rend(), Version) != Versions.rend();
 }
 
 struct TFrame {
@@ -104,8 +104,12 @@ class TRenumbering {
       if (FNewIndex[I].Position == FNewIndex[I - 1].Position && (!Twice || FNewIndex[I].Frame < Twice))
         Twice = FNewIndex[I].Frame;
     if (Twice) DamagedDocument("shape position " + std::to_string(Twice->Position) + " used twice", Twice->Offset);
+    FIdentity = true;
+    for (size_t I = 0; I < FNewIndex.size() && FIdentity; ++I)
+      FIdentity = FNewIndex[I].Position == int(I) && FNewIndex[I].NewIndex == int(I);
   }
   int Map(int Written, const char* What, int64_t Offset) const {
+    if (FIdentity && Written >= 0 && size_t(Written) < FNewIndex.size()) return Written;
     const auto It = std::lower_bound(FNewIndex.begin(), FNewIndex.end(), Written,
                                      [](const TEntry& E, int Position) { return E.Position < Position; });
     if (It != FNewIndex.end() && It->Position == Written) return It->NewIndex;
@@ -121,6 +125,8 @@ class TRenumbering {
   };
   TFrameNumbering FNumbering;
   std::vector<TEntry> FNewIndex;
+  // Every frame kept, at the position it was written for: most documents.
+  bool FIdentity = false;
 };
 
 }  // namespace
@@ -156,7 +162,11 @@ TReadShapes ReadShapeFrames(TDocReader& Reader, TMyCAD& CAD, TFrameNumbering Num
                       Frames.back().Offset);
   }
   const TRenumbering Renumbering(Frames, Numbering);
+  // Sized once: each large block asked for anew makes the allocator tidy every small block
+  // freed so far.
   std::vector<int64_t> Offsets;
+  Offsets.reserve(Frames.size());
+  Result.Shapes.reserve(Frames.size());
   for (TFrame& F : Frames) {
     if (!F.Shape) continue;
     RenumberLinks(*F.Shape, [&](int Written, const char* What) { return Renumbering.Map(Written, What, F.Offset); });
@@ -164,6 +174,7 @@ TReadShapes ReadShapeFrames(TDocReader& Reader, TMyCAD& CAD, TFrameNumbering Num
     Result.Shapes.push_back(std::move(F.Shape));
   }
   std::vector<TMyShape*> List;
+  List.reserve(Result.Shapes.size());
   for (const auto& S : Result.Shapes) List.push_back(S.get());
   int Culprit = -1;
   if (const std::string Problem = ShapeListProblem(List, Culprit); !Problem.empty())

@@ -8,12 +8,16 @@
 
 namespace {
 
-TMyShapeNo RenumberList(const TMyShapeNo& List, const TPositionMap& Map, const char* What) {
-  TMyShapeNo Result;
-  Result.reserve(List.size());
-  for (int Written : List)
-    if (const int I = Map(Written, What); I >= 0) Result.push_back(I);
-  return Result;
+// False, with Result untouched, when every entry maps to itself (a document read whole): the
+// list then stays as it is, without a copy.
+bool RenumberList(const TMyShapeNo& List, const TPositionMap& Map, const char* What, TMyShapeNo& Result) {
+  size_t Same = 0;
+  while (Same < List.size() && Map(List[Same], What) == List[Same]) ++Same;
+  if (Same == List.size()) return false;
+  Result.assign(List.begin(), List.begin() + std::ptrdiff_t(Same));
+  for (size_t K = Same; K < List.size(); ++K)
+    if (const int I = Map(List[K], What); I >= 0) Result.push_back(I);
+  return true;
 }
 
 int RenumberOne(int Written, const TPositionMap& Map, const char* What) { return Written == -1 ? -1 : Map(Written, What); }
@@ -21,19 +25,19 @@ int RenumberOne(int Written, const TPositionMap& Map, const char* What) { return
 // NaN fails both comparisons.
 bool InRange(float V) { return V >= -kMaxCoordinate && V <= kMaxCoordinate; }
 
-std::string PointProblem(const TMyPoint& P, const std::string& What) {
-  if (!std::isfinite(P.X) || !std::isfinite(P.Y)) return What + " is not a finite number";
-  if (!InRange(P.X) || !InRange(P.Y)) return What + " lies outside the coordinate range";
-  return {};
+// What is wrong with P, nullptr for nothing; the message is built only for a fault.
+const char* PointFault(const TMyPoint& P) {
+  if (!std::isfinite(P.X) || !std::isfinite(P.Y)) return " is not a finite number";
+  if (!InRange(P.X) || !InRange(P.Y)) return " lies outside the coordinate range";
+  return nullptr;
 }
 
 std::string CoordinateProblem(const TMyShape& S) {
   for (int I = 0; I < S.PointCount(); ++I)
-    if (std::string P = PointProblem(S.GetPoint(I), "point " + std::to_string(I)); !P.empty()) return P;
+    if (const char* Fault = PointFault(S.GetPoint(I))) return "point " + std::to_string(I) + Fault;
   for (int I = 0; I < S.LinkPointCount(); ++I)
-    if (std::string P = PointProblem(S.GetLinkPoint(I), "connection point " + std::to_string(I)); !P.empty())
-      return P;
-  if (std::string P = PointProblem(S.InfoPos(), "label position"); !P.empty()) return P;
+    if (const char* Fault = PointFault(S.GetLinkPoint(I))) return "connection point " + std::to_string(I) + Fault;
+  if (const char* Fault = PointFault(S.InfoPos())) return std::string("label position") + Fault;
   if (!std::isfinite(S.Angle())) return "angle is not a finite number";
   return {};
 }
@@ -84,8 +88,9 @@ std::string ConnectorProblem(const std::vector<TMyShape*>& Shapes, int Self) {
 
 void RenumberLinks(TMyShape& Shape, const TPositionMap& Map) {
   Shape.SetParentIndex(RenumberOne(Shape.ParentIndex(), Map, "group"));
-  Shape.SetChildren(RenumberList(Shape.Children(), Map, "member"));
-  Shape.SetLinkedLines(RenumberList(Shape.LinkedLines(), Map, "attached connector"));
+  TMyShapeNo Renumbered;
+  if (RenumberList(Shape.Children(), Map, "member", Renumbered)) Shape.SetChildren(Renumbered);
+  if (RenumberList(Shape.LinkedLines(), Map, "attached connector", Renumbered)) Shape.SetLinkedLines(Renumbered);
   if (!Shape.IsConnector()) return;
   int StartShape, StartLink, EndShape, EndLink;
   Shape.GetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
@@ -99,9 +104,10 @@ void RenumberLinks(TMyShape& Shape, const TPositionMap& Map) {
 std::string ShapeListProblem(const std::vector<TMyShape*>& Shapes, int& Culprit) {
   for (size_t I = 0; I < Shapes.size(); ++I) {
     Culprit = int(I);
-    for (const std::string& Problem :
-         {CoordinateProblem(*Shapes[I]), GroupProblem(Shapes, int(I)), ConnectorProblem(Shapes, int(I))})
-      if (!Problem.empty()) return Problem;
+    std::string Problem = CoordinateProblem(*Shapes[I]);
+    if (Problem.empty()) Problem = GroupProblem(Shapes, int(I));
+    if (Problem.empty()) Problem = ConnectorProblem(Shapes, int(I));
+    if (!Problem.empty()) return Problem;
   }
   Culprit = -1;
   return {};

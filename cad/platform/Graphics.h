@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/platform/Callback.h"
 #include "cad/platform/Interned.h"
 #include "cad/platform/Limits.h"
 #include "cad/platform/Types.h"
@@ -25,7 +26,7 @@ class TBitmap;
 enum class TArcKind : uint8_t;  // the canvas's arc figures, defined with its internals
 struct TThinStroke;             // outlines written straight into an image, likewise
 
-using TNotifyCallback = std::function<void()>;
+using TNotifyCallback = TCallback<void()>;
 
 // ---- pen, brush, font -----------------------------------------------------------------
 

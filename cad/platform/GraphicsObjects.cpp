@@ -62,7 +62,8 @@ void TPen::SetMode(TPenMode Value) {
   if (FData.Modify([&](TData& D) { D.Mode = Value; })) Changed();
 }
 
-bool TPen::SameAs(const TPen& Other) const { return *FData == *Other.FData; }
+// Equal values share a block, so the pointer answers the common case.
+bool TPen::SameAs(const TPen& Other) const { return FData.SharesWith(Other.FData) || *FData == *Other.FData; }
 
 void TPen::Assign(const TPen& Source) {
   if (SameAs(Source)) return;
@@ -106,7 +107,7 @@ void TBrush::SetBitmap(const TBitmap* Value) {
 }
 
 bool TBrush::SameAs(const TBrush& Other) const {
-  if (*FData != *Other.FData) return false;
+  if (!FData.SharesWith(Other.FData) && *FData != *Other.FData) return false;
   if (!FBitmap || !Other.FBitmap) return !FBitmap && !Other.FBitmap;
   return FBitmap->Image() == Other.FBitmap->Image();
 }
@@ -251,7 +252,7 @@ void TFont::SetLogFont(const TLogFont& Value) {
   Changed();
 }
 
-bool TFont::SameAs(const TFont& Other) const { return *FData == *Other.FData; }
+bool TFont::SameAs(const TFont& Other) const { return FData.SharesWith(Other.FData) || *FData == *Other.FData; }
 
 // Across resolutions the point size is what carries over, as a font moved to another
 // device keeps its size on paper.

@@ -5,6 +5,7 @@
 // write), so no change ever reaches another holder. A block lives as long as a handle on
 // it. THash hashes a T; T needs operator==.
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <unordered_set>
@@ -43,7 +44,7 @@ class TInterned {
  private:
   struct TBlock {
     T Value;
-    size_t Refs;
+    std::atomic<size_t> Refs;
   };
   struct TBlockHash {
     using is_transparent = void;
@@ -66,27 +67,31 @@ class TInterned {
     return *Instance;
   }
 
-  // The count changes under the table's lock, so that a block found in the table is never
-  // one that is being freed.
+  // A block is freed only when its count drops to zero under the table's lock, and a count
+  // rises from zero only under that lock (Acquire), so a block found in the table is never
+  // one that is being freed. Anywhere else the count changes without the lock: a holder
+  // copying its handle keeps the count above zero, and so does a release that leaves
+  // another holder (shapes drawn alike share a block, and a million of them are made and
+  // copied and freed at a load).
   static TBlock* Acquire(const T& Value) {
     TTable& Tab = Table();
     std::lock_guard<std::mutex> Guard(Tab.Lock);
     if (auto It = Tab.Blocks.find(Value); It != Tab.Blocks.end()) {
-      ++(*It)->Refs;
+      (*It)->Refs.fetch_add(1, std::memory_order_relaxed);
       return *It;
     }
     TBlock* B = new TBlock{Value, 1};
     Tab.Blocks.insert(B);
     return B;
   }
-  static void AddRef(TBlock* B) {
-    std::lock_guard<std::mutex> Guard(Table().Lock);
-    ++B->Refs;
-  }
+  static void AddRef(TBlock* B) { B->Refs.fetch_add(1, std::memory_order_relaxed); }
   static void Release(TBlock* B) {
+    size_t Count = B->Refs.load(std::memory_order_relaxed);
+    while (Count > 1)
+      if (B->Refs.compare_exchange_weak(Count, Count - 1, std::memory_order_acq_rel)) return;
     TTable& Tab = Table();
     std::lock_guard<std::mutex> Guard(Tab.Lock);
-    if (--B->Refs != 0) return;
+    if (B->Refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     Tab.Blocks.erase(B);
     delete B;
   }

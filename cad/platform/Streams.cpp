@@ -16,17 +16,6 @@ namespace {
 constexpr int ExtendedSize = 10;
 
 template <class T>
-T ReadLE(TStream& S) {
-  uint8_t Bytes[sizeof(T)];
-  S.ReadBuffer(Bytes, sizeof(T));
-  uint64_t V = 0;
-  for (size_t I = 0; I < sizeof(T); ++I) V |= uint64_t(Bytes[I]) << (8 * I);
-  T Result;
-  std::memcpy(&Result, &V, sizeof(T));  // the low bytes of V on this little-endian target
-  return Result;
-}
-
-template <class T>
 void WriteLE(TStream& S, T Value) {
   uint64_t V = 0;
   std::memcpy(&V, &Value, sizeof(T));
@@ -44,7 +33,7 @@ int64_t TStream::Size() {
   return End;
 }
 
-void TStream::ReadBuffer(void* Buffer, int64_t Count) {
+void TStream::ReadBufferSlow(void* Buffer, int64_t Count) {
   if (Count > 0 && Read(Buffer, Count) != Count) throw EReadError("Stream read error");
 }
 
@@ -67,14 +56,6 @@ int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
   return Count;
 }
 
-uint8_t TStream::ReadByte() { return ReadLE<uint8_t>(*this); }
-int16_t TStream::ReadInt16() { return ReadLE<int16_t>(*this); }
-int32_t TStream::ReadInt32() { return ReadLE<int32_t>(*this); }
-uint32_t TStream::ReadUInt32() { return ReadLE<uint32_t>(*this); }
-int64_t TStream::ReadInt64() { return ReadLE<int64_t>(*this); }
-float TStream::ReadSingle() { return ReadLE<float>(*this); }
-double TStream::ReadDouble() { return ReadLE<double>(*this); }
-bool TStream::ReadBoolean() { return ReadByte() != 0; }
 
 long double TStream::ReadExtended() {
   long double V = 0;

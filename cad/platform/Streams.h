@@ -2,8 +2,11 @@
 // Byte streams with little-endian helpers. Every read that needs N bytes and gets fewer
 // raises EReadError; the position then stands after the bytes that were read.
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,21 +30,28 @@ class TStream {
   int64_t Remaining() { return Size() - Position(); }
 
   // Exactly Count bytes or EReadError / EWriteError.
-  void ReadBuffer(void* Buffer, int64_t Count);
+  void ReadBuffer(void* Buffer, int64_t Count) {
+    if (Count >= 0 && FReadEnd - FReadAt >= Count) {
+      if (Count > 0) std::memcpy(Buffer, FReadAt, size_t(Count));
+      FReadAt += Count;
+      return;
+    }
+    ReadBufferSlow(Buffer, Count);
+  }
   void WriteBuffer(const void* Buffer, int64_t Count);
   // Copies Count bytes from Source (all of it from its start when Count is 0).
   int64_t CopyFrom(TStream& Source, int64_t Count);
 
-  uint8_t ReadByte();
-  int16_t ReadInt16();
-  int32_t ReadInt32();
-  uint32_t ReadUInt32();
-  int64_t ReadInt64();
-  float ReadSingle();
-  double ReadDouble();
+  uint8_t ReadByte() { return ReadFixed<uint8_t>(); }
+  int16_t ReadInt16() { return ReadFixed<int16_t>(); }
+  int32_t ReadInt32() { return ReadFixed<int32_t>(); }
+  uint32_t ReadUInt32() { return ReadFixed<uint32_t>(); }
+  int64_t ReadInt64() { return ReadFixed<int64_t>(); }
+  float ReadSingle() { return ReadFixed<float>(); }
+  double ReadDouble() { return ReadFixed<double>(); }
   // The 10-byte x87 extended format.
   long double ReadExtended();
-  bool ReadBoolean();
+  bool ReadBoolean() { return ReadByte() != 0; }
 
   void WriteByte(uint8_t V);
   void WriteInt16(int16_t V);
@@ -52,6 +62,24 @@ class TStream {
   void WriteDouble(double V);
   void WriteExtended(long double V);
   void WriteBoolean(bool V);
+
+ protected:
+  // A stream whose unread bytes lie in memory lends them here, from FReadAt up to FReadEnd,
+  // and keeps its position in FReadAt: reading a field is then a copy, not a virtual call
+  // per field. Other streams leave both empty.
+  const uint8_t* FReadAt = nullptr;
+  const uint8_t* FReadEnd = nullptr;
+
+ private:
+  void ReadBufferSlow(void* Buffer, int64_t Count);
+  // Fields are stored little-endian, as this target keeps them.
+  static_assert(std::endian::native == std::endian::little);
+  template <class T>
+  T ReadFixed() {
+    T V;
+    ReadBuffer(&V, sizeof V);
+    return V;
+  }
 };
 
 class TMemoryStream : public TStream {

@@ -32,7 +32,7 @@ bool LinkLineRecordHasDrawStyle(const std::string& Version) {
   const size_t First = Version.find_first_not_of(' ');
   const size_t Last = Version.find_last_not_of(' ');
   const std::string V = First == std::string::npos ? std::string() : Version.substr(First, Last - First + 1);
-  for (const char* Known : {"XP.5", "XP.6", "XP.7", "XP.8", "XP.9", "XP.a", "XP.e", "XP.h"})
+  for (const char* Known : {"XP.h", "XP.e", "XP.a", "XP.9", "XP.8", "XP.7", "XP.6", "XP.5"})
     if (V == Known) return true;
   return false;
 }

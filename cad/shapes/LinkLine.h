@@ -98,11 +98,11 @@ class TMyLinkLine : public TMyLine {
 
   int FEndShape = -1;
   int FEndLink = -1;
-  TLinkLineDrawStyle FLinkLineDrawStyle;
   int FStartShape = -1;
   int FStartLink = -1;
-  bool FAutoRoute = true;
   int FJumpRadius = 8;
+  TLinkLineDrawStyle FLinkLineDrawStyle;
+  bool FAutoRoute = true;
 };
 
 // Whether connector records of this version (blanks around it ignored) end with the draw
