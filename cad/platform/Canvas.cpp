@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cad/platform/CanvasState.h"
+#include "cad/platform/CoverageFill.h"
 #include "cad/platform/Graphics.h"
 #include "cad/platform/PolygonSpans.h"
 #include "cad/platform/QtBridge.h"
@@ -317,6 +318,7 @@ QPainter* TCanvas::FillPainter() {
 }
 
 void TCanvas::DrawFigure(const QPainterPath& Figure, bool Fill) {
+  if (Unneeded(Figure.controlPointRect())) return;
   if (Fill)
     if (QPainter* P = FillPainter()) P->drawPath(Figure);
   if (QPainter* P = StrokePainter()) P->drawPath(Figure);
@@ -380,7 +382,7 @@ void TCanvas::LineTo(int X, int Y) {
     TThinStroke Thin;
     if (ThinStroke(Ends.data(), Ends.size(), Thin))
       ForEachThinLinePixel(Ends[0], Ends[1], Thin.SquareEnds, [&Thin](int PX, int PY) { Thin.Set(PX, PY); });
-    else if (QPainter* P = StrokePainter())
+    else if (QPainter* P = Unneeded(Ends.data(), 2) ? nullptr : StrokePainter())
       P->drawLine(From, To);
   }
   SetPenPos(Ends[1]);
@@ -397,6 +399,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     FState->Path.AddFigures(Path, true);
     return;
   }
+  if (Unneeded(Box)) return;
   const TPenHandle Pen = CurrentPen();
   const bool Thin = Pen.Style != TPenStyle::psClear && Pen.Width <= 1;
   // The fill covers whole pixels, so it takes no half-pixel offset even when smoothed.
@@ -422,12 +425,14 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     FState->Path.AddFigures(Path, true);
     return;
   }
+  if (Unneeded(Box)) return;
   if (QPainter* P = FillPainter()) P->drawEllipse(Box);
   if (QPainter* P = StrokePainter()) P->drawEllipse(Box);
 }
 
 void TCanvas::Polygon(const TPoint* Points, int Count) {
   if (Count < 2) return;
+  if (Unneeded(Points, Count)) return;
   if (FAntialiased && !FRecordingPath && Count >= 3 && SmoothPolygon(Points, Count)) return;
   RecordOrDraw(PolygonPath(Points, Count), true, true);
 }
@@ -436,12 +441,38 @@ void TCanvas::Polygon(const TPoint* Points, int Count) {
 // without a path to build (which cost small figures such as arrow heads about a sixth of
 // their paint) and with one change of pen and brush instead of two.
 bool TCanvas::SmoothPolygon(const TPoint* Points, int Count) {
+  if (FillSmoothedDirectly(Points, Count, FBrush)) {
+    if (QPainter* P = StrokePainter()) {
+      SmoothCorners(Points, Count);
+      P->drawPolygon(FState->Corners.data(), Count, Qt::OddEvenFill);
+    }
+    return true;
+  }
   QPainter* P = StrokePainter();
   if (!P) return false;
   P->setBrush(CachedBrush(FState->Brush, FBrush, FPen.Mode()));
   SmoothCorners(Points, Count);
   P->drawPolygon(FState->Corners.data(), Count, Qt::OddEvenFill);
   return true;
+}
+
+// Only smoothed figures are left out: the aliased ones are mostly written straight into the
+// image, cut to the needed area already. A stroke reaches out from its points by at most
+// 2.5 pen widths (a mitred corner), smoothing by one pixel more.
+bool TCanvas::Unneeded(const QRectF& Box) const {
+  if (!FAntialiased || !FState->Needed || FRecordingPath) return false;
+  const double Reach = 3.0 * std::max(CurrentPen().Width, 1) + 2;
+  return !Box.adjusted(-Reach, -Reach, Reach, Reach).intersects(QRectF(FState->NeededBounds));
+}
+
+bool TCanvas::Unneeded(const TPoint* Points, int Count) const {
+  if (!FAntialiased || !FState->Needed || FRecordingPath || Count <= 0) return false;
+  int Left = Points[0].X, Right = Left, Top = Points[0].Y, Bottom = Top;
+  for (int I = 1; I < Count; ++I) {
+    Left = std::min(Left, Points[I].X), Right = std::max(Right, Points[I].X);
+    Top = std::min(Top, Points[I].Y), Bottom = std::max(Bottom, Points[I].Y);
+  }
+  return Unneeded(QRectF(QPointF(Left, Top), QPointF(Right, Bottom)));
 }
 
 void TCanvas::SmoothCorners(const TPoint* Points, int Count) {
@@ -459,6 +490,7 @@ void TCanvas::PolygonOutline(const std::vector<TPoint>& Points) {
     FState->Path.AddFigures(PolygonPath(Points.data(), int(Points.size())), true);
     return;
   }
+  if (Unneeded(Points.data(), int(Points.size()))) return;
   size_t End = Points.size();
   if (End > 2 && Points.back() == Points.front()) --End;
   if (ThinOutline(Points.data(), End)) return;
@@ -505,7 +537,7 @@ void TCanvas::Polyline(const TPoint* Points, int Count) {
     QPainterPath Path;
     Path.addPolygon(Line);
     FState->Path.AddFigures(Path, false);
-  } else if (QPainter* P = StrokePainter()) {
+  } else if (QPainter* P = Unneeded(Line.boundingRect()) ? nullptr : StrokePainter()) {
     P->drawPolyline(Line);
   }
 }
@@ -584,7 +616,7 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
 void TCanvas::FillPolygon(const TPoint* Points, int Count, TPolyFillMode Mode, const TBrush& Brush) {
   const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
   if (FAntialiased && Count >= 3) {
-    if (Fill.style() == Qt::NoBrush) return;
+    if (Fill.style() == Qt::NoBrush || Unneeded(Points, Count) || FillSmoothedDirectly(Points, Count, Brush)) return;
     QPainter* P = FigurePainter();
     if (!P) return;
     P->setPen(Qt::NoPen);
@@ -603,6 +635,17 @@ bool TCanvas::FillsOpaquely(const TBrush& Brush) {
   const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
   // Smoothed, only the pixels wholly inside are the brush's colour: see TCoverMask.
   return Fill.style() == Qt::SolidPattern && OpaqueOn32Bits(*Image, Fill.color());
+}
+
+bool TCanvas::FillSmoothedDirectly(const TPoint* Points, int Count, const TBrush& Brush) {
+  QImage* Image = qtbridge::DeviceImage(FDevice);
+  if (!FAntialiased || FRecordingPath || FPen.Mode() != TPenMode::pmCopy || !Image ||
+      Image->format() != QImage::Format_RGB32 || !Painter())
+    return false;
+  const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
+  if (Fill.style() != Qt::SolidPattern || !WritesDirectly(*Image, Fill.color())) return false;
+  return FillConvexSmoothed(Rows(*Image), NeededClip(*FState, FOrigin, Image->size()), FOrigin, Points, Count,
+                            Fill.color().rgba());
 }
 
 bool TCanvas::FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill) {
@@ -713,10 +756,12 @@ TRect TCanvas::ShownRect() const {
 }
 
 void TCanvas::SetNeededArea(const std::vector<TRect>* Areas) {
-  if (Areas)
+  if (Areas) {
     FState->Needed = TRegion::FromRects(*Areas).impl().Region();
-  else
+    FState->NeededBounds = FState->Needed->boundingRect();
+  } else {
     FState->Needed.reset();
+  }
   FState->DeviceClip.reset();
 }
 

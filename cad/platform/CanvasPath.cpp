@@ -113,6 +113,16 @@ void TRecordedPath::AddFigures(const QPainterPath& Path, bool Closed) {
   FFigureOpen = false;
 }
 
+QRectF TRecordedPath::Box() const {
+  if (FPoints.empty()) return QRectF();
+  qreal Left = FPoints[0].x(), Right = Left, Top = FPoints[0].y(), Bottom = Top;
+  for (const QPointF& P : FPoints) {
+    Left = std::min(Left, P.x()), Right = std::max(Right, P.x());
+    Top = std::min(Top, P.y()), Bottom = std::max(Bottom, P.y());
+  }
+  return QRectF(QPointF(Left, Top), QPointF(Right, Bottom));
+}
+
 QPainterPath TRecordedPath::ToPainterPath() const {
   QPainterPath Path;
   Path.setFillRule(Qt::OddEvenFill);
@@ -159,6 +169,7 @@ void TCanvas::ArcFigure(TArcKind ArcKind, int X1, int Y1, int X2, int Y2, int X3
     FState->Path.AddFigures(ArcPath(ArcKind, A), ArcKind != TArcKind::Arc);
     return;
   }
+  if (Unneeded(A.Box)) return;
   if (ArcKind != TArcKind::Arc)
     if (QPainter* P = FillPainter()) DrawArc(*P, ArcKind, A);
   if (QPainter* P = StrokePainter()) DrawArc(*P, ArcKind, A);
@@ -188,22 +199,25 @@ void TCanvas::AbortPath() {
   FRecordingPath = false;
 }
 
-// Stroking or filling uses the path up, as the system does.
+// Stroking or filling uses the path up, as the system does. Curves lie within their
+// control points, so the points' box holds the whole figure.
 void TCanvas::StrokePath() {
   FRecordingPath = false;
-  if (QPainter* P = StrokePainter()) P->drawPath(FState->Path.ToPainterPath());
+  if (!Unneeded(FState->Path.Box()))
+    if (QPainter* P = StrokePainter()) P->drawPath(FState->Path.ToPainterPath());
   FState->Path.Clear();
 }
 
 void TCanvas::FillPath() {
   FRecordingPath = false;
-  if (QPainter* P = FillPainter()) P->drawPath(FState->Path.ToPainterPath());
+  if (!Unneeded(FState->Path.Box()))
+    if (QPainter* P = FillPainter()) P->drawPath(FState->Path.ToPainterPath());
   FState->Path.Clear();
 }
 
 void TCanvas::StrokeAndFillPath() {
   FRecordingPath = false;
-  DrawFigure(FState->Path.ToPainterPath(), true);
+  if (!Unneeded(FState->Path.Box())) DrawFigure(FState->Path.ToPainterPath(), true);
   FState->Path.Clear();
 }
 

@@ -31,6 +31,8 @@ class TRecordedPath {
   // Appends the figures of Path (lines and cubic curves); Closed marks each as closed.
   void AddFigures(const QPainterPath& Path, bool Closed);
   QPainterPath ToPainterPath() const;
+  // The box of every point, curves' control points included.
+  QRectF Box() const;
   // Replaces every curve by the line segments that approximate it.
   void Flatten();
 
@@ -118,6 +120,7 @@ struct TCanvas::State {
   std::optional<QRegion> Clip;
   std::optional<QRect> Picture;
   std::optional<QRegion> Needed;
+  QRect NeededBounds;  // Needed's bounding rectangle, for quick tests
   std::optional<TDeviceClip> DeviceClip;
   TRecordedPath Path;
   std::optional<TPendingAdvance> Advance;

@@ -19,6 +19,7 @@ class QPaintDevice;
 class QPainter;
 class QPainterPath;
 class QRect;
+class QRectF;
 class QString;
 class TCanvas;
 class TBitmap;
@@ -486,6 +487,8 @@ class TCanvas {
   // Writes a solid opaque fill of a polygon straight into a 32-bit image; false where the
   // engine must draw it.
   bool FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill);
+  // The same smoothed, for a convex polygon in a solid opaque brush (see CoverageFill.h).
+  bool FillSmoothedDirectly(const TPoint* Points, int Count, const TBrush& Brush);
   QFont CurrentFont() const;
   // Draws the text from kept glyph masks where the device allows; false when the painter
   // must draw it.
@@ -500,6 +503,10 @@ class TCanvas {
   bool SmoothPolygon(const TPoint* Points, int Count);
   // The points as the engine takes them, in a buffer kept between figures.
   void SmoothCorners(const TPoint* Points, int Count);
+  // Whether a smoothed figure whose points lie in Box changes no pixel of the needed area:
+  // the engine's work for it would be thrown away with the pixels outside.
+  bool Unneeded(const QRectF& Box) const;
+  bool Unneeded(const TPoint* Points, int Count) const;
 
   QPaintDevice* FDevice;
   std::unique_ptr<QPainter> FPainter;

@@ -1,0 +1,27 @@
+#pragma once
+// Smoothed fills of convex polygons written straight into a 32-bit image. Each pixel takes
+// the colour by the share of its square the polygon covers: every edge adds its signed area
+// to the cells it passes, and a running sum along the row gives each pixel's share. That is
+// the exact share the raster engine's smoothed fill approximates, without its per-figure
+// set-up, which is most of what a small figure (an arrow head, a turned box) costs there.
+// Being exact, the share of a pixel does not depend on the clip, so a partial repaint sets
+// the same pixels as a full one.
+
+#include <QRect>
+#include <QRgb>
+#include <vector>
+
+#include "cad/platform/Types.h"
+
+struct TImageRows;
+
+// Whether the polygon through Points turns one way only and goes round once: a convex
+// polygon, for which either fill rule fills the same pixels. Repeated points are allowed.
+bool IsConvexPolygon(const TPoint* Points, int Count);
+
+// Fills the convex polygon through Points (drawing coordinates, integer points at pixel
+// centres) with the opaque Color, setting only the device pixels inside Clip; Origin is the
+// drawing position of device pixel (0, 0). False, with nothing drawn, when the polygon's box
+// is too large for the cell buffer.
+bool FillConvexSmoothed(const TImageRows& Rows, const std::vector<QRect>& Clip, TPoint Origin, const TPoint* Points,
+                        int Count, QRgb Color);
