@@ -166,7 +166,21 @@ void TMyRuleLine::DrawLabel(TCanvas& Canvas, const TLabelFrame& Frame) const {
   const double Zoom = FCAD->DeviceZoom();
   TPoint Size;
   ZoomedTextExtent(Canvas, Text, Font(), 0, Zoom, Size);
-  const TMyPoint At = Turned(LabelOrigin(Frame, Size), Frame.Center, Frame.Angle);
+  const TMyPoint Origin = LabelOrigin(Frame, Size);
+  // A label wholly outside what the canvas keeps is not laid out; its glyphs stay within a
+  // line's height of its box (overhangs of slanted and accented glyphs included).
+  const float Margin = float(Size.Y) + 2;
+  float Left = 1e30f, Top = 1e30f, Right = -1e30f, Bottom = -1e30f;
+  for (const TMyPoint& Corner : {TMyPoint{Origin.X - Margin, Origin.Y - Margin}, TMyPoint{Origin.X + Size.X + Margin, Origin.Y - Margin},
+                                 TMyPoint{Origin.X - Margin, Origin.Y + Size.Y + Margin},
+                                 TMyPoint{Origin.X + Size.X + Margin, Origin.Y + Size.Y + Margin}}) {
+    const TMyPoint P = Turned(Corner, Frame.Center, Frame.Angle);
+    Left = std::min(Left, P.X), Right = std::max(Right, P.X), Top = std::min(Top, P.Y), Bottom = std::max(Bottom, P.Y);
+  }
+  const TRect Shown = Canvas.ShownRect();
+  if (Right < float(Shown.Left) || Left > float(Shown.Right) || Bottom < float(Shown.Top) || Top > float(Shown.Bottom))
+    return;
+  const TMyPoint At = Turned(Origin, Frame.Center, Frame.Angle);
   ZoomedTextOut(Canvas, RoundToInt(At.X), RoundToInt(At.Y), Text, Font(), Frame.Angle, Zoom);
 }
 
