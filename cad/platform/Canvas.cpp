@@ -644,8 +644,8 @@ bool TCanvas::FillSmoothedDirectly(const TPoint* Points, int Count, const TBrush
     return false;
   const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
   if (Fill.style() != Qt::SolidPattern || !WritesDirectly(*Image, Fill.color())) return false;
-  return FillConvexSmoothed(Rows(*Image), NeededClip(*FState, FOrigin, Image->size()), FOrigin, Points, Count,
-                            Fill.color().rgba());
+  return FillSmoothedPolygon(Rows(*Image), NeededClip(*FState, FOrigin, Image->size()), FOrigin, Points, Count,
+                             Fill.color().rgba());
 }
 
 bool TCanvas::FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill) {

@@ -28,7 +28,8 @@ struct TTouched {
 // RowFrom <= y < RowTo (cell coordinates: cell (x, y) is the square [x, x + 1) x [y, y + 1)).
 // What an edge leaves to the right of a cell is carried by the running sum, so each cell
 // receives only the change of coverage at it. Touched holds two ranges per row, one for the
-// edges going down and one for those going up: in a convex polygon, its two sides.
+// edges going down and one for those going up (the polygon's two sides): between and beyond
+// them the running sum stays as it is.
 void AddEdge(float* Cells, int Stride, TTouched* Touched, int RowFrom, int RowTo, float X0, float Y0, float X1,
              float Y1) {
   if (Y0 == Y1) return;
@@ -90,45 +91,20 @@ QRgb Mix(QRgb Source, QRgb Dest, uint32_t Alpha) {
 
 }  // namespace
 
-bool IsConvexPolygon(const TPoint* Points, int Count) {
-  int Turn = 0, XFlips = 0, YFlips = 0, LastX = 0, LastY = 0, FirstX = 0, FirstY = 0;
-  int64_t PrevDX = 0, PrevDY = 0, FirstDX = 0, FirstDY = 0;
-  int Edges = 0;
-  const auto Corner = [&](int64_t DX, int64_t DY) {
-    const int64_t Cross = PrevDX * DY - PrevDY * DX;
-    if (Cross == 0 && PrevDX * DX + PrevDY * DY < 0) return false;  // doubling back
-    if (const int S = SignOf(Cross); S != 0) {
-      if (Turn != 0 && S != Turn) return false;
-      Turn = S;
-    }
-    return true;
-  };
-  const auto Flips = [](int Sign, int& Last, int& First, int& N) {
-    if (Sign == 0) return;
-    if (Last != 0 && Sign != Last) ++N;
+bool CrossesEachRowTwice(const TPoint* Points, int Count) {
+  int Flips = 0, First = 0, Last = 0;
+  for (int I = 0; I < Count; ++I) {
+    const int Sign = SignOf(int64_t(Points[(I + 1) % Count].Y) - Points[I].Y);
+    if (Sign == 0) continue;
+    if (Last != 0 && Sign != Last) ++Flips;
     if (First == 0) First = Sign;
     Last = Sign;
-  };
-  for (int I = 0; I < Count; ++I) {
-    const TPoint A = Points[I], B = Points[(I + 1) % Count];
-    const int64_t DX = int64_t(B.X) - A.X, DY = int64_t(B.Y) - A.Y;
-    if (DX == 0 && DY == 0) continue;
-    if (Edges == 0) FirstDX = DX, FirstDY = DY;
-    else if (!Corner(DX, DY)) return false;
-    Flips(SignOf(DX), LastX, FirstX, XFlips);
-    Flips(SignOf(DY), LastY, FirstY, YFlips);
-    PrevDX = DX, PrevDY = DY;
-    ++Edges;
   }
-  if (Edges < 3 || !Corner(FirstDX, FirstDY)) return false;
-  // Going round once, each coordinate's direction turns exactly twice.
-  XFlips += LastX != FirstX;
-  YFlips += LastY != FirstY;
-  return Turn != 0 && XFlips <= 2 && YFlips <= 2;
+  return First != 0 && Flips + (Last != First) == 2;
 }
 
-bool FillConvexSmoothed(const TImageRows& Rows, const std::vector<QRect>& Clip, TPoint Origin, const TPoint* Points,
-                        int Count, QRgb Color) {
+bool FillSmoothedPolygon(const TImageRows& Rows, const std::vector<QRect>& Clip, TPoint Origin, const TPoint* Points,
+                         int Count, QRgb Color) {
   if (Count < 3) return false;
   int64_t MinX = Points[0].X, MaxX = MinX, MinY = Points[0].Y, MaxY = MinY;
   for (int I = 1; I < Count; ++I) {
@@ -145,7 +121,7 @@ bool FillConvexSmoothed(const TImageRows& Rows, const std::vector<QRect>& Clip, 
   const int64_t RowFrom = std::max<int64_t>(0, Top - CellTop), RowTo = std::min(Height, Bottom - CellTop + 1);
   const int Stride = int(Width) + 1;
   if (RowTo - RowFrom > 0 && (RowTo - RowFrom) * Stride > MaxCells) return false;
-  if (!IsConvexPolygon(Points, Count)) return false;
+  if (!CrossesEachRowTwice(Points, Count)) return false;
   if (RowFrom >= RowTo) return true;
   const size_t RowCount = size_t(RowTo - RowFrom);
   // Kept zero between fills: each row's touched cells are cleared once used.

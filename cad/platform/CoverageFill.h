@@ -1,5 +1,5 @@
 #pragma once
-// Smoothed fills of convex polygons written straight into a 32-bit image. Each pixel takes
+// Smoothed fills of polygons written straight into a 32-bit image. Each pixel takes
 // the colour by the share of its square the polygon covers: every edge adds its signed area
 // to the cells it passes, and a running sum along the row gives each pixel's share. That is
 // the exact share the raster engine's smoothed fill approximates, without its per-figure
@@ -15,13 +15,16 @@
 
 struct TImageRows;
 
-// Whether the polygon through Points turns one way only and goes round once: a convex
-// polygon, for which either fill rule fills the same pixels. Repeated points are allowed.
-bool IsConvexPolygon(const TPoint* Points, int Count);
+// Whether the outline through Points goes down once and up once (level edges aside), so
+// that every row inside crosses it twice: the inside then winds once whichever way the
+// sides run, both fill rules agree, and the signed areas give each pixel's share. Convex
+// polygons and the rounded outlines of ellipses and turned boxes, which rounding leaves
+// slightly concave, are such outlines.
+bool CrossesEachRowTwice(const TPoint* Points, int Count);
 
-// Fills the convex polygon through Points (drawing coordinates, integer points at pixel
-// centres) with the opaque Color, setting only the device pixels inside Clip; Origin is the
-// drawing position of device pixel (0, 0). False, with nothing drawn, when the polygon's box
-// is too large for the cell buffer.
-bool FillConvexSmoothed(const TImageRows& Rows, const std::vector<QRect>& Clip, TPoint Origin, const TPoint* Points,
-                        int Count, QRgb Color);
+// Fills the polygon through Points (drawing coordinates, integer points at pixel centres)
+// with the opaque Color, setting only the device pixels inside Clip; Origin is the drawing
+// position of device pixel (0, 0). False, with nothing drawn, when the outline does not
+// cross each row twice or its box is too large for the cell buffer.
+bool FillSmoothedPolygon(const TImageRows& Rows, const std::vector<QRect>& Clip, TPoint Origin, const TPoint* Points,
+                         int Count, QRgb Color);

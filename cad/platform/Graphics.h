@@ -487,7 +487,8 @@ class TCanvas {
   // Writes a solid opaque fill of a polygon straight into a 32-bit image; false where the
   // engine must draw it.
   bool FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill);
-  // The same smoothed, for a convex polygon in a solid opaque brush (see CoverageFill.h).
+  // The same smoothed, for a polygon crossing each row twice in a solid opaque brush (see
+  // CoverageFill.h).
   bool FillSmoothedDirectly(const TPoint* Points, int Count, const TBrush& Brush);
   QFont CurrentFont() const;
   // Draws the text from kept glyph masks where the device allows; false when the painter
