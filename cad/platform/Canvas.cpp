@@ -12,6 +12,7 @@
 #include "cad/platform/Graphics.h"
 #include "cad/platform/PolygonSpans.h"
 #include "cad/platform/QtBridge.h"
+#include "cad/platform/SmoothLines.h"
 #include "cad/platform/ThinLines.h"
 
 using qtbridge::ToQColor;
@@ -368,6 +369,36 @@ bool TCanvas::ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke
   return true;
 }
 
+void TSmoothStroke::Line(TPoint A, TPoint B) const {
+  ForEachSmoothLinePixel(A, B, [this](int X, int Y, uint32_t Share) {
+    X -= Origin.X;
+    Y -= Origin.Y;
+    if (Share == 0) return;
+    for (const QRect& C : *Clip)
+      if (C.contains(X, Y)) {
+        QRgb& Pixel = Rows.Row(Y)[X];
+        Pixel = Share == 255 ? Color : BlendOver(Color, Pixel, Share);
+        return;
+      }
+  });
+}
+
+void TSmoothStroke::Outline(const TPoint* Points, size_t Count) const {
+  for (size_t I = 0; I < Count; ++I) Line(Points[I], Points[(I + 1) % Count]);
+}
+
+bool TCanvas::SmoothStroke(TSmoothStroke& Stroke) {
+  const TPenHandle Pen = CurrentPen();
+  if (!FAntialiased || FRecordingPath || FPen.Mode() != TPenMode::pmCopy || Pen.Style != TPenStyle::psSolid ||
+      Pen.Width > 1)
+    return false;
+  QImage* Image = qtbridge::DeviceImage(FDevice);
+  const QColor Color = ToQColor(Pen.Color);
+  if (!Image || Image->format() != QImage::Format_RGB32 || !Painter() || !WritesDirectly(*Image, Color)) return false;
+  Stroke = TSmoothStroke{Rows(*Image), Color.rgba(), FOrigin, &NeededClip(*FState, FOrigin, Image->size())};
+  return true;
+}
+
 void TCanvas::SetPictureArea(const TRect* Area) {
   if (Area) FState->Picture = qtbridge::ToQRect(*Area);
   else FState->Picture.reset();
@@ -380,9 +411,14 @@ void TCanvas::LineTo(int X, int Y) {
     FState->Path.LineTo(From, To);
   } else if (From != To) {
     TThinStroke Thin;
+    TSmoothStroke Smooth;
     if (ThinStroke(Ends.data(), Ends.size(), Thin))
       ForEachThinLinePixel(Ends[0], Ends[1], Thin.SquareEnds, [&Thin](int PX, int PY) { Thin.Set(PX, PY); });
-    else if (QPainter* P = Unneeded(Ends.data(), 2) ? nullptr : StrokePainter())
+    else if (Unneeded(Ends.data(), 2))
+      ;  // nothing of it is kept
+    else if (SmoothStroke(Smooth))
+      Smooth.Line(Ends[0], Ends[1]);
+    else if (QPainter* P = StrokePainter())
       P->drawLine(From, To);
   }
   SetPenPos(Ends[1]);
@@ -411,6 +447,10 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   const int Left = int(Box.left()), Top = int(Box.top()), Right = int(Box.right()), Bottom = int(Box.bottom());
   const std::array<TPoint, 4> Corners = {Point(Left, Top), Point(Right, Top), Point(Right, Bottom), Point(Left, Bottom)};
   if (Box.width() >= 0 && Box.height() >= 0 && ThinOutline(Corners.data(), Corners.size())) return;
+  if (TSmoothStroke Smooth; SmoothStroke(Smooth)) {
+    Smooth.Outline(Corners.data(), Corners.size());
+    return;
+  }
   if (QPainter* P = StrokePainter()) P->drawRect(Box);
 }
 
@@ -441,12 +481,19 @@ void TCanvas::Polygon(const TPoint* Points, int Count) {
 // without a path to build (which cost small figures such as arrow heads about a sixth of
 // their paint) and with one change of pen and brush instead of two.
 bool TCanvas::SmoothPolygon(const TPoint* Points, int Count) {
-  if (FillSmoothedDirectly(Points, Count, FBrush)) {
-    if (QPainter* P = StrokePainter()) {
-      SmoothCorners(Points, Count);
-      P->drawPolygon(FState->Corners.data(), Count, Qt::OddEvenFill);
+  const bool Filled = FillSmoothedDirectly(Points, Count, FBrush);
+  if (Filled || CachedBrush(FState->Brush, FBrush, FPen.Mode()).style() == Qt::NoBrush) {
+    if (TSmoothStroke Smooth; SmoothStroke(Smooth)) {
+      Smooth.Outline(Points, size_t(Count));
+      return true;
     }
-    return true;
+    if (Filled) {
+      if (QPainter* P = StrokePainter()) {
+        SmoothCorners(Points, Count);
+        P->drawPolygon(FState->Corners.data(), Count, Qt::OddEvenFill);
+      }
+      return true;
+    }
   }
   QPainter* P = StrokePainter();
   if (!P) return false;
@@ -494,6 +541,10 @@ void TCanvas::PolygonOutline(const std::vector<TPoint>& Points) {
   size_t End = Points.size();
   if (End > 2 && Points.back() == Points.front()) --End;
   if (ThinOutline(Points.data(), End)) return;
+  if (TSmoothStroke Smooth; SmoothStroke(Smooth)) {
+    Smooth.Outline(Points.data(), End);
+    return;
+  }
   QPainter* P = StrokePainter();
   if (!P) return;
   // Smoothed, the engine takes the points as they are: a path built for a curve's many
@@ -537,7 +588,11 @@ void TCanvas::Polyline(const TPoint* Points, int Count) {
     QPainterPath Path;
     Path.addPolygon(Line);
     FState->Path.AddFigures(Path, false);
-  } else if (QPainter* P = Unneeded(Line.boundingRect()) ? nullptr : StrokePainter()) {
+  } else if (Unneeded(Points, Count)) {
+    // nothing of it is kept
+  } else if (TSmoothStroke Smooth; SmoothStroke(Smooth)) {
+    for (int I = 0; I + 1 < Count; ++I) Smooth.Line(Points[I], Points[I + 1]);
+  } else if (QPainter* P = StrokePainter()) {
     P->drawPolyline(Line);
   }
 }

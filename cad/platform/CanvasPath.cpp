@@ -113,6 +113,16 @@ void TRecordedPath::AddFigures(const QPainterPath& Path, bool Closed) {
   FFigureOpen = false;
 }
 
+bool TRecordedPath::Straight() const {
+  for (size_t I = 0; I < FPoints.size(); ++I) {
+    const QPointF P = FPoints[I];
+    if (KindOf(FTypes[I]) == uint8_t(TPathPointType::ptBezierTo) || P.x() != std::floor(P.x()) ||
+        P.y() != std::floor(P.y()) || std::fabs(P.x()) > 1e9 || std::fabs(P.y()) > 1e9)
+      return false;
+  }
+  return true;
+}
+
 QRectF TRecordedPath::Box() const {
   if (FPoints.empty()) return QRectF();
   qreal Left = FPoints[0].x(), Right = Left, Top = FPoints[0].y(), Bottom = Top;
@@ -199,11 +209,33 @@ void TCanvas::AbortPath() {
   FRecordingPath = false;
 }
 
+// Smoothed, a path of straight figures strokes as the same polygons and lines drawn one by
+// one do, through the canvas's own line writer.
+bool TCanvas::StrokeStraightPath() {
+  const TRecordedPath& Path = FState->Path;
+  TSmoothStroke Smooth;
+  if (!Path.Straight() || !SmoothStroke(Smooth)) return false;
+  const std::vector<QPointF>& Points = Path.Points();
+  const std::vector<uint8_t>& Types = Path.Types();
+  thread_local std::vector<TPoint> Figure;
+  for (size_t Start = 0, End; Start < Points.size(); Start = End) {
+    Figure.clear();
+    End = Start;
+    do Figure.push_back(Point(int(Points[End].x()), int(Points[End].y())));
+    while (++End < Points.size() && KindOf(Types[End]) != uint8_t(TPathPointType::ptMoveTo));
+    if (Types[End - 1] & CloseFlag)
+      Smooth.Outline(Figure.data(), Figure.size());
+    else
+      for (size_t I = 0; I + 1 < Figure.size(); ++I) Smooth.Line(Figure[I], Figure[I + 1]);
+  }
+  return true;
+}
+
 // Stroking or filling uses the path up, as the system does. Curves lie within their
 // control points, so the points' box holds the whole figure.
 void TCanvas::StrokePath() {
   FRecordingPath = false;
-  if (!Unneeded(FState->Path.Box()))
+  if (!Unneeded(FState->Path.Box()) && !StrokeStraightPath())
     if (QPainter* P = StrokePainter()) P->drawPath(FState->Path.ToPainterPath());
   FState->Path.Clear();
 }

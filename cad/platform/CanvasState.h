@@ -33,6 +33,8 @@ class TRecordedPath {
   QPainterPath ToPainterPath() const;
   // The box of every point, curves' control points included.
   QRectF Box() const;
+  // Whether every figure is made of lines between whole pixels.
+  bool Straight() const;
   // Replaces every curve by the line segments that approximate it.
   void Flatten();
 
@@ -114,6 +116,19 @@ struct TThinStroke {
   }
   // Lights every pixel of the horizontal or vertical edge from A to B, both ends included.
   void Edge(TPoint A, TPoint B) const;
+};
+
+// A solid smoothed pen one pixel wide in copy mode writing lines straight into a 32-bit
+// image (see SmoothLines.h), in drawing coordinates; only the pixels in Clip (device pixels)
+// are written.
+struct TSmoothStroke {
+  TImageRows Rows;
+  QRgb Color;
+  TPoint Origin;
+  const std::vector<QRect>* Clip;
+  void Line(TPoint A, TPoint B) const;
+  // The closed outline through Points, each corner blended once.
+  void Outline(const TPoint* Points, size_t Count) const;
 };
 
 struct TCanvas::State {

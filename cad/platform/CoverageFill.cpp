@@ -79,16 +79,6 @@ void AddEdge(float* Cells, int Stride, TTouched* Touched, int RowFrom, int RowTo
   }
 }
 
-// Source over an opaque pixel by Alpha / 255, each channel rounded.
-QRgb Mix(QRgb Source, QRgb Dest, uint32_t Alpha) {
-  const uint32_t Rest = 255 - Alpha;
-  uint32_t RB = (Source & 0xff00ffu) * Alpha + (Dest & 0xff00ffu) * Rest;
-  uint32_t G = (Source & 0xff00u) * Alpha + (Dest & 0xff00u) * Rest;
-  RB = ((RB + 0x800080u + ((RB >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-  G = ((G + 0x8000u + ((G >> 8) & 0xff00u)) >> 8) & 0xff00u;
-  return 0xff000000u | RB | G;
-}
-
 }  // namespace
 
 bool CrossesEachRowTwice(const TPoint* Points, int Count) {
@@ -173,7 +163,7 @@ bool FillSmoothedPolygon(const TImageRows& Rows, const std::vector<QRect>& Clip,
         const uint8_t S = Share < 0 ? Shares[K] : uint8_t(Share);
         QRgb& Pixel = Pixels[CellLeft + K];
         if (S == 255) Pixel = Color;
-        else if (S != 0) Pixel = Mix(Color, Pixel, S);
+        else if (S != 0) Pixel = BlendOver(Color, Pixel, S);
       }
     };
     for (const QRect& C : Clip) {

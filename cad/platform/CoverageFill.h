@@ -9,11 +9,22 @@
 
 #include <QRect>
 #include <QRgb>
+#include <cstdint>
 #include <vector>
 
 #include "cad/platform/Types.h"
 
 struct TImageRows;
+
+// Color laid over the opaque pixel Dest by Share / 255, each channel rounded.
+inline QRgb BlendOver(QRgb Color, QRgb Dest, uint32_t Share) {
+  const uint32_t Rest = 255 - Share;
+  uint32_t RB = (Color & 0xff00ffu) * Share + (Dest & 0xff00ffu) * Rest;
+  uint32_t G = (Color & 0xff00u) * Share + (Dest & 0xff00u) * Rest;
+  RB = ((RB + 0x800080u + ((RB >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+  G = ((G + 0x8000u + ((G >> 8) & 0xff00u)) >> 8) & 0xff00u;
+  return 0xff000000u | RB | G;
+}
 
 // Whether the outline through Points goes down once and up once (level edges aside), so
 // that every row inside crosses it twice: the inside then winds once whichever way the

@@ -25,6 +25,7 @@ class TCanvas;
 class TBitmap;
 enum class TArcKind : uint8_t;  // the canvas's arc figures, defined with its internals
 struct TThinStroke;             // outlines written straight into an image, likewise
+struct TSmoothStroke;           // and their smoothed kin
 
 using TNotifyCallback = std::function<void()>;
 
@@ -481,6 +482,9 @@ class TCanvas {
   // the clip (the engine cuts a line at the clip, and a cut line steps through other
   // pixels). False otherwise.
   bool ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke, int Margin = 0);
+  // Sets up Stroke for smoothed lines written straight into the image: a solid pen one pixel
+  // wide in copy mode, smoothed, on a 32-bit image. False otherwise.
+  bool SmoothStroke(TSmoothStroke& Stroke);
   // Writes the closed polygon outline through Points when ThinStroke allows; false when the
   // engine must draw it.
   bool ThinOutline(const TPoint* Points, size_t Count);
@@ -499,6 +503,8 @@ class TCanvas {
   void RecordOrDraw(const QPainterPath& Figure, bool Closed, bool Fill);
   void ArcFigure(TArcKind Kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
   void DrawFigure(const QPainterPath& Figure, bool Fill);
+  // Strokes the recorded path with the smoothed line writer; false when it cannot.
+  bool StrokeStraightPath();
   // Smoothed, fills and outlines a polygon of three points or more in one call to the
   // engine; false when the pen draws nothing (the caller then draws the fill alone).
   bool SmoothPolygon(const TPoint* Points, int Count);
