@@ -319,7 +319,7 @@ QPainter* TCanvas::FillPainter() {
 }
 
 void TCanvas::DrawFigure(const QPainterPath& Figure, bool Fill) {
-  if (Unneeded(Figure.controlPointRect())) return;
+  if (Culls() && Unneeded(Figure.controlPointRect())) return;
   if (Fill)
     if (QPainter* P = FillPainter()) P->drawPath(Figure);
   if (QPainter* P = StrokePainter()) P->drawPath(Figure);
@@ -506,14 +506,16 @@ bool TCanvas::SmoothPolygon(const TPoint* Points, int Count) {
 // Only smoothed figures are left out: the aliased ones are mostly written straight into the
 // image, cut to the needed area already. A stroke reaches out from its points by at most
 // 2.5 pen widths (a mitred corner), smoothing by one pixel more.
+bool TCanvas::Culls() const { return FAntialiased && FState->Needed && !FRecordingPath; }
+
 bool TCanvas::Unneeded(const QRectF& Box) const {
-  if (!FAntialiased || !FState->Needed || FRecordingPath) return false;
+  if (!Culls()) return false;
   const double Reach = 3.0 * std::max(CurrentPen().Width, 1) + 2;
   return !Box.adjusted(-Reach, -Reach, Reach, Reach).intersects(QRectF(FState->NeededBounds));
 }
 
 bool TCanvas::Unneeded(const TPoint* Points, int Count) const {
-  if (!FAntialiased || !FState->Needed || FRecordingPath || Count <= 0) return false;
+  if (!Culls() || Count <= 0) return false;
   int Left = Points[0].X, Right = Left, Top = Points[0].Y, Bottom = Top;
   for (int I = 1; I < Count; ++I) {
     Left = std::min(Left, Points[I].X), Right = std::max(Right, Points[I].X);

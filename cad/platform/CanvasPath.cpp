@@ -214,7 +214,7 @@ void TCanvas::AbortPath() {
 bool TCanvas::StrokeStraightPath() {
   const TRecordedPath& Path = FState->Path;
   TSmoothStroke Smooth;
-  if (!Path.Straight() || !SmoothStroke(Smooth)) return false;
+  if (!FAntialiased || !Path.Straight() || !SmoothStroke(Smooth)) return false;
   const std::vector<QPointF>& Points = Path.Points();
   const std::vector<uint8_t>& Types = Path.Types();
   thread_local std::vector<TPoint> Figure;
@@ -235,21 +235,21 @@ bool TCanvas::StrokeStraightPath() {
 // control points, so the points' box holds the whole figure.
 void TCanvas::StrokePath() {
   FRecordingPath = false;
-  if (!Unneeded(FState->Path.Box()) && !StrokeStraightPath())
+  if (!(Culls() && Unneeded(FState->Path.Box())) && !StrokeStraightPath())
     if (QPainter* P = StrokePainter()) P->drawPath(FState->Path.ToPainterPath());
   FState->Path.Clear();
 }
 
 void TCanvas::FillPath() {
   FRecordingPath = false;
-  if (!Unneeded(FState->Path.Box()))
+  if (!(Culls() && Unneeded(FState->Path.Box())))
     if (QPainter* P = FillPainter()) P->drawPath(FState->Path.ToPainterPath());
   FState->Path.Clear();
 }
 
 void TCanvas::StrokeAndFillPath() {
   FRecordingPath = false;
-  if (!Unneeded(FState->Path.Box())) DrawFigure(FState->Path.ToPainterPath(), true);
+  if (!(Culls() && Unneeded(FState->Path.Box()))) DrawFigure(FState->Path.ToPainterPath(), true);
   FState->Path.Clear();
 }
 

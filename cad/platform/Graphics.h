@@ -513,6 +513,8 @@ class TCanvas {
   // Whether a smoothed figure whose points lie in Box changes no pixel of the needed area:
   // the engine's work for it would be thrown away with the pixels outside.
   bool Unneeded(const QRectF& Box) const;
+  // Whether figures are tested at all: smoothed, with a needed area, not recording a path.
+  bool Culls() const;
   bool Unneeded(const TPoint* Points, int Count) const;
 
   QPaintDevice* FDevice;

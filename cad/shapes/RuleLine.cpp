@@ -169,14 +169,11 @@ void TMyRuleLine::DrawLabel(TCanvas& Canvas, const TLabelFrame& Frame) const {
   const TMyPoint Origin = LabelOrigin(Frame, Size);
   // A label wholly outside what the canvas keeps is not laid out; its glyphs stay within a
   // line's height of its box (overhangs of slanted and accented glyphs included).
-  const float Margin = float(Size.Y) + 2;
-  float Left = 1e30f, Top = 1e30f, Right = -1e30f, Bottom = -1e30f;
-  for (const TMyPoint& Corner : {TMyPoint{Origin.X - Margin, Origin.Y - Margin}, TMyPoint{Origin.X + Size.X + Margin, Origin.Y - Margin},
-                                 TMyPoint{Origin.X - Margin, Origin.Y + Size.Y + Margin},
-                                 TMyPoint{Origin.X + Size.X + Margin, Origin.Y + Size.Y + Margin}}) {
-    const TMyPoint P = Turned(Corner, Frame.Center, Frame.Angle);
-    Left = std::min(Left, P.X), Right = std::max(Right, P.X), Top = std::min(Top, P.Y), Bottom = std::max(Bottom, P.Y);
-  }
+  const float HalfW = float(Size.X) / 2 + float(Size.Y) + 2, HalfH = float(Size.Y) * 1.5f + 2;
+  const TMyPoint Mid = Turned(TMyPoint{Origin.X + float(Size.X) / 2, Origin.Y + float(Size.Y) / 2}, Frame.Center, Frame.Angle);
+  const float Cos = std::fabs(std::cos(Frame.Angle)), Sin = std::fabs(std::sin(Frame.Angle));
+  const float ReachX = Cos * HalfW + Sin * HalfH, ReachY = Sin * HalfW + Cos * HalfH;
+  const float Left = Mid.X - ReachX, Right = Mid.X + ReachX, Top = Mid.Y - ReachY, Bottom = Mid.Y + ReachY;
   const TRect Shown = Canvas.ShownRect();
   if (Right < float(Shown.Left) || Left > float(Shown.Right) || Bottom < float(Shown.Top) || Top > float(Shown.Bottom))
     return;
