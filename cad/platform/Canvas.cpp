@@ -370,7 +370,7 @@ bool TCanvas::ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke
 }
 
 void TSmoothStroke::Line(TPoint A, TPoint B) const {
-  ForEachSmoothLinePixel(A, B, [this](int X, int Y, uint32_t Share) {
+  ForEachSmoothLinePixel(A, B, Box, [this](int X, int Y, uint32_t Share) {
     X -= Origin.X;
     Y -= Origin.Y;
     if (Share == 0) return;
@@ -395,7 +395,12 @@ bool TCanvas::SmoothStroke(TSmoothStroke& Stroke) {
   QImage* Image = qtbridge::DeviceImage(FDevice);
   const QColor Color = ToQColor(Pen.Color);
   if (!Image || Image->format() != QImage::Format_RGB32 || !Painter() || !WritesDirectly(*Image, Color)) return false;
-  Stroke = TSmoothStroke{Rows(*Image), Color.rgba(), FOrigin, &NeededClip(*FState, FOrigin, Image->size())};
+  const std::vector<QRect>& Clip = NeededClip(*FState, FOrigin, Image->size());
+  QRect Bounds;
+  for (const QRect& C : Clip) Bounds |= C;
+  Stroke = TSmoothStroke{Rows(*Image), Color.rgba(), FOrigin, &Clip,
+                         Rect(Bounds.left() + FOrigin.X, Bounds.top() + FOrigin.Y, Bounds.right() + FOrigin.X,
+                              Bounds.bottom() + FOrigin.Y)};
   return true;
 }
 
@@ -477,9 +482,10 @@ void TCanvas::Polygon(const TPoint* Points, int Count) {
   RecordOrDraw(PolygonPath(Points, Count), true, true);
 }
 
-// The engine fills and then strokes the polygon as it does the two figures of a path, but
-// without a path to build (which cost small figures such as arrow heads about a sixth of
-// their paint) and with one change of pen and brush instead of two.
+// The canvas's own fill and line writer where they can (see CoverageFill.h, SmoothLines.h);
+// else the engine fills and then strokes the polygon as it does the two figures of a path,
+// but without a path to build (which cost small figures such as arrow heads about a sixth
+// of their paint) and with one change of pen and brush instead of two.
 bool TCanvas::SmoothPolygon(const TPoint* Points, int Count) {
   const bool Filled = FillSmoothedDirectly(Points, Count, FBrush);
   if (Filled || CachedBrush(FState->Brush, FBrush, FPen.Mode()).style() == Qt::NoBrush) {

@@ -126,6 +126,7 @@ struct TSmoothStroke {
   QRgb Color;
   TPoint Origin;
   const std::vector<QRect>* Clip;
+  TRect Box;  // the clip's bounds in drawing coordinates, both edges included
   void Line(TPoint A, TPoint B) const;
   // The closed outline through Points, each corner blended once.
   void Outline(const TPoint* Points, size_t Count) const;
