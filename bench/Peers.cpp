@@ -23,7 +23,8 @@ std::unique_ptr<QGraphicsScene> BuildScene(const std::vector<TPeerShape>& Shapes
 void RenderScene(QGraphicsScene& Scene, QImage& Target, const QRectF& Source) {
   Target.fill(Qt::white);
   QPainter P(&Target);
-  Scene.render(&P, QRectF(0, 0, Target.width(), Target.height()), Source);
+  // In the image's own (device independent) pixels, as on a scaled screen.
+  Scene.render(&P, QRectF(QPointF(0, 0), Target.deviceIndependentSize()), Source);
 }
 
 void PaintLoop(const std::vector<TPeerShape>& Shapes, QImage& Target, const QRect& Source) {

@@ -104,7 +104,37 @@ void PaintSmooth(benchmark::State& State) {
   D.CAD.SetAntialiased(false);
 }
 
+// The same on a screen of 1.5 device pixels per logical pixel: the control with its device
+// scale set paints the page area in device pixels, the scene renders into an image of that
+// device pixel ratio. Both draw 2.25 times the pixels of scale 1.
+template <TPainter Painter, TArea Where>
+void PaintSmoothScaled(benchmark::State& State) {
+  constexpr double Scale = 1.5;
+  TDrawing& D = Drawing(int(State.range(0)), TMix::AllClasses);
+  const QRect Area = Where == TArea::WholePage ? D.Page.toRect() : Partial;
+  D.CAD.SetAntialiased(true);
+  TFigure::AllSmooth = true;
+  if constexpr (Painter == TPainter::Control) {
+    D.CAD.SetDeviceScale(Scale);
+    const TRect Device = Rect(int(Area.left() * Scale), int(Area.top() * Scale), int((Area.left() + Area.width()) * Scale),
+                              int((Area.top() + Area.height()) * Scale));
+    D.CAD.Paint(Device);  // files the shapes again at the device zoom, outside the timing
+    for (auto _ : State) D.CAD.Paint(Device);
+    D.CAD.SetDeviceScale(1);
+  } else {
+    QImage Target(Area.size() * Scale, QImage::Format_RGB32);
+    Target.setDevicePixelRatio(Scale);
+    for (auto _ : State) RenderScene(*D.FigureBsp, Target, Area);
+  }
+  TFigure::AllSmooth = false;
+  D.CAD.SetAntialiased(false);
+}
+
 constexpr TArea P1 = TArea::WholePage, P2 = TArea::Partial;
+void P1Smooth15_Control(benchmark::State& S) { PaintSmoothScaled<TPainter::Control, P1>(S); }
+void P1Smooth15_SameSceneBsp(benchmark::State& S) { PaintSmoothScaled<TPainter::SameSceneBsp, P1>(S); }
+void P2Smooth15_Control(benchmark::State& S) { PaintSmoothScaled<TPainter::Control, P2>(S); }
+void P2Smooth15_SameSceneBsp(benchmark::State& S) { PaintSmoothScaled<TPainter::SameSceneBsp, P2>(S); }
 void P1Smooth_Control(benchmark::State& S) { PaintSmooth<TPainter::Control, P1>(S); }
 void P1Smooth_SameSceneBsp(benchmark::State& S) { PaintSmooth<TPainter::SameSceneBsp, P1>(S); }
 void P2Smooth_Control(benchmark::State& S) { PaintSmooth<TPainter::Control, P2>(S); }
@@ -230,6 +260,10 @@ BENCHMARK(P1Smooth_Control) SIZES;
 BENCHMARK(P1Smooth_SameSceneBsp) SIZES;
 BENCHMARK(P2Smooth_Control) SIZES;
 BENCHMARK(P2Smooth_SameSceneBsp) SIZES;
+BENCHMARK(P1Smooth15_Control) SIZES;
+BENCHMARK(P1Smooth15_SameSceneBsp) SIZES;
+BENCHMARK(P2Smooth15_Control) SIZES;
+BENCHMARK(P2Smooth15_SameSceneBsp) SIZES;
 BENCHMARK(P2Spread_Control) SIZES;
 BENCHMARK(P2Spread_SceneBsp) SIZES;
 BENCHMARK(P2Spread_SameSceneBsp) SIZES;

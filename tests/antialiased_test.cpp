@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "cad/Line.h"
+#include "cad/shapes/Rectangle.h"
 #include "cad/document/Export.h"
 #include "cad/platform/QtBridge.h"
 #include "cad/platform/Streams.h"
@@ -94,6 +95,24 @@ TEST_F(AntialiasedTest, SmoothedLinesAndOutlinesCoverWhatQPainterCovers) {
          for (int I = 0; I < 3; ++I) Corners[I] = QPointF(std::lround(Head[size_t(I)].X), std::lround(Head[size_t(I)].Y));
          P.setBrush(Qt::black);
          P.drawPolygon(Corners, 3);
+       }},
+      // Filled and outlined by the canvas's own coverage fill and line writer.
+      {"turned box",
+       [](TMyCAD& CAD) {
+         TMyRectangle* Box = AddBox<TMyRectangle>(CAD, 60, 50, 200, 120);
+         Box->Brush().SetColor(clBlack);
+         CAD.RotateShape(Box, Box->GetCenter(), 0.4);
+       },
+       [](QPainter& P) {
+         // The corners as the control rounds them: turned by 0.4 about the box's centre.
+         QPolygonF Corners;
+         for (const QPointF& C : {QPointF(60, 50), QPointF(200, 50), QPointF(200, 120), QPointF(60, 120)}) {
+           const QPointF D = C - QPointF(130, 85);
+           Corners << QPointF(std::round(130 + D.x() * std::cos(0.4) - D.y() * std::sin(0.4)),
+                              std::round(85 + D.x() * std::sin(0.4) + D.y() * std::cos(0.4)));
+         }
+         P.setBrush(Qt::black);
+         P.drawPolygon(Corners);
        }},
   };
   const QRect Area(10, 10, 250, 160);

@@ -286,6 +286,21 @@ TEST(PlatformCanvas, ChangingThePenDropsTheSelectedPen) {
 // A polygon's outline drawn directly must be the stroke of the same polygon recorded in a
 // path, for every kind of pen and mode, on random polygons (repeated and collinear points,
 // crossing edges, figures leaving the image). Inside a path it records the same figure.
+// A smoothed line of a drawing zoomed far in runs far beyond the picture: only its part in
+// the picture is stepped through, and it lies where the exact line does.
+TEST(PlatformCanvas, SmoothedLinesFarBeyondThePictureDrawOnlyTheirPartInIt) {
+  TBitmap B;
+  WhiteBitmap(B, 60, 40, TPixelFormat::pf32bit);
+  B.Canvas().SetAntialiased(true);
+  B.Canvas().MoveTo(-2000000000, -1999999990);
+  B.Canvas().LineTo(2000000000, 2000000010);  // through (0, 10) and (30, 40)
+  B.Canvas().MoveTo(2000000000, 25);
+  B.Canvas().LineTo(-2000000000, 25);
+  for (int X = 0; X < 30; ++X) EXPECT_NE(B.Canvas().Pixel(X, X + 10), clWhite) << X;
+  for (int X = 0; X < 60; ++X) EXPECT_EQ(B.Canvas().Pixel(X, 25), clBlack) << X;
+  EXPECT_EQ(B.Canvas().Pixel(30, 5), clWhite);
+}
+
 TEST(PlatformCanvas, PolygonOutlineEqualsTheStrokedPathOfThePolygon) {
   std::mt19937 Random(21);
   std::uniform_int_distribution<int> Count(2, 9), Coord(-6, 46), Pick(0, 5);

@@ -240,6 +240,23 @@ TEST_F(ShapeIndexTest, CrowdedDrawingsShowWhatPaintingEveryShapeShows) {
   }
 }
 
+// Smoothed, a paint leaves out the figures that miss the areas and fills convex polygons by
+// its own coverage rasterizer: both must give what a full repaint gives there, at the areas'
+// edges (thick mitred pens, figures just outside) and at the control's.
+TEST_F(ShapeIndexTest, SmoothedPartialRepaintsEqualTheSameAreaOfAFullRepaint) {
+  C.SetAntialiased(true);
+  std::mt19937 Random(5);
+  AddCrowd(Random, 300);
+  AddRandomBoxes(Random, 60);
+  std::uniform_int_distribution<int> X(0, 313), Y(0, 207), Size(1, 120);
+  for (int I = 0; I < 40; ++I) {
+    const int L = X(Random), T = Y(Random);
+    ExpectPartialEqualsFull(Rect(L, T, std::min(L + Size(Random), 314), std::min(T + Size(Random), 208)));
+  }
+  for (const TRect& R : {Rect(301, -29, 381, 54), Rect(-40, 20, 30, 90), Rect(250, 150, 400, 260)})
+    ExpectPartialEqualsFull(R);
+}
+
 // Everything a rule line paints, its turned label included, lies inside the extent the index
 // keeps: short lines with long labels, every direction, two zooms.
 TEST_F(ShapeIndexTest, RuleLinesPaintOnlyInsideTheirExtent) {

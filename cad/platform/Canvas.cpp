@@ -8,9 +8,11 @@
 #include <optional>
 
 #include "cad/platform/CanvasState.h"
+#include "cad/platform/CoverageFill.h"
 #include "cad/platform/Graphics.h"
 #include "cad/platform/PolygonSpans.h"
 #include "cad/platform/QtBridge.h"
+#include "cad/platform/SmoothLines.h"
 #include "cad/platform/ThinLines.h"
 
 using qtbridge::ToQColor;
@@ -317,6 +319,7 @@ QPainter* TCanvas::FillPainter() {
 }
 
 void TCanvas::DrawFigure(const QPainterPath& Figure, bool Fill) {
+  if (Culls() && Unneeded(Figure.controlPointRect())) return;
   if (Fill)
     if (QPainter* P = FillPainter()) P->drawPath(Figure);
   if (QPainter* P = StrokePainter()) P->drawPath(Figure);
@@ -366,6 +369,41 @@ bool TCanvas::ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke
   return true;
 }
 
+void TSmoothStroke::Line(TPoint A, TPoint B) const {
+  ForEachSmoothLinePixel(A, B, Box, [this](int X, int Y, uint32_t Share) {
+    X -= Origin.X;
+    Y -= Origin.Y;
+    if (Share == 0) return;
+    for (const QRect& C : *Clip)
+      if (C.contains(X, Y)) {
+        QRgb& Pixel = Rows.Row(Y)[X];
+        Pixel = Share == 255 ? Color : BlendOver(Color, Pixel, Share);
+        return;
+      }
+  });
+}
+
+void TSmoothStroke::Outline(const TPoint* Points, size_t Count) const {
+  for (size_t I = 0; I < Count; ++I) Line(Points[I], Points[(I + 1) % Count]);
+}
+
+bool TCanvas::SmoothStroke(TSmoothStroke& Stroke) {
+  const TPenHandle Pen = CurrentPen();
+  if (!FAntialiased || FRecordingPath || FPen.Mode() != TPenMode::pmCopy || Pen.Style != TPenStyle::psSolid ||
+      Pen.Width > 1)
+    return false;
+  QImage* Image = qtbridge::DeviceImage(FDevice);
+  const QColor Color = ToQColor(Pen.Color);
+  if (!Image || Image->format() != QImage::Format_RGB32 || !Painter() || !WritesDirectly(*Image, Color)) return false;
+  const std::vector<QRect>& Clip = NeededClip(*FState, FOrigin, Image->size());
+  QRect Bounds;
+  for (const QRect& C : Clip) Bounds |= C;
+  Stroke = TSmoothStroke{Rows(*Image), Color.rgba(), FOrigin, &Clip,
+                         Rect(Bounds.left() + FOrigin.X, Bounds.top() + FOrigin.Y, Bounds.right() + FOrigin.X,
+                              Bounds.bottom() + FOrigin.Y)};
+  return true;
+}
+
 void TCanvas::SetPictureArea(const TRect* Area) {
   if (Area) FState->Picture = qtbridge::ToQRect(*Area);
   else FState->Picture.reset();
@@ -378,8 +416,13 @@ void TCanvas::LineTo(int X, int Y) {
     FState->Path.LineTo(From, To);
   } else if (From != To) {
     TThinStroke Thin;
+    TSmoothStroke Smooth;
     if (ThinStroke(Ends.data(), Ends.size(), Thin))
       ForEachThinLinePixel(Ends[0], Ends[1], Thin.SquareEnds, [&Thin](int PX, int PY) { Thin.Set(PX, PY); });
+    else if (Unneeded(Ends.data(), 2))
+      ;  // nothing of it is kept
+    else if (SmoothStroke(Smooth))
+      Smooth.Line(Ends[0], Ends[1]);
     else if (QPainter* P = StrokePainter())
       P->drawLine(From, To);
   }
@@ -397,6 +440,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     FState->Path.AddFigures(Path, true);
     return;
   }
+  if (Unneeded(Box)) return;
   const TPenHandle Pen = CurrentPen();
   const bool Thin = Pen.Style != TPenStyle::psClear && Pen.Width <= 1;
   // The fill covers whole pixels, so it takes no half-pixel offset even when smoothed.
@@ -408,6 +452,10 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   const int Left = int(Box.left()), Top = int(Box.top()), Right = int(Box.right()), Bottom = int(Box.bottom());
   const std::array<TPoint, 4> Corners = {Point(Left, Top), Point(Right, Top), Point(Right, Bottom), Point(Left, Bottom)};
   if (Box.width() >= 0 && Box.height() >= 0 && ThinOutline(Corners.data(), Corners.size())) return;
+  if (TSmoothStroke Smooth; SmoothStroke(Smooth)) {
+    Smooth.Outline(Corners.data(), Corners.size());
+    return;
+  }
   if (QPainter* P = StrokePainter()) P->drawRect(Box);
 }
 
@@ -422,26 +470,64 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
     FState->Path.AddFigures(Path, true);
     return;
   }
+  if (Unneeded(Box)) return;
   if (QPainter* P = FillPainter()) P->drawEllipse(Box);
   if (QPainter* P = StrokePainter()) P->drawEllipse(Box);
 }
 
 void TCanvas::Polygon(const TPoint* Points, int Count) {
   if (Count < 2) return;
+  if (Unneeded(Points, Count)) return;
   if (FAntialiased && !FRecordingPath && Count >= 3 && SmoothPolygon(Points, Count)) return;
   RecordOrDraw(PolygonPath(Points, Count), true, true);
 }
 
-// The engine fills and then strokes the polygon as it does the two figures of a path, but
-// without a path to build (which cost small figures such as arrow heads about a sixth of
-// their paint) and with one change of pen and brush instead of two.
+// The canvas's own fill and line writer where they can (see CoverageFill.h, SmoothLines.h);
+// else the engine fills and then strokes the polygon as it does the two figures of a path,
+// but without a path to build (which cost small figures such as arrow heads about a sixth
+// of their paint) and with one change of pen and brush instead of two.
 bool TCanvas::SmoothPolygon(const TPoint* Points, int Count) {
+  const bool Filled = FillSmoothedDirectly(Points, Count, FBrush);
+  if (Filled || CachedBrush(FState->Brush, FBrush, FPen.Mode()).style() == Qt::NoBrush) {
+    if (TSmoothStroke Smooth; SmoothStroke(Smooth)) {
+      Smooth.Outline(Points, size_t(Count));
+      return true;
+    }
+    if (Filled) {
+      if (QPainter* P = StrokePainter()) {
+        SmoothCorners(Points, Count);
+        P->drawPolygon(FState->Corners.data(), Count, Qt::OddEvenFill);
+      }
+      return true;
+    }
+  }
   QPainter* P = StrokePainter();
   if (!P) return false;
   P->setBrush(CachedBrush(FState->Brush, FBrush, FPen.Mode()));
   SmoothCorners(Points, Count);
   P->drawPolygon(FState->Corners.data(), Count, Qt::OddEvenFill);
   return true;
+}
+
+// Only smoothed figures are left out: the aliased ones are mostly written straight into the
+// image, cut to the needed area already. A stroke reaches out from its points by at most
+// 2.5 pen widths (a mitred corner), smoothing by one pixel more.
+bool TCanvas::Culls() const { return FAntialiased && FState->Needed && !FRecordingPath; }
+
+bool TCanvas::Unneeded(const QRectF& Box) const {
+  if (!Culls()) return false;
+  const double Reach = 3.0 * std::max(CurrentPen().Width, 1) + 2;
+  return !Box.adjusted(-Reach, -Reach, Reach, Reach).intersects(QRectF(FState->NeededBounds));
+}
+
+bool TCanvas::Unneeded(const TPoint* Points, int Count) const {
+  if (!Culls() || Count <= 0) return false;
+  int Left = Points[0].X, Right = Left, Top = Points[0].Y, Bottom = Top;
+  for (int I = 1; I < Count; ++I) {
+    Left = std::min(Left, Points[I].X), Right = std::max(Right, Points[I].X);
+    Top = std::min(Top, Points[I].Y), Bottom = std::max(Bottom, Points[I].Y);
+  }
+  return Unneeded(QRectF(QPointF(Left, Top), QPointF(Right, Bottom)));
 }
 
 void TCanvas::SmoothCorners(const TPoint* Points, int Count) {
@@ -459,9 +545,14 @@ void TCanvas::PolygonOutline(const std::vector<TPoint>& Points) {
     FState->Path.AddFigures(PolygonPath(Points.data(), int(Points.size())), true);
     return;
   }
+  if (Unneeded(Points.data(), int(Points.size()))) return;
   size_t End = Points.size();
   if (End > 2 && Points.back() == Points.front()) --End;
   if (ThinOutline(Points.data(), End)) return;
+  if (TSmoothStroke Smooth; SmoothStroke(Smooth)) {
+    Smooth.Outline(Points.data(), End);
+    return;
+  }
   QPainter* P = StrokePainter();
   if (!P) return;
   // Smoothed, the engine takes the points as they are: a path built for a curve's many
@@ -505,6 +596,10 @@ void TCanvas::Polyline(const TPoint* Points, int Count) {
     QPainterPath Path;
     Path.addPolygon(Line);
     FState->Path.AddFigures(Path, false);
+  } else if (Unneeded(Points, Count)) {
+    // nothing of it is kept
+  } else if (TSmoothStroke Smooth; SmoothStroke(Smooth)) {
+    for (int I = 0; I + 1 < Count; ++I) Smooth.Line(Points[I], Points[I + 1]);
   } else if (QPainter* P = StrokePainter()) {
     P->drawPolyline(Line);
   }
@@ -584,7 +679,7 @@ void TCanvas::FillRgn(const TRegion& Region, const TBrush& Brush) {
 void TCanvas::FillPolygon(const TPoint* Points, int Count, TPolyFillMode Mode, const TBrush& Brush) {
   const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
   if (FAntialiased && Count >= 3) {
-    if (Fill.style() == Qt::NoBrush) return;
+    if (Fill.style() == Qt::NoBrush || Unneeded(Points, Count) || FillSmoothedDirectly(Points, Count, Brush)) return;
     QPainter* P = FigurePainter();
     if (!P) return;
     P->setPen(Qt::NoPen);
@@ -603,6 +698,17 @@ bool TCanvas::FillsOpaquely(const TBrush& Brush) {
   const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
   // Smoothed, only the pixels wholly inside are the brush's colour: see TCoverMask.
   return Fill.style() == Qt::SolidPattern && OpaqueOn32Bits(*Image, Fill.color());
+}
+
+bool TCanvas::FillSmoothedDirectly(const TPoint* Points, int Count, const TBrush& Brush) {
+  QImage* Image = qtbridge::DeviceImage(FDevice);
+  if (!FAntialiased || FRecordingPath || FPen.Mode() != TPenMode::pmCopy || !Image ||
+      Image->format() != QImage::Format_RGB32 || !Painter())
+    return false;
+  const QBrush& Fill = CachedBrush(FState->Brush, Brush, TPenMode::pmCopy);
+  if (Fill.style() != Qt::SolidPattern || !WritesDirectly(*Image, Fill.color())) return false;
+  return FillSmoothedPolygon(Rows(*Image), NeededClip(*FState, FOrigin, Image->size()), FOrigin, Points, Count,
+                             Fill.color().rgba());
 }
 
 bool TCanvas::FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill) {
@@ -713,10 +819,12 @@ TRect TCanvas::ShownRect() const {
 }
 
 void TCanvas::SetNeededArea(const std::vector<TRect>* Areas) {
-  if (Areas)
+  if (Areas) {
     FState->Needed = TRegion::FromRects(*Areas).impl().Region();
-  else
+    FState->NeededBounds = FState->Needed->boundingRect();
+  } else {
     FState->Needed.reset();
+  }
   FState->DeviceClip.reset();
 }
 

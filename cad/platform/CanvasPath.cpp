@@ -113,6 +113,26 @@ void TRecordedPath::AddFigures(const QPainterPath& Path, bool Closed) {
   FFigureOpen = false;
 }
 
+bool TRecordedPath::Straight() const {
+  for (size_t I = 0; I < FPoints.size(); ++I) {
+    const QPointF P = FPoints[I];
+    if (KindOf(FTypes[I]) == uint8_t(TPathPointType::ptBezierTo) || P.x() != std::floor(P.x()) ||
+        P.y() != std::floor(P.y()) || std::fabs(P.x()) > 1e9 || std::fabs(P.y()) > 1e9)
+      return false;
+  }
+  return true;
+}
+
+QRectF TRecordedPath::Box() const {
+  if (FPoints.empty()) return QRectF();
+  qreal Left = FPoints[0].x(), Right = Left, Top = FPoints[0].y(), Bottom = Top;
+  for (const QPointF& P : FPoints) {
+    Left = std::min(Left, P.x()), Right = std::max(Right, P.x());
+    Top = std::min(Top, P.y()), Bottom = std::max(Bottom, P.y());
+  }
+  return QRectF(QPointF(Left, Top), QPointF(Right, Bottom));
+}
+
 QPainterPath TRecordedPath::ToPainterPath() const {
   QPainterPath Path;
   Path.setFillRule(Qt::OddEvenFill);
@@ -159,6 +179,7 @@ void TCanvas::ArcFigure(TArcKind ArcKind, int X1, int Y1, int X2, int Y2, int X3
     FState->Path.AddFigures(ArcPath(ArcKind, A), ArcKind != TArcKind::Arc);
     return;
   }
+  if (Unneeded(A.Box)) return;
   if (ArcKind != TArcKind::Arc)
     if (QPainter* P = FillPainter()) DrawArc(*P, ArcKind, A);
   if (QPainter* P = StrokePainter()) DrawArc(*P, ArcKind, A);
@@ -188,22 +209,47 @@ void TCanvas::AbortPath() {
   FRecordingPath = false;
 }
 
-// Stroking or filling uses the path up, as the system does.
+// Smoothed, a path of straight figures strokes as the same polygons and lines drawn one by
+// one do, through the canvas's own line writer.
+bool TCanvas::StrokeStraightPath() {
+  const TRecordedPath& Path = FState->Path;
+  TSmoothStroke Smooth;
+  if (!FAntialiased || !Path.Straight() || !SmoothStroke(Smooth)) return false;
+  const std::vector<QPointF>& Points = Path.Points();
+  const std::vector<uint8_t>& Types = Path.Types();
+  thread_local std::vector<TPoint> Figure;
+  for (size_t Start = 0, End; Start < Points.size(); Start = End) {
+    Figure.clear();
+    End = Start;
+    do Figure.push_back(Point(int(Points[End].x()), int(Points[End].y())));
+    while (++End < Points.size() && KindOf(Types[End]) != uint8_t(TPathPointType::ptMoveTo));
+    if (Types[End - 1] & CloseFlag)
+      Smooth.Outline(Figure.data(), Figure.size());
+    else
+      for (size_t I = 0; I + 1 < Figure.size(); ++I) Smooth.Line(Figure[I], Figure[I + 1]);
+  }
+  return true;
+}
+
+// Stroking or filling uses the path up, as the system does. Curves lie within their
+// control points, so the points' box holds the whole figure.
 void TCanvas::StrokePath() {
   FRecordingPath = false;
-  if (QPainter* P = StrokePainter()) P->drawPath(FState->Path.ToPainterPath());
+  if (!(Culls() && Unneeded(FState->Path.Box())) && !StrokeStraightPath())
+    if (QPainter* P = StrokePainter()) P->drawPath(FState->Path.ToPainterPath());
   FState->Path.Clear();
 }
 
 void TCanvas::FillPath() {
   FRecordingPath = false;
-  if (QPainter* P = FillPainter()) P->drawPath(FState->Path.ToPainterPath());
+  if (!(Culls() && Unneeded(FState->Path.Box())))
+    if (QPainter* P = FillPainter()) P->drawPath(FState->Path.ToPainterPath());
   FState->Path.Clear();
 }
 
 void TCanvas::StrokeAndFillPath() {
   FRecordingPath = false;
-  DrawFigure(FState->Path.ToPainterPath(), true);
+  if (!(Culls() && Unneeded(FState->Path.Box()))) DrawFigure(FState->Path.ToPainterPath(), true);
   FState->Path.Clear();
 }
 

@@ -31,6 +31,10 @@ class TRecordedPath {
   // Appends the figures of Path (lines and cubic curves); Closed marks each as closed.
   void AddFigures(const QPainterPath& Path, bool Closed);
   QPainterPath ToPainterPath() const;
+  // The box of every point, curves' control points included.
+  QRectF Box() const;
+  // Whether every figure is made of lines between whole pixels.
+  bool Straight() const;
   // Replaces every curve by the line segments that approximate it.
   void Flatten();
 
@@ -114,10 +118,25 @@ struct TThinStroke {
   void Edge(TPoint A, TPoint B) const;
 };
 
+// A solid smoothed pen one pixel wide in copy mode writing lines straight into a 32-bit
+// image (see SmoothLines.h), in drawing coordinates; only the pixels in Clip (device pixels)
+// are written.
+struct TSmoothStroke {
+  TImageRows Rows;
+  QRgb Color;
+  TPoint Origin;
+  const std::vector<QRect>* Clip;
+  TRect Box;  // the clip's bounds in drawing coordinates, both edges included
+  void Line(TPoint A, TPoint B) const;
+  // The closed outline through Points, each corner blended once.
+  void Outline(const TPoint* Points, size_t Count) const;
+};
+
 struct TCanvas::State {
   std::optional<QRegion> Clip;
   std::optional<QRect> Picture;
   std::optional<QRegion> Needed;
+  QRect NeededBounds;  // Needed's bounding rectangle, for quick tests
   std::optional<TDeviceClip> DeviceClip;
   TRecordedPath Path;
   std::optional<TPendingAdvance> Advance;

@@ -20,11 +20,13 @@ class QPaintDevice;
 class QPainter;
 class QPainterPath;
 class QRect;
+class QRectF;
 class QString;
 class TCanvas;
 class TBitmap;
 enum class TArcKind : uint8_t;  // the canvas's arc figures, defined with its internals
 struct TThinStroke;             // outlines written straight into an image, likewise
+struct TSmoothStroke;           // and their smoothed kin
 
 using TNotifyCallback = TCallback<void()>;
 
@@ -481,12 +483,18 @@ class TCanvas {
   // the clip (the engine cuts a line at the clip, and a cut line steps through other
   // pixels). False otherwise.
   bool ThinStroke(const TPoint* Points, size_t Count, TThinStroke& Stroke, int Margin = 0);
+  // Sets up Stroke for smoothed lines written straight into the image: a solid pen one pixel
+  // wide in copy mode, smoothed, on a 32-bit image. False otherwise.
+  bool SmoothStroke(TSmoothStroke& Stroke);
   // Writes the closed polygon outline through Points when ThinStroke allows; false when the
   // engine must draw it.
   bool ThinOutline(const TPoint* Points, size_t Count);
   // Writes a solid opaque fill of a polygon straight into a 32-bit image; false where the
   // engine must draw it.
   bool FillPolygonDirectly(const TPoint* Points, int Count, TPolyFillMode Mode, const QBrush& Fill);
+  // The same smoothed, for a polygon crossing each row twice in a solid opaque brush (see
+  // CoverageFill.h).
+  bool FillSmoothedDirectly(const TPoint* Points, int Count, const TBrush& Brush);
   QFont CurrentFont() const;
   // Draws the text from kept glyph masks where the device allows; false when the painter
   // must draw it.
@@ -496,11 +504,19 @@ class TCanvas {
   void RecordOrDraw(const QPainterPath& Figure, bool Closed, bool Fill);
   void ArcFigure(TArcKind Kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
   void DrawFigure(const QPainterPath& Figure, bool Fill);
+  // Strokes the recorded path with the smoothed line writer; false when it cannot.
+  bool StrokeStraightPath();
   // Smoothed, fills and outlines a polygon of three points or more in one call to the
   // engine; false when the pen draws nothing (the caller then draws the fill alone).
   bool SmoothPolygon(const TPoint* Points, int Count);
   // The points as the engine takes them, in a buffer kept between figures.
   void SmoothCorners(const TPoint* Points, int Count);
+  // Whether a smoothed figure whose points lie in Box changes no pixel of the needed area:
+  // the engine's work for it would be thrown away with the pixels outside.
+  bool Unneeded(const QRectF& Box) const;
+  // Whether figures are tested at all: smoothed, with a needed area, not recording a path.
+  bool Culls() const;
+  bool Unneeded(const TPoint* Points, int Count) const;
 
   QPaintDevice* FDevice;
   std::unique_ptr<QPainter> FPainter;

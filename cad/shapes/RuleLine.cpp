@@ -166,7 +166,18 @@ void TMyRuleLine::DrawLabel(TCanvas& Canvas, const TLabelFrame& Frame) const {
   const double Zoom = FCAD->DeviceZoom();
   TPoint Size;
   ZoomedTextExtent(Canvas, Text, Font(), 0, Zoom, Size);
-  const TMyPoint At = Turned(LabelOrigin(Frame, Size), Frame.Center, Frame.Angle);
+  const TMyPoint Origin = LabelOrigin(Frame, Size);
+  // A label wholly outside what the canvas keeps is not laid out; its glyphs stay within a
+  // line's height of its box (overhangs of slanted and accented glyphs included).
+  const float HalfW = float(Size.X) / 2 + float(Size.Y) + 2, HalfH = float(Size.Y) * 1.5f + 2;
+  const TMyPoint Mid = Turned(TMyPoint{Origin.X + float(Size.X) / 2, Origin.Y + float(Size.Y) / 2}, Frame.Center, Frame.Angle);
+  const float Cos = std::fabs(std::cos(Frame.Angle)), Sin = std::fabs(std::sin(Frame.Angle));
+  const float ReachX = Cos * HalfW + Sin * HalfH, ReachY = Sin * HalfW + Cos * HalfH;
+  const float Left = Mid.X - ReachX, Right = Mid.X + ReachX, Top = Mid.Y - ReachY, Bottom = Mid.Y + ReachY;
+  const TRect Shown = Canvas.ShownRect();
+  if (Right < float(Shown.Left) || Left > float(Shown.Right) || Bottom < float(Shown.Top) || Top > float(Shown.Bottom))
+    return;
+  const TMyPoint At = Turned(Origin, Frame.Center, Frame.Angle);
   ZoomedTextOut(Canvas, RoundToInt(At.X), RoundToInt(At.Y), Text, Font(), Frame.Angle, Zoom);
 }
 
