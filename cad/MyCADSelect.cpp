@@ -113,6 +113,7 @@ TMyShape* TMyCAD::ClickThroughCandidate(TMyShape* S) {
 
 void TMyCAD::PressElsewhere(const TShiftState& Shift) {
   TMyShape* Last = FSelected.empty() ? nullptr : FSelected.front();
+  const uint64_t AskedBefore = FRepaintsAsked;
   if (Last) FireEvent(OnShapeSelected, Last, nullptr);
   TMyShape* P = PickUnderMouse();
   if (!P) {
@@ -125,8 +126,13 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
     FireEvent(OnShapeSelected, nullptr, P);
     return;
   }
+  // Where the old selection's handles and the new one's show: all the press changes on the
+  // screen, found while every shape of both still exists.
+  TArrMyShape Marked = FSelected;
   ClearSelection();
   SelectShape(P);
+  Marked.push_back(P);
+  std::vector<TRect> Changed = MarkedAreas(Marked);
   // The host's handlers may delete the shape: nothing of it is read after they ran.
   const bool Junction = IsLineLinkLine(P);
   const bool OnLabel = PressesSlidableLabel(P);
@@ -138,11 +144,11 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
     FireEvent(Click, this);
     FireEvent(OnShapeSelected, Last, P);
   }
-  // The move previews are drawn over the picture, so it must show the new selection first.
-  // The whole control, though only the two selections' marks changed: a paint measures what
-  // rule lines show (their angle and length), and the undo steps expect that of every paint
-  // made within a press. The index stays as the edits left it.
-  if (!Junction) RepaintNow({Rect(0, 0, FWidth, FHeight)});
+  // The move previews are drawn over the picture, so it must show the new selection first,
+  // and anything the host's handlers asked to repaint: a repaint still pending would draw
+  // over the previews. The index stays as the edits left it.
+  if (FRepaintsAsked != AskedBefore) Changed = {Rect(0, 0, FWidth, FHeight)};
+  if (!Junction) RepaintNow(Changed);
   if (OnLabel)
     StartLabelSlide();
   else

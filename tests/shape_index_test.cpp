@@ -434,7 +434,7 @@ TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
     bool Partial;  // what it asks for is less than the whole control
   };
   const TCase Cases[] = {
-      {"a click on a shape", [] {}, [&] { Click(39); }, false},
+      {"a click on a shape", [] {}, [&] { Click(39); }, true},
       {"a click on another shape", [&] { Click(39); }, [&] { Click(38); }, true},
       {"a drag", [&] { Click(38); }, [&] { Drag(38); }, false},
       {"the undo of a drag", [&] { Drag(37); }, [&] { C.Undo(); }, true},
@@ -456,6 +456,60 @@ TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
     const std::vector<TColor> Shown = Screen(Whole);
     C.Paint(Whole);
     ASSERT_EQ(Screen(Whole), Shown) << Case.Name;
+  }
+}
+
+#ifndef MYCAD_RANDOM_EVENTS
+#define MYCAD_RANDOM_EVENTS 10000
+#endif
+
+// Between random actions and host calls on a drawing with every field filled, a click on a
+// shape repaints only the two selections' handles, and the picture shows what a full repaint
+// from a fresh index shows: the rule lines measured, the routes tidied and the humps over
+// crossings as if every shape had been painted since each change.
+TEST(ShapeIndexEdits, AClickAfterRandomEditsRepaintsWhatAFreshFullRepaintShows) {
+  for (uint32_t Seed : {1u, 5u}) {
+    TMyCAD C;
+    C.SetPageWidth(200);
+    C.SetPageHeight(150);
+    C.SetSideLinkPoints(true);
+    C.SetUndoRedoSize(30);
+    C.SetAvoidShapes(Seed % 2 == 0);
+    // A group member's handles show until the next press, drawn over the picture (see the
+    // handles of a click above).
+    C.SetHotShow(false);
+    richdrawing::Build(C);
+    auto& Site = static_cast<THeadlessSite&>(C.Site());
+    const TRect Whole = Rect(0, 0, C.Width(), C.Height());
+    const auto Screen = [&] {
+      std::vector<TColor> Pixels;
+      for (int Y = 0; Y < C.Height(); ++Y)
+        for (int X = 0; X < C.Width(); ++X) Pixels.push_back(Site.ScreenImage().Pixel(X, Y));
+      return Pixels;
+    };
+    TRandomEdits Edits(C, Seed);
+    Edits.SetHostCalls(true);
+    int Partial = 0;
+    const int Events = MYCAD_RANDOM_EVENTS / 50;
+    for (int Event = 0; Event < Events; ++Event) {
+      const std::string What = Edits.Step();
+      C.Paint(Whole);
+      TMyShape* S = C.ShapeCount() ? C.RootShape(C.ShapeByIndex(Edits.Pick(C.ShapeCount()))) : nullptr;
+      if (!S) continue;
+      const TPoint At = MyPointToPoint(S->GetScreenCenter());
+      Site.Invalidated.clear();
+      C.MouseDown(TMouseButton::mbLeft, {}, At.X, At.Y);
+      C.MouseUp(TMouseButton::mbLeft, {}, At.X, At.Y);
+      int64_t Area = 0;
+      for (const TRect& R : Site.Invalidated) Area += int64_t(R.Width()) * R.Height();
+      Partial += Area < int64_t(C.Width()) * C.Height();
+      C.Paint(Site.Invalidated);
+      const std::vector<TColor> Shown = Screen();
+      C.Invalidate();
+      C.Paint(Whole);
+      ASSERT_TRUE(Screen() == Shown) << "seed " << Seed << " event " << Event << " after " << What;
+    }
+    EXPECT_GT(Partial, Events / 4) << "seed " << Seed;
   }
 }
 
