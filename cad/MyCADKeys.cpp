@@ -64,6 +64,8 @@ bool TMyCAD::CancelMouseAction() {
   FChildShape = nullptr;
   DropDrawnShape();
   FSite->ReleaseMouse();
+  // The repaint covers the routes previewed in XOR: a later release must not draw them again.
+  FRoutePreview.clear();
   Repaint();
   return true;
 }
