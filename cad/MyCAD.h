@@ -965,6 +965,8 @@ class TMyCAD {
   // leaves the shape's extent as it was, so the index keeps it filed.
   bool FPaintingShapes = false;
   uint64_t FRepaintsAsked = 0;  // counts the repaints scheduled on the site
+  // Where a press on the empty page took the selection's handles away; the release repaints it.
+  std::vector<TRect> FUnmarked;
 
   TCADAction FAction = TCADAction::caNone;
   TCADAction FResumeAction = TCADAction::caNone;

@@ -354,8 +354,12 @@ void TMyCAD::CatchUpWithChanges(const TRect& Area) {
   const bool All = FShapeIndex.TakeRefiled(*this, Refiled, Changed);
   {
     const TBusyGuard Painting(FPaintingShapes);
+    // What such a shape keeps (a rule line's length text) also places its label.
     for (int Index : Refiled)
-      if (FShapes[size_t(Index)]->KeepsPaintState()) FShapes[size_t(Index)]->PaintHidden();
+      if (TMyShape& S = *FShapes[size_t(Index)]; S.KeepsPaintState()) {
+        S.PaintHidden();
+        FShapeIndex.Remeasured(*this, S);
+      }
   }
   if (All || FJumpArea != Area) {
     ListConnectors(Area);

@@ -117,6 +117,8 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
   if (Last) FireEvent(OnShapeSelected, Last, nullptr);
   TMyShape* P = PickUnderMouse();
   if (!P) {
+    // The old selection's handles stay on the screen under the rubber band until the release.
+    FUnmarked = MarkedAreas(FSelected);
     ClearSelection();
     return;
   }
@@ -182,13 +184,30 @@ void TMyCAD::RubberBandMove(int X, int Y) {
   Canvas().Rectangle(FDownPoint.X, FDownPoint.Y, FCurPoint.X, FCurPoint.Y);
 }
 
+// A shape wholly inside the band has its points there, so the index finds it or, for a
+// group, its members. What changes on the screen is the band and the handles of the old
+// selection and of the new one.
 void TMyCAD::RubberBandRelease() {
-  for (const auto& T : FShapes) {
-    if (T->HasParent() || !T->Visible() || !ShapeInRect(FDownPoint, FCurPoint, T.get())) continue;
-    if (FOperateAllLayer || T->FLayerId == FCurLayer) SelectShape(T.get());
+  const TRect Band = Rect(std::min(FDownPoint.X, FCurPoint.X), std::min(FDownPoint.Y, FCurPoint.Y),
+                          std::max(FDownPoint.X, FCurPoint.X), std::max(FDownPoint.Y, FCurPoint.Y));
+  TMyShapeNo Near;
+  ShapesMeeting(Band, Near);
+  for (int& I : Near) I = RootShape(FShapes[size_t(I)].get())->Index();
+  std::sort(Near.begin(), Near.end());
+  Near.erase(std::unique(Near.begin(), Near.end()), Near.end());
+  for (int I : Near) {
+    TMyShape* T = FShapes[size_t(I)].get();
+    if (!T->Visible() || !ShapeInRect(FDownPoint, FCurPoint, T)) continue;
+    if (FOperateAllLayer || T->FLayerId == FCurLayer) SelectShape(T);
   }
   DrawSelectionHotPoints();
-  Invalidate();
+  std::vector<TRect> Changed = MarkedAreas(FSelected);
+  Changed.insert(Changed.end(), FUnmarked.begin(), FUnmarked.end());
+  FUnmarked.clear();
+  for (const TRect& Edge : {Rect(Band.Left, Band.Top, Band.Right, Band.Top), Rect(Band.Left, Band.Bottom, Band.Right, Band.Bottom),
+                            Rect(Band.Left, Band.Top, Band.Left, Band.Bottom), Rect(Band.Right, Band.Top, Band.Right, Band.Bottom)})
+    Changed.push_back(InflatedRect(Edge, 2));
+  RepaintLater(Changed);
 }
 
 // A click without movement on a member of a selected group selects the member, unless the
@@ -201,6 +220,8 @@ bool TMyCAD::ChildShapeRelease() {
   }
   bool Accept = true;
   FireEvent(OnChildShapeSelected, FChildShape, Accept);
+  // The handles of the group give way to the member's, which lie within the group's.
+  std::vector<TRect> Changed = MarkedAreas(FSelected);
   if (Accept && FChildShape) {
     FCurShape = FChildShape;
     ClearSelection();
@@ -212,7 +233,7 @@ bool TMyCAD::ChildShapeRelease() {
   ReleaseMouse();
   DrawSelectionHotPoints();
   FAction = FResumeAction;
-  Invalidate();
+  RepaintLater(Changed);
   return true;
 }
 
@@ -220,13 +241,16 @@ bool TMyCAD::ClickThroughRelease() {
   if (!FUnderShape || FCurPoint != FDownPoint) return false;
   TMyShape* Last = FCurShape;
   TMyShape* Under = FUnderShape;
+  TArrMyShape Marked = FSelected;
+  Marked.push_back(Under);
+  const std::vector<TRect> Changed = MarkedAreas(Marked);
   ClearSelection();
   SelectShape(Under);
   FMousePressed = false;
   ReleaseMouse();
   FAction = TCADAction::caSelecting;
   DrawSelectionHotPoints();
-  Invalidate();
+  RepaintLater(Changed);
   const TNotifyEvent Click = Under->OnClick;
   FireEvent(OnShapeSelected, Last, Under);
   FireEvent(Click, this);

@@ -250,20 +250,30 @@ bool TShapeIndex::FiledConnectorMeets(const TMyShape& Shape, const TRect& Area, 
   return true;
 }
 
+void TShapeIndex::File(const TMyCAD& CAD, const TMyShape& Shape) {
+  TIndexSlot& Slot = Shape.FIndexSlot;
+  const TExtents Box = ScreenExtents(Shape, CAD.DeviceZoom());
+  if (!FileInSlot(Slot, Box, Shape.IsConnector())) return;
+  const TEntry Entry(Box.Search, &Shape);
+  FTree->Shapes.insert(Entry);
+  if (Slot.Connector) FTree->Connectors.insert(Entry);
+  if (Slot.Overhangs) FTree->Overhangs.insert(TEntry(Box.Paint, &Shape));
+}
+
 void TShapeIndex::Refresh(const TMyCAD& CAD) {
   for (const TMyShape* Shape : FPending) {
     Unfile(*Shape);
-    TIndexSlot& Slot = Shape->FIndexSlot;
-    Slot.Pending = false;
+    Shape->FIndexSlot.Pending = false;
     NoteFiled(*Shape);
-    const TExtents Box = ScreenExtents(*Shape, CAD.DeviceZoom());
-    if (!FileInSlot(Slot, Box, Shape->IsConnector())) continue;
-    const TEntry Entry(Box.Search, Shape);
-    FTree->Shapes.insert(Entry);
-    if (Slot.Connector) FTree->Connectors.insert(Entry);
-    if (Slot.Overhangs) FTree->Overhangs.insert(TEntry(Box.Paint, Shape));
+    File(CAD, *Shape);
   }
   FPending.clear();
+}
+
+void TShapeIndex::Remeasured(const TMyCAD& CAD, const TMyShape& Shape) {
+  if (FStale || Shape.FIndexSlot.Pending || !Shape.FIndexSlot.Filed) return;
+  Unfile(Shape);
+  File(CAD, Shape);
 }
 
 void TShapeIndex::Rebuild(const TMyCAD& CAD) {

@@ -53,6 +53,9 @@ class TShapeIndex {
   // out since (gone: only their addresses, never to be read). True when the whole index
   // was filed anew since, so that every such shape is listed.
   bool TakeRefiled(const TMyCAD& CAD, std::vector<int>& Positions, std::vector<const TMyShape*>& Removed);
+  // Shape's extent changed with what a paint measured and keeps (see TakeRefiled): filed
+  // again under it, which is no change to be taken.
+  void Remeasured(const TMyCAD& CAD, const TMyShape& Shape);
   // Whether Shape is a filed connector whose extent meets Area (all four edges included);
   // Extent := its extent as Connectors gives it.
   bool FiledConnectorMeets(const TMyShape& Shape, const TRect& Area, TRect& Extent) const;
@@ -79,6 +82,7 @@ class TShapeIndex {
   void Refresh(const TMyCAD& CAD);
   void Prepare(const TMyCAD& CAD);
   void Unfile(const TMyShape& Shape);
+  void File(const TMyCAD& CAD, const TMyShape& Shape);
   void NoteFiled(const TMyShape& Shape);
   struct TTree;
   std::unique_ptr<TTree> FTree;

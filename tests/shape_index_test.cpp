@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/LabelDrawing.h"
+#include "cad/platform/Keys.h"
 #include "cad/MyCAD.h"
 #include "cad/ShapeIndex.h"
 #include "cad/Line.h"
@@ -408,8 +409,9 @@ TEST_F(ShapeIndexTest, HoverAnswersLikeAWalkOverEveryShapeAfterRandomEdits) {
 }
 
 // What an action asks to repaint, painted alone over the picture before it, shows what a full
-// repaint shows: selecting by a click, taking a selection back by an undo, moving by keys and
-// undoing a drag each repaint only where they changed something.
+// repaint shows: selecting by a click or a rubber band, clearing the selection, taking a
+// selection back by an undo, moving by keys and undoing a drag each repaint only where they
+// changed something.
 TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
   std::mt19937 Random(11);
   AddRandomBoxes(Random, 40);
@@ -428,6 +430,13 @@ TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
     C.MouseMove({}, P.X + 9, P.Y + 4);
     C.MouseUp(TMouseButton::mbLeft, {}, P.X + 9, P.Y + 4);
   };
+  // From the empty corner of the control; a band without a move is a click on the page.
+  const auto Band = [&](TPoint To) {
+    const TPoint From = Point(C.Width() - 2, C.Height() - 2);
+    C.MouseDown(TMouseButton::mbLeft, {}, From.X, From.Y);
+    C.MouseMove({}, To.X, To.Y);
+    C.MouseUp(TMouseButton::mbLeft, {}, To.X, To.Y);
+  };
   struct TCase {
     const char* Name;
     std::function<void()> Before, Action;
@@ -436,6 +445,9 @@ TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
   const TCase Cases[] = {
       {"a click on a shape", [] {}, [&] { Click(39); }, true},
       {"a click on another shape", [&] { Click(39); }, [&] { Click(38); }, true},
+      {"a click on the empty page", [&] { Click(34); }, [&] { Band(Point(C.Width() - 2, C.Height() - 2)); }, true},
+      {"a rubber band", [&] { Click(34); }, [&] { Band(Point(C.Width() / 2, C.Height() / 2)); }, true},
+      {"Escape", [&] { Click(33); }, [&] { C.KeyDown(vkEscape, {}); }, true},
       {"a drag", [&] { Click(38); }, [&] { Drag(38); }, false},
       {"the undo of a drag", [&] { Drag(37); }, [&] { C.Undo(); }, true},
       {"the redo of a drag", [&] { Drag(36); C.Undo(); }, [&] { C.Redo(); }, true},
@@ -468,7 +480,9 @@ TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
 // from a fresh index shows: the rule lines measured, the routes tidied and the humps over
 // crossings as if every shape had been painted since each change.
 TEST(ShapeIndexEdits, AClickAfterRandomEditsRepaintsWhatAFreshFullRepaintShows) {
-  for (uint32_t Seed : {1u, 5u}) {
+  // Among them: a host's shape in a route's way, a drag cancelled with its routes previewed,
+  // a deletion freeing connector ends.
+  for (uint32_t Seed : {1u, 2u, 4u, 5u, 22u, 25u}) {
     TMyCAD C;
     C.SetPageWidth(200);
     C.SetPageHeight(150);
