@@ -204,9 +204,12 @@ void TMyCAD::RubberBandRelease() {
   std::vector<TRect> Changed = MarkedAreas(FSelected);
   Changed.insert(Changed.end(), FUnmarked.begin(), FUnmarked.end());
   FUnmarked.clear();
-  for (const TRect& Edge : {Rect(Band.Left, Band.Top, Band.Right, Band.Top), Rect(Band.Left, Band.Bottom, Band.Right, Band.Bottom),
-                            Rect(Band.Left, Band.Top, Band.Left, Band.Bottom), Rect(Band.Right, Band.Top, Band.Right, Band.Bottom)})
-    Changed.push_back(InflatedRect(Edge, 2));
+  // The band's one-pixel outline where the last frame drew it.
+  const auto Edge = [&](int L, int T, int R, int B) { Changed.push_back(InflatedRect(Rect(L, T, R, B), 2)); };
+  Edge(Band.Left, Band.Top, Band.Right, Band.Top);
+  Edge(Band.Left, Band.Bottom, Band.Right, Band.Bottom);
+  Edge(Band.Left, Band.Top, Band.Left, Band.Bottom);
+  Edge(Band.Right, Band.Top, Band.Right, Band.Bottom);
   RepaintLater(Changed);
 }
 
