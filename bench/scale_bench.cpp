@@ -5,7 +5,7 @@
 // control paints the rectangles it invalidated, as far as they meet the view's area; the
 // view repaints what the scene reports changed.
 //
-//   scale_bench [--quick] [--reps N] [--sizes 20000,100000,...]
+//   scale_bench [--quick] [--reps N] [--sizes 20000,100000,...] [--only "click-select,drag step"]
 //
 // prints one markdown table: the control's time, the peer's, their ratio, and the growth
 // t(1M) / t(100k) of the control's time.
@@ -152,6 +152,9 @@ struct TControl {
     // As after a load: the undo mirror holds a copy of every shape.
     CAD.ClearUndo();
     MirrorBytes = HeapInUse() - Empty - DrawingBytes;
+    // Handles of half-size 4 cover every pixel of an 8 pixel box, so that no press on it could
+    // move it: at 2 its middle is free, as a user zoomed in would find it.
+    CAD.SetHotSize(2);
     CAD.Paint(View);
     Site.Invalidated.clear();
   }
@@ -235,6 +238,10 @@ int MiddleBox(const TLayout& L, int PageWidth, int PageHeight) {
 
 using TRow = std::map<std::string, TResult>;
 
+// The actions to run; all when empty.
+std::vector<std::string> Only;
+bool Wanted(const char* Action) { return Only.empty() || std::find(Only.begin(), Only.end(), Action) != Only.end(); }
+
 TRow RunSize(int Count, int Reps) {
   TRow Row;
   const double Scale = std::sqrt(Count / 10000.0);
@@ -249,7 +256,7 @@ TRow RunSize(int Count, int Reps) {
   const auto Centre = [&](int B) { return Point(L.X(B) + BoxSize / 2, L.Y(B) + BoxSize / 2); };
 
   // Load: the document against a QDataStream of every shape's points and strings.
-  {
+  if (Wanted("load")) {
     TMemoryStream Saved;
     CAD.SaveToStream(Saved);
     QByteArray Plain;
@@ -282,7 +289,7 @@ TRow RunSize(int Count, int Reps) {
   }
 
   // Click-select: a press and release on a box not selected, and the repaint it asks for.
-  Row["click-select"] = Measure(
+  if (Wanted("click-select")) Row["click-select"] = Measure(
       Reps,
       [&](int K) {
         const TPoint At = Centre(Middle + (K % 2));
@@ -296,7 +303,7 @@ TRow RunSize(int Count, int Reps) {
       });
 
   // One drag step: press on the box, move 3 pixels, release; its connector follows.
-  Row["drag step"] = Measure(
+  if (Wanted("drag step")) Row["drag step"] = Measure(
       Reps,
       [&](int K) {
         const TPoint At = Centre(Middle);
@@ -316,7 +323,7 @@ TRow RunSize(int Count, int Reps) {
       });
 
   // Select all with its paint; the selection is cleared between runs, untimed.
-  Row["select all"] = Measure(
+  if (Wanted("select all")) Row["select all"] = Measure(
       Reps,
       [&](int) {
         CAD.SelectAll();
@@ -336,6 +343,7 @@ TRow RunSize(int Count, int Reps) {
         P.Settle();
       });
 
+  if (!Wanted("nudge all") && !Wanted("undo nudge") && !Wanted("redo nudge") && !Wanted("delete 1,000")) return Row;
   // Nudge everything one step, then undo and redo it; the peer's undo moves every box back.
   CAD.SelectAll();
   C->Repaint();
@@ -423,14 +431,20 @@ TRow RunSize(int Count, int Reps) {
   return Row;
 }
 
+std::vector<std::string> ParseList(const char* Text) {
+  std::vector<std::string> Items;
+  for (const char* At = Text; *At;) {
+    const char* End = std::strchr(At, ',');
+    Items.emplace_back(At, End ? End : At + std::strlen(At));
+    if (!End) break;
+    At = End + 1;
+  }
+  return Items;
+}
+
 std::vector<int> ParseSizes(const char* Text) {
   std::vector<int> Sizes;
-  for (const char* At = Text; *At;) {
-    Sizes.push_back(std::atoi(At));
-    At = std::strchr(At, ',');
-    if (!At) break;
-    ++At;
-  }
+  for (const std::string& Item : ParseList(Text)) Sizes.push_back(std::atoi(Item.c_str()));
   return Sizes;
 }
 
@@ -453,6 +467,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[I], "--quick")) Sizes = {20000, 100000};
     else if (!std::strcmp(argv[I], "--reps") && I + 1 < argc) Reps = std::max(1, std::atoi(argv[++I]));
     else if (!std::strcmp(argv[I], "--sizes") && I + 1 < argc) Sizes = ParseSizes(argv[++I]);
+    else if (!std::strcmp(argv[I], "--only") && I + 1 < argc) Only = ParseList(argv[++I]);
   }
   std::vector<TRow> Rows;
   for (int N : Sizes) Rows.push_back(RunSize(N, N >= 300000 ? std::max(1, Reps / 2) : Reps));
@@ -467,6 +482,7 @@ int main(int argc, char** argv) {
   for (size_t K = 0; K < Sizes.size() + Growth; ++K) std::printf("---|");
   std::printf("\n");
   for (const char* A : Actions) {
+    if (!Wanted(A)) continue;
     std::printf("| %s |", A);
     for (const TRow& R : Rows) {
       const TResult& T = R.at(A);

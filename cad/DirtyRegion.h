@@ -29,6 +29,9 @@ class TDirtyRegion {
   // Adds where the tree of Shape paints with its handles: what selecting it changes.
   void AddMarked(const TMyCAD& CAD, const TMyShape& Shape);
   void Add(const TRect& R);
+  // Adds where the route of Line paints, segment by segment: with After false before the
+  // route changes, with After true once it has.
+  void AddConnector(TMyCAD& CAD, TMyLinkLine& Line, bool After);
 
   // The rectangles to repaint. Rectangles that mostly overlap are merged, and there are never
   // more than MaxRects. Any connector's flat segment that crosses a changed steep segment is
@@ -46,7 +49,6 @@ class TDirtyRegion {
   };
   void AddShape(TMyCAD& CAD, const TMyShape& Shape, bool After);
   void AddTree(const TMyCAD& CAD, const TMyShape& Shape);
-  void AddConnector(TMyCAD& CAD, TMyLinkLine& Line, bool After);
   void AddSegment(const TMyPoint& A, const TMyPoint& B, int Reach);
   // The segments of Route that Other does not paint the same way.
   void AddChangedSegments(const TArrMyPoint& Route, const TArrMyPoint& Other, int Reach);

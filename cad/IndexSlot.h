@@ -13,4 +13,5 @@ struct TIndexSlot {
   bool Connector = false;       // and in its table of connectors
   bool Overhangs = false;       // and in its table of shapes painting beyond Box
   bool Pending = false;         // to be filed again before the next search
+  int RefiledAt = -1;           // its place in the list of shapes filed anew (see TakeRefiled)
 };

@@ -2,16 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr auto ByX = [](const auto& A, const auto& B) { return A.X < B.X; };
+
+}  // namespace
 
 // A segment whose X is no number is never strictly between two others, so it is not kept
 // (nor could it be ordered).
-void TLineJumps::Add(const TMyPoint& P, const TMyPoint& Q) {
+void TLineJumps::Add(const TMyPoint& P, const TMyPoint& Q, const TMyShape* Owner) {
   if (std::isnan(P.X)) return;
-  FSegments.push_back(TSegment{P.X, std::min(P.Y, Q.Y), std::max(P.Y, Q.Y)});
+  FSegments.push_back(TSegment{P.X, std::min(P.Y, Q.Y), std::max(P.Y, Q.Y), Owner});
 }
 
 void TLineJumps::Sort() {
-  std::sort(FSegments.begin(), FSegments.end(), [](const TSegment& A, const TSegment& B) { return A.X < B.X; });
+  std::sort(FSegments.begin(), FSegments.end(), ByX);
+}
+
+void TLineJumps::Replace(const std::vector<const TMyShape*>& Owners, const TLineJumps& Added) {
+  std::erase_if(FSegments, [&](const TSegment& S) { return std::binary_search(Owners.begin(), Owners.end(), S.Owner); });
+  const size_t Kept = FSegments.size();
+  FSegments.insert(FSegments.end(), Added.FSegments.begin(), Added.FSegments.end());
+  std::inplace_merge(FSegments.begin(), FSegments.begin() + std::ptrdiff_t(Kept), FSegments.end(),
+                     ByX);
 }
 
 void TLineJumps::CrossingsOf(float MinX, float MaxX, float Y, TArrMyPoint& Crossings) const {

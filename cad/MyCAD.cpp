@@ -45,7 +45,7 @@ void TMyCAD::SetSite(TControlSite* Site) {
 
 void TMyCAD::Invalidate() {
   FShapeIndex.MarkStale();
-  FSite->Invalidate(Rect(0, 0, FWidth, FHeight));
+  RepaintAllLater();
 }
 
 void TMyCAD::Invalidate(const std::vector<TRect>& Rects) {
@@ -53,9 +53,13 @@ void TMyCAD::Invalidate(const std::vector<TRect>& Rects) {
   RepaintLater(Rects);
 }
 
-void TMyCAD::RepaintAllLater() { FSite->Invalidate(Rect(0, 0, FWidth, FHeight)); }
+void TMyCAD::RepaintAllLater() {
+  ++FRepaintsAsked;
+  FSite->Invalidate(Rect(0, 0, FWidth, FHeight));
+}
 
 void TMyCAD::RepaintLater(const std::vector<TRect>& Rects) {
+  ++FRepaintsAsked;
   for (const TRect& R : Rects) {
     TRect Visible;
     if (IntersectRect(Visible, R, Rect(0, 0, FWidth, FHeight))) FSite->Invalidate(Visible);

@@ -794,6 +794,10 @@ class TMyCAD {
   // FPaintList := the top-level shapes that can show in the areas, in list order, and
   // FPaintExtents their extents (empty for a group, which has none of its own).
   void ChoosePaintList(const std::vector<TRect>& Areas);
+  // Brings what painting keeps up to date with the shapes filed anew since the last paint:
+  // their rule lines' measures, and the routes and line-jump table of the connectors a paint
+  // of all of Area lists.
+  void CatchUpWithChanges(const TRect& Area);
   // FShownList := the shapes of FPaintList that can show in the areas when painted on
   // Canvas: those left out lie wholly under opaque fills of shapes above them.
   void ListShownShapes(TCanvas& Canvas, const std::vector<TRect>& Areas);
@@ -814,6 +818,8 @@ class TMyCAD {
   void TidyRoute(TMyLinkLine& Line);
   // FJumpLines := the connectors a paint of all of Area would list.
   void ListConnectors(const TRect& Area);
+  // Whether a paint of all of Area lists the connector Line, filed under Extent.
+  bool JumpsOver(const TMyShape& Line, const TRect& Extent, const TRect& Area) const;
   // FNearShapes := the shapes whose extent holds Pt and the groups right above them, in
   // list order: every shape that a hit test at Pt, of itself or of a member, can find.
   void FindShapesNear(const TPoint& Pt);
@@ -970,6 +976,9 @@ class TMyCAD {
   // While shapes paint: what a paint derives and stores (a rule line's angle and measure)
   // leaves the shape's extent as it was, so the index keeps it filed.
   bool FPaintingShapes = false;
+  uint64_t FRepaintsAsked = 0;  // counts the repaints scheduled on the site
+  // Where a press on the empty page took the selection's handles away; the release repaints it.
+  std::vector<TRect> FUnmarked;
 
   TCADAction FAction = TCADAction::caNone;
   TCADAction FResumeAction = TCADAction::caNone;
@@ -1001,15 +1010,9 @@ class TMyCAD {
   TCoverMask FCover;
   TLineJumps FLineJumps;
   TMyShapeNo FJumpLines;
-  // What FLineJumps were made for by a paint: the drawing as the index's generation tells it
-  // and the area whose connectors were listed. Every change to a route, a zoom or a layer
-  // marks the index stale, so a paint of an unchanged drawing reuses the table.
-  struct TJumpsMadeFor {
-    uint64_t Generation;
-    TRect Area;
-    bool operator==(const TJumpsMadeFor&) const = default;
-  };
-  std::optional<TJumpsMadeFor> FJumpsMadeFor;
+  // The area whose connectors FLineJumps holds, kept up to date connector by connector; none
+  // after a render made the table for itself.
+  std::optional<TRect> FJumpArea;
   TShapeIndex FShapeIndex;
   // Positions by id in the list and in the undo mirror, for making steps.
   mutable TIdPositions FLivePositions, FMirrorPositions;

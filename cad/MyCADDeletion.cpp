@@ -74,6 +74,8 @@ void TMyCAD::DetachConnectors(int k) {
     if (StartShape == k) StartShape = StartLink = -1;
     if (EndShape == k) EndShape = EndLink = -1;
     Line->SetConnectorEnds(StartShape, StartLink, EndShape, EndLink);
+    // A freed end changes how the next paint tidies the route.
+    FShapeIndex.Touch(*Line);
   }
   if (!Shape.IsConnector()) return;
   int StartShape, StartLink, EndShape, EndLink;

@@ -15,8 +15,9 @@ bool TMyCAD::KeyDown(uint16_t Key, const TShiftState& Shift) {
   if (Key == vkEscape) {
     if (CancelMouseAction()) return true;
     if (FSelected.empty()) return false;
+    const std::vector<TRect> Unmarked = MarkedAreas(FSelected);
     ClearSelection();
-    Invalidate();
+    RepaintLater(Unmarked);
     return true;
   }
   if (Ctrl && Key == 'Z') return CancelMouseAction(), ShiftDown ? Redo() : Undo();
@@ -64,6 +65,8 @@ bool TMyCAD::CancelMouseAction() {
   FChildShape = nullptr;
   DropDrawnShape();
   FSite->ReleaseMouse();
+  // The repaint covers the routes previewed in XOR: a later release must not draw them again.
+  FRoutePreview.clear();
   Repaint();
   return true;
 }

@@ -333,9 +333,19 @@ void TMyCAD::LinkedLinesMoved(const TMyShape& Shape) {
     if (const TMyShape* Member = ShapeByIndex(I); Member && Member != &Shape) LinkedLinesMoved(*Member);
 }
 
+// The router may move connectors far from what the edit touched: the screen shows each
+// route it changed where it was and where it is.
 int TMyCAD::RouteAroundShapes(bool Everything) {
   if (!FShapeRouting) FShapeRouting = std::make_unique<TShapeRouting>(true);
-  return FShapeRouting->Reroute(*this, Everything);
+  TDirtyRegion Dirty;
+  std::vector<TMyLinkLine*> Rerouted;
+  const int Changed = FShapeRouting->Reroute(*this, Everything, [&](TMyLinkLine& Line) {
+    Dirty.AddConnector(*this, Line, false);
+    Rerouted.push_back(&Line);
+  });
+  for (TMyLinkLine* Line : Rerouted) Dirty.AddConnector(*this, *Line, true);
+  if (Changed > 0) RepaintLater(Dirty.Rects(*this));
+  return Changed;
 }
 
 void TMyCAD::RouteTouched(const TMyShape* Shape) {

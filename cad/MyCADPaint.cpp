@@ -81,15 +81,7 @@ void TMyCAD::PaintAreas(const std::vector<TRect>& Rects) {
   }
   C.SelectClipRgn(nullptr);
   C.SetOrigin(Point(Device.Left, Device.Top));
-  // A hump depends on every crossing along its segment, also those outside the rectangles,
-  // so the crossings come from every connector a full repaint would paint.
-  const TJumpsMadeFor Wanted{FShapeIndex.Generation(), Device};
-  if (FJumpsMadeFor != Wanted) {
-    ListConnectors(Device);
-    PrepareLineJumps(FJumpLines);
-    // Tidying a route marks the index stale, and the next paint looks again.
-    FJumpsMadeFor = TJumpsMadeFor{FShapeIndex.Generation(), Device};
-  }
+  CatchUpWithChanges(Device);
   ChoosePaintList(Rects);
   // Shapes that reach beyond the rectangles still draw whole (see above); only the pixels in
   // them are copied, so the canvas may leave out the rest of fills and text.
@@ -337,23 +329,68 @@ void TMyCAD::PaintShapeTree(TMyShape& Shape, TCanvas& Canvas) {
   DrawShapeLabel(Shape, Canvas);
 }
 
+bool TMyCAD::JumpsOver(const TMyShape& Line, const TRect& Extent, const TRect& Area) const {
+  TRect Common;
+  return !Line.HasParent() && IsLayerVisible(Line.LayerId()) && IntersectRect(Common, InflatedRect(Extent, 1), Area);
+}
+
 void TMyCAD::ListConnectors(const TRect& Area) {
   FJumpLines.clear();
   thread_local std::vector<TShapeIndex::TConnector> Lines;
   FShapeIndex.Connectors(*this, InflatedRect(Area, 2), Lines);
-  for (const TShapeIndex::TConnector& Line : Lines) {
-    const TMyShape& S = *FShapes[size_t(Line.Index)];
-    if (S.HasParent() || !IsLayerVisible(S.LayerId())) continue;
-    TRect Common;
-    if (IntersectRect(Common, InflatedRect(Line.Extent, 1), Area)) FJumpLines.push_back(Line.Index);
+  for (const TShapeIndex::TConnector& Line : Lines)
+    if (JumpsOver(*FShapes[size_t(Line.Index)], Line.Extent, Area)) FJumpLines.push_back(Line.Index);
+}
+
+// A shape whose paint keeps something (a rule line's angle and measure) keeps it after each
+// change whether or not a paint reaches it: the state an undo step holds must not depend on
+// which areas happened to be painted since. A hump depends on every crossing along its
+// segment, also those outside the areas painted, so the table holds the steep segments of
+// every connector a paint of all of Area would paint; after a change only the changed
+// connectors' segments are replaced.
+void TMyCAD::CatchUpWithChanges(const TRect& Area) {
+  thread_local TMyShapeNo Refiled;
+  thread_local std::vector<const TMyShape*> Changed;
+  const bool All = FShapeIndex.TakeRefiled(*this, Refiled, Changed);
+  {
+    const TBusyGuard Painting(FPaintingShapes);
+    // What such a shape keeps (a rule line's length text) also places its label.
+    for (int Index : Refiled)
+      if (TMyShape& S = *FShapes[size_t(Index)]; S.KeepsPaintState()) {
+        S.PaintHidden();
+        FShapeIndex.Remeasured(*this, S);
+      }
   }
+  if (All || FJumpArea != Area) {
+    ListConnectors(Area);
+    PrepareLineJumps(FJumpLines);
+    FJumpArea = Area;
+    return;
+  }
+  thread_local TLineJumps Added;
+  Added.Clear();
+  const TRect Query = InflatedRect(Area, 2);
+  for (int Index : Refiled) {
+    TMyShape* Shape = FShapes[size_t(Index)].get();
+    auto* Line = Shape->IsConnector() ? dynamic_cast<TMyLinkLine*>(Shape) : nullptr;
+    if (!Line) continue;
+    Changed.push_back(Shape);
+    TRect Extent;
+    if (!FShapeIndex.FiledConnectorMeets(*Line, Query, Extent) || !JumpsOver(*Line, Extent, Area)) continue;
+    TidyRoute(*Line);
+    Line->AddSteepSegments(Added);
+  }
+  if (Changed.empty()) return;
+  std::sort(Changed.begin(), Changed.end());
+  Added.Sort();
+  FLineJumps.Replace(Changed, Added);
 }
 
 // Connectors tidy their routes before anything paints: the tidied route must hold for the
 // whole paint, the crossings of every connector are measured against it, and it is compared
 // with connection points of shapes that may not take part in this paint.
 void TMyCAD::PrepareLineJumps(const TMyShapeNo& Candidates, std::vector<TKeptRoute>* Kept) {
-  FJumpsMadeFor.reset();
+  FJumpArea.reset();
   FLineJumps.Clear();
   for (int Index : Candidates) {
     // The virtual test first: most shapes are no connectors, and it is far cheaper.

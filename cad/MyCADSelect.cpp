@@ -114,9 +114,12 @@ TMyShape* TMyCAD::ClickThroughCandidate(TMyShape* S) {
 
 void TMyCAD::PressElsewhere(const TShiftState& Shift) {
   TMyShape* Last = FSelected.empty() ? nullptr : FSelected.front();
+  const uint64_t AskedBefore = FRepaintsAsked;
   if (Last) FireEvent(OnShapeSelected, Last, nullptr);
   TMyShape* P = PickUnderMouse();
   if (!P) {
+    // The old selection's handles stay on the screen under the rubber band until the release.
+    FUnmarked = MarkedAreas(FSelected);
     ClearSelection();
     return;
   }
@@ -126,8 +129,13 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
     FireEvent(OnShapeSelected, nullptr, P);
     return;
   }
+  // Where the old selection's handles and the new one's show: all the press changes on the
+  // screen, found while every shape of both still exists.
+  TArrMyShape Marked = FSelected;
   ClearSelection();
   SelectShape(P);
+  Marked.push_back(P);
+  std::vector<TRect> Changed = MarkedAreas(Marked);
   // The host's handlers may delete the shape: nothing of it is read after they ran.
   const bool Junction = IsLineLinkLine(P);
   const bool OnLabel = PressesSlidableLabel(P);
@@ -139,11 +147,11 @@ void TMyCAD::PressElsewhere(const TShiftState& Shift) {
     FireEvent(Click, this);
     FireEvent(OnShapeSelected, Last, P);
   }
-  // The move previews are drawn over the picture, so it must show the new selection first.
-  // The whole control, though only the two selections' marks changed: a paint measures what
-  // rule lines show (their angle and length), and the undo steps expect that of every paint
-  // made within a press. The index stays as the edits left it.
-  if (!Junction) RepaintNow({Rect(0, 0, FWidth, FHeight)});
+  // The move previews are drawn over the picture, so it must show the new selection first,
+  // and anything the host's handlers asked to repaint: a repaint still pending would draw
+  // over the previews. The index stays as the edits left it.
+  if (FRepaintsAsked != AskedBefore) Changed = {Rect(0, 0, FWidth, FHeight)};
+  if (!Junction) RepaintNow(Changed);
   if (OnLabel)
     StartLabelSlide();
   else
@@ -177,13 +185,33 @@ void TMyCAD::RubberBandMove(int X, int Y) {
   Canvas().Rectangle(FDownPoint.X, FDownPoint.Y, FCurPoint.X, FCurPoint.Y);
 }
 
+// A shape wholly inside the band has its points there, so the index finds it or, for a
+// group, its members. What changes on the screen is the band and the handles of the old
+// selection and of the new one.
 void TMyCAD::RubberBandRelease() {
-  for (const auto& T : FShapes) {
-    if (T->HasParent() || !T->Visible() || !ShapeInRect(FDownPoint, FCurPoint, T.get())) continue;
-    if (FOperateAllLayer || T->FLayerId == FCurLayer) SelectShape(T.get());
+  const TRect Band = Rect(std::min(FDownPoint.X, FCurPoint.X), std::min(FDownPoint.Y, FCurPoint.Y),
+                          std::max(FDownPoint.X, FCurPoint.X), std::max(FDownPoint.Y, FCurPoint.Y));
+  TMyShapeNo Near;
+  ShapesMeeting(Band, Near);
+  for (int& I : Near) I = RootShape(FShapes[size_t(I)].get())->Index();
+  std::sort(Near.begin(), Near.end());
+  Near.erase(std::unique(Near.begin(), Near.end()), Near.end());
+  for (int I : Near) {
+    TMyShape* T = FShapes[size_t(I)].get();
+    if (!T->Visible() || !ShapeInRect(FDownPoint, FCurPoint, T)) continue;
+    if (FOperateAllLayer || T->FLayerId == FCurLayer) SelectShape(T);
   }
   DrawSelectionHotPoints();
-  Invalidate();
+  std::vector<TRect> Changed = MarkedAreas(FSelected);
+  Changed.insert(Changed.end(), FUnmarked.begin(), FUnmarked.end());
+  FUnmarked.clear();
+  // The band's one-pixel outline where the last frame drew it.
+  const auto Edge = [&](int L, int T, int R, int B) { Changed.push_back(InflatedRect(Rect(L, T, R, B), 2)); };
+  Edge(Band.Left, Band.Top, Band.Right, Band.Top);
+  Edge(Band.Left, Band.Bottom, Band.Right, Band.Bottom);
+  Edge(Band.Left, Band.Top, Band.Left, Band.Bottom);
+  Edge(Band.Right, Band.Top, Band.Right, Band.Bottom);
+  RepaintLater(Changed);
 }
 
 // A click without movement on a member of a selected group selects the member, unless the
@@ -196,6 +224,8 @@ bool TMyCAD::ChildShapeRelease() {
   }
   bool Accept = true;
   FireEvent(OnChildShapeSelected, FChildShape, Accept);
+  // The handles of the group give way to the member's, which lie within the group's.
+  std::vector<TRect> Changed = MarkedAreas(FSelected);
   if (Accept && FChildShape) {
     FCurShape = FChildShape;
     ClearSelection();
@@ -207,7 +237,7 @@ bool TMyCAD::ChildShapeRelease() {
   ReleaseMouse();
   DrawSelectionHotPoints();
   FAction = FResumeAction;
-  Invalidate();
+  RepaintLater(Changed);
   return true;
 }
 
@@ -215,13 +245,16 @@ bool TMyCAD::ClickThroughRelease() {
   if (!FUnderShape || FCurPoint != FDownPoint) return false;
   TMyShape* Last = FCurShape;
   TMyShape* Under = FUnderShape;
+  TArrMyShape Marked = FSelected;
+  Marked.push_back(Under);
+  const std::vector<TRect> Changed = MarkedAreas(Marked);
   ClearSelection();
   SelectShape(Under);
   FMousePressed = false;
   ReleaseMouse();
   FAction = TCADAction::caSelecting;
   DrawSelectionHotPoints();
-  Invalidate();
+  RepaintLater(Changed);
   const TNotifyEvent Click = Under->OnClick;
   FireEvent(OnShapeSelected, Last, Under);
   FireEvent(Click, this);

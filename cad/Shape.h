@@ -189,6 +189,9 @@ class TMyShape {
   // area but is hidden it calls PaintHidden instead, where a class whose Paint keeps
   // something besides pixels (the rule line's angle and length text) keeps it.
   virtual void PaintHidden() {}
+  // Whether PaintHidden keeps something: such a shape is also measured at the first paint
+  // after each change, wherever it lies, so what it keeps never depends on what was painted.
+  virtual bool KeepsPaintState() const { return false; }
   // Greys the colours on a monochrome printer.
   void ApplyPenBrush(TCanvas& Canvas) const;
   // Solid marks such as arrow heads: the shape's pen, a brush of the pen's colour.

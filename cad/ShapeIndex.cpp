@@ -181,12 +181,11 @@ TShapeIndex::~TShapeIndex() = default;
 void TShapeIndex::MarkStale() {
   FStale = true;
   FPending.clear();
-  ++FGeneration;
+  FRefiled.clear();
+  FRemovedConnectors.clear();
 }
 
 void TShapeIndex::Touch(const TMyShape& Shape) {
-  // Line jumps are measured against connectors alone.
-  if (Shape.IsConnector()) ++FGeneration;
   if (FStale || Shape.FIndexSlot.Pending) return;
   Shape.FIndexSlot.Pending = true;
   FPending.push_back(&Shape);
@@ -194,10 +193,16 @@ void TShapeIndex::Touch(const TMyShape& Shape) {
 }
 
 void TShapeIndex::Remove(const TMyCAD& CAD, const TMyShape& Shape) {
-  ++FGeneration;
   if (FStale) return;
   // The others waiting still exist now; afterwards the list of them must not hold Shape.
   if (Shape.FIndexSlot.Pending) Refresh(CAD);
+  if (Shape.FIndexSlot.Connector) FRemovedConnectors.push_back(&Shape);
+  if (const int At = Shape.FIndexSlot.RefiledAt; At >= 0) {
+    FRefiled[size_t(At)] = FRefiled.back();
+    FRefiled[size_t(At)]->FIndexSlot.RefiledAt = At;
+    FRefiled.pop_back();
+    Shape.FIndexSlot.RefiledAt = -1;
+  }
   Unfile(Shape);
 }
 
@@ -220,31 +225,75 @@ void TShapeIndex::Unfile(const TMyShape& Shape) {
   Slot.Filed = Slot.Connector = Slot.Overhangs = false;
 }
 
+// Once everything was filed anew, the paint looks at every connector anyway.
+void TShapeIndex::NoteFiled(const TMyShape& Shape) {
+  TIndexSlot& Slot = Shape.FIndexSlot;
+  if (Slot.RefiledAt >= 0 || !((Shape.IsConnector() && !FRefiledAll) || Shape.KeepsPaintState())) return;
+  Slot.RefiledAt = int(FRefiled.size());
+  FRefiled.push_back(&Shape);
+}
+
+bool TShapeIndex::TakeRefiled(const TMyCAD& CAD, std::vector<int>& Positions, std::vector<const TMyShape*>& Removed) {
+  Prepare(CAD);
+  Positions.clear();
+  for (const TMyShape* Shape : FRefiled) {
+    Shape->FIndexSlot.RefiledAt = -1;
+    Positions.push_back(Shape->Index());
+  }
+  FRefiled.clear();
+  Removed.swap(FRemovedConnectors);
+  FRemovedConnectors.clear();
+  return std::exchange(FRefiledAll, false);
+}
+
+bool TShapeIndex::FiledConnectorMeets(const TMyShape& Shape, const TRect& Area, TRect& Extent) const {
+  const TIndexSlot& Slot = Shape.FIndexSlot;
+  if (!Slot.Filed || !Slot.Connector || !bg::intersects(BoxOf(Slot.Box), QueryBox(Area))) return false;
+  Extent = DeviceRect(BoxOf(Slot.Box));
+  return true;
+}
+
+void TShapeIndex::File(const TMyCAD& CAD, const TMyShape& Shape) {
+  TIndexSlot& Slot = Shape.FIndexSlot;
+  const TExtents Box = ScreenExtents(Shape, CAD.DeviceZoom());
+  if (!FileInSlot(Slot, Box, Shape.IsConnector())) return;
+  if (IsCombineShape(&Shape)) ++FCombines;
+  const TEntry Entry(Box.Search, &Shape);
+  FTree->Shapes.insert(Entry);
+  if (Slot.Connector) FTree->Connectors.insert(Entry);
+  if (Slot.Overhangs) FTree->Overhangs.insert(TEntry(Box.Paint, &Shape));
+}
+
 void TShapeIndex::Refresh(const TMyCAD& CAD) {
   for (const TMyShape* Shape : FPending) {
     Unfile(*Shape);
-    TIndexSlot& Slot = Shape->FIndexSlot;
-    Slot.Pending = false;
-    const TExtents Box = ScreenExtents(*Shape, CAD.DeviceZoom());
-    if (!FileInSlot(Slot, Box, Shape->IsConnector())) continue;
-    if (IsCombineShape(Shape)) ++FCombines;
-    const TEntry Entry(Box.Search, Shape);
-    FTree->Shapes.insert(Entry);
-    if (Slot.Connector) FTree->Connectors.insert(Entry);
-    if (Slot.Overhangs) FTree->Overhangs.insert(TEntry(Box.Paint, Shape));
+    Shape->FIndexSlot.Pending = false;
+    NoteFiled(*Shape);
+    File(CAD, *Shape);
   }
   FPending.clear();
   FPendingCombines = 0;
+}
+
+void TShapeIndex::Remeasured(const TMyCAD& CAD, const TMyShape& Shape) {
+  if (FStale || Shape.FIndexSlot.Pending || !Shape.FIndexSlot.Filed) return;
+  Unfile(Shape);
+  File(CAD, Shape);
 }
 
 void TShapeIndex::Rebuild(const TMyCAD& CAD) {
   std::vector<TEntry> Entries, Lines, Overhangs;
   Entries.reserve(size_t(CAD.ShapeCount()));
   FCombines = FPendingCombines = 0;
+  FRefiled.clear();
+  FRemovedConnectors.clear();
+  FRefiledAll = true;
   for (int I = 0; I < CAD.ShapeCount(); ++I) {
     const TMyShape& Shape = *CAD.ShapeByIndex(I);
     TIndexSlot& Slot = Shape.FIndexSlot;
     Slot.Pending = Slot.Filed = Slot.Connector = Slot.Overhangs = false;
+    Slot.RefiledAt = -1;
+    NoteFiled(Shape);
     const TExtents Box = ScreenExtents(Shape, CAD.DeviceZoom());
     if (!FileInSlot(Slot, Box, Shape.IsConnector())) continue;
     if (IsCombineShape(&Shape)) ++FCombines;

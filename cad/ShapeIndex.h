@@ -46,8 +46,19 @@ class TShapeIndex {
   void Touch(const TMyShape& Shape);
   // Shape is about to leave the list: it is taken out now, while it still exists.
   void Remove(const TMyCAD& CAD, const TMyShape& Shape);
-  // Counts the changes told: equal generations saw the same drawing.
-  uint64_t Generation() const { return FGeneration; }
+  // What a paint derives from shapes and keeps (a rule line's measure, a tidied route, the
+  // table of line jumps) follows the shapes filed anew since it last looked: Positions :=
+  // the connectors and the shapes that keep paint state (TMyShape::KeepsPaintState) filed
+  // anew since the last call, in no particular order, and Removed := the connectors taken
+  // out since (gone: only their addresses, never to be read). True when the whole index
+  // was filed anew since, so that every such shape is listed.
+  bool TakeRefiled(const TMyCAD& CAD, std::vector<int>& Positions, std::vector<const TMyShape*>& Removed);
+  // Shape's extent changed with what a paint measured and keeps (see TakeRefiled): filed
+  // again under it, which is no change to be taken.
+  void Remeasured(const TMyCAD& CAD, const TMyShape& Shape);
+  // Whether Shape is a filed connector whose extent meets Area (all four edges included);
+  // Extent := its extent as Connectors gives it.
+  bool FiledConnectorMeets(const TMyShape& Shape, const TRect& Area, TRect& Extent) const;
   // List positions of the shapes whose search extent (see ShapeScreenExtent) meets the
   // device rectangle Area (all four edges included), in list order.
   void Search(const TMyCAD& CAD, const TRect& Area, std::vector<int>& Found);
@@ -78,9 +89,14 @@ class TShapeIndex {
   // Files the waiting shapes that are no connectors; the connectors go on waiting.
   void PrepareBesideConnectors(const TMyCAD& CAD);
   void Unfile(const TMyShape& Shape);
+  void File(const TMyCAD& CAD, const TMyShape& Shape);
+  void NoteFiled(const TMyShape& Shape);
   struct TTree;
   std::unique_ptr<TTree> FTree;
   std::vector<const TMyShape*> FPending;
+  std::vector<const TMyShape*> FRefiled;
+  std::vector<const TMyShape*> FRemovedConnectors;
+  bool FRefiledAll = true;
   bool FStale = true;
   // Combined shapes filed, and waiting to be filed, while the index is not stale.
   size_t FCombines = 0, FPendingCombines = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/LabelDrawing.h"
+#include "cad/platform/Keys.h"
 #include "cad/MyCAD.h"
 #include "cad/ShapeClasses.h"
 #include "cad/ShapeIndex.h"
@@ -426,8 +427,9 @@ TEST_F(ShapeIndexTest, HoverAnswersLikeAWalkOverEveryShapeAfterRandomEdits) {
 }
 
 // What an action asks to repaint, painted alone over the picture before it, shows what a full
-// repaint shows: selecting by a click, taking a selection back by an undo, moving by keys and
-// undoing a drag each repaint only where they changed something.
+// repaint shows: selecting by a click or a rubber band, clearing the selection, taking a
+// selection back by an undo, moving by keys and undoing a drag each repaint only where they
+// changed something.
 TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
   std::mt19937 Random(11);
   AddRandomBoxes(Random, 40);
@@ -446,14 +448,24 @@ TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
     C.MouseMove({}, P.X + 9, P.Y + 4);
     C.MouseUp(TMouseButton::mbLeft, {}, P.X + 9, P.Y + 4);
   };
+  // From the empty corner of the control; a band without a move is a click on the page.
+  const auto Band = [&](TPoint To) {
+    const TPoint From = Point(C.Width() - 2, C.Height() - 2);
+    C.MouseDown(TMouseButton::mbLeft, {}, From.X, From.Y);
+    C.MouseMove({}, To.X, To.Y);
+    C.MouseUp(TMouseButton::mbLeft, {}, To.X, To.Y);
+  };
   struct TCase {
     const char* Name;
     std::function<void()> Before, Action;
     bool Partial;  // what it asks for is less than the whole control
   };
   const TCase Cases[] = {
-      {"a click on a shape", [] {}, [&] { Click(39); }, false},
+      {"a click on a shape", [] {}, [&] { Click(39); }, true},
       {"a click on another shape", [&] { Click(39); }, [&] { Click(38); }, true},
+      {"a click on the empty page", [&] { Click(34); }, [&] { Band(Point(C.Width() - 2, C.Height() - 2)); }, true},
+      {"a rubber band", [&] { Click(34); }, [&] { Band(Point(C.Width() / 2, C.Height() / 2)); }, true},
+      {"Escape", [&] { Click(33); }, [&] { C.KeyDown(vkEscape, {}); }, true},
       {"a drag", [&] { Click(38); }, [&] { Drag(38); }, false},
       {"the undo of a drag", [&] { Drag(37); }, [&] { C.Undo(); }, true},
       {"the redo of a drag", [&] { Drag(36); C.Undo(); }, [&] { C.Redo(); }, true},
@@ -474,6 +486,62 @@ TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
     const std::vector<TColor> Shown = Screen(Whole);
     C.Paint(Whole);
     ASSERT_EQ(Screen(Whole), Shown) << Case.Name;
+  }
+}
+
+#ifndef MYCAD_RANDOM_EVENTS
+#define MYCAD_RANDOM_EVENTS 10000
+#endif
+
+// Between random actions and host calls on a drawing with every field filled, a click on a
+// shape repaints only the two selections' handles, and the picture shows what a full repaint
+// from a fresh index shows: the rule lines measured, the routes tidied and the humps over
+// crossings as if every shape had been painted since each change.
+TEST(ShapeIndexEdits, AClickAfterRandomEditsRepaintsWhatAFreshFullRepaintShows) {
+  // Among them: a host's shape in a route's way, a drag cancelled with its routes previewed,
+  // a deletion freeing connector ends.
+  for (uint32_t Seed : {1u, 2u, 4u, 5u, 22u, 25u}) {
+    TMyCAD C;
+    C.SetPageWidth(200);
+    C.SetPageHeight(150);
+    C.SetSideLinkPoints(true);
+    C.SetUndoRedoSize(30);
+    C.SetAvoidShapes(Seed % 2 == 0);
+    // A group member's handles show until the next press, drawn over the picture (see the
+    // handles of a click above).
+    C.SetHotShow(false);
+    richdrawing::Build(C);
+    auto& Site = static_cast<THeadlessSite&>(C.Site());
+    const TRect Whole = Rect(0, 0, C.Width(), C.Height());
+    const auto Screen = [&] {
+      std::vector<TColor> Pixels;
+      for (int Y = 0; Y < C.Height(); ++Y)
+        for (int X = 0; X < C.Width(); ++X) Pixels.push_back(Site.ScreenImage().Pixel(X, Y));
+      return Pixels;
+    };
+    TRandomEdits Edits(C, Seed);
+    Edits.SetHostCalls(true);
+    int Partial = 0;
+    const int Events = MYCAD_RANDOM_EVENTS / 50;
+    for (int Event = 0; Event < Events; ++Event) {
+      const std::string What = Edits.Step();
+      C.Paint(Whole);
+      TMyShape* S = C.ShapeCount() ? C.RootShape(C.ShapeByIndex(Edits.Pick(C.ShapeCount()))) : nullptr;
+      if (!S) continue;
+      const TPoint At = MyPointToPoint(S->GetScreenCenter());
+      Site.Invalidated.clear();
+      C.MouseDown(TMouseButton::mbLeft, {}, At.X, At.Y);
+      C.MouseUp(TMouseButton::mbLeft, {}, At.X, At.Y);
+      int64_t Area = 0;
+      for (const TRect& R : Site.Invalidated) Area += int64_t(R.Width()) * R.Height();
+      Partial += Area < int64_t(C.Width()) * C.Height();
+      C.Paint(Site.Invalidated);
+      const std::vector<TColor> Shown = Screen();
+      C.Invalidate();
+      C.Paint(Whole);
+      ASSERT_TRUE(Screen() == Shown) << "seed " << Seed << " event " << Event << " after " << What;
+    }
+    EXPECT_GT(Partial, Events / 4) << "seed " << Seed;
   }
 }
 

@@ -179,7 +179,7 @@ std::vector<std::pair<TMyLinkLine*, TArrRoutePoint>> TShapeRouting::Preview(TMyC
   return Out;
 }
 
-int TShapeRouting::Reroute(TMyCAD& CAD, bool Everything) {
+int TShapeRouting::Reroute(TMyCAD& CAD, bool Everything, const std::function<void(TMyLinkLine&)>& BeforeChange) {
   if (Everything) {
     FRouter.Clear();
     FBoxes.clear();
@@ -212,6 +212,7 @@ int TShapeRouting::Reroute(TMyCAD& CAD, bool Everything) {
     TArrMyPoint P;
     for (const TRoutePoint& Q : FRouter.Route(int(L->ShapeId()))) P.push_back({float(Q.X), float(Q.Y)});
     if (P.size() < 2 || P == L->Vertices()) continue;
+    if (BeforeChange) BeforeChange(*L);
     L->SetVertices(P);
     ++Changed;
   }

@@ -7,6 +7,7 @@
 // the drawing has as they are (they may come from a document or an undo step) and re-routes
 // only what changes after that.
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,8 +36,9 @@ class TShapeRouting {
   // Brings the routes up to date with the drawing; Everything routes every connector
   // anew. The number of connectors whose vertices changed. Without Everything, and once the
   // drawing was read whole, a told router reads only the shapes touched since the last call
-  // and the connectors on them: a re-route costs what changed, not the drawing.
-  int Reroute(TMyCAD& CAD, bool Everything);
+  // and the connectors on them: a re-route costs what changed, not the drawing. Before a
+  // connector takes its new route, BeforeChange (if any) sees it with the old one.
+  int Reroute(TMyCAD& CAD, bool Everything, const std::function<void(TMyLinkLine&)>& BeforeChange = {});
   // Takes the drawing's routes as they are.
   void Adopt(TMyCAD& CAD);
   // Shape (a shape of the list) may have changed; call after the change.

@@ -220,7 +220,7 @@ void TMyLinkLine::CollectCrossings(const TMyPoint& A, const TMyPoint& B, TArrMyP
 void TMyLinkLine::AddSteepSegments(TLineJumps& Jumps) const {
   for (int I = 0; I + 1 < PointCount(); ++I) {
     const TMyPoint P = GetScreenPoint(I), Q = GetScreenPoint(I + 1);
-    if (SegmentOrientation(P, Q) == 2) Jumps.Add(P, Q);
+    if (SegmentOrientation(P, Q) == 2) Jumps.Add(P, Q, this);
   }
 }
 

@@ -66,7 +66,10 @@ void TMyRuleLine::Paint(TCanvas& Canvas) {
   Canvas.SelectPen(OldPen);
 }
 
-void TMyRuleLine::PaintHidden() { Measure(); }
+// A line still being drawn has nothing to measure.
+void TMyRuleLine::PaintHidden() {
+  if (PointCount() >= 2) Measure();
+}
 
 TMyRuleLine::TLabelFrame TMyRuleLine::LabelFrame() const {
   const TMyPoint P0 = GetScreenPoint(0), P1 = GetScreenPoint(1);

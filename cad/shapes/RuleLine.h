@@ -24,6 +24,7 @@ class TMyRuleLine : public TMyLine {
   void Paint(TCanvas& Canvas) override;
   // Keeps Angle and Info as Paint sets them.
   void PaintHidden() override;
+  bool KeepsPaintState() const override { return true; }
   // The device unit vector across the line towards the side its measurement is not on,
   // where a shape's label goes.
   TMyPoint AwayFromMeasurement() const;
