@@ -119,13 +119,13 @@ void TEditorWindow::BuildArrangeMenu() {
   for (const auto& [Text, Direction] :
        {std::pair{tr("Distribute &Horizontally"), TDistribute::dsHorizontal},
         std::pair{tr("Distribute &Vertically"), TDistribute::dsVertical}})
-    Command(M, Text, PaintedIcon([Direction](QPainter& P) { DistributePicture(P, Direction); }),
-            [this, Direction] { return CAD().DistributeSelection(Direction); });
+    Command(M, Text, PaintedIcon([D = Direction](QPainter& P) { DistributePicture(P, D); }),
+            [this, D = Direction] { return CAD().DistributeSelection(D); });
   M->addSeparator();
   Bar->addSeparator();
   for (const auto& [Text, Width, Height] : {std::tuple{tr("Same &Width"), true, false},
                                             std::tuple{tr("Same H&eight"), false, true},
                                             std::tuple{tr("Same &Size"), true, true}})
-    Command(M, Text, PaintedIcon([Width, Height](QPainter& P) { SameSizePicture(P, Width, Height); }),
-            [this, Width, Height] { return CAD().SameSize(Width, Height); });
+    Command(M, Text, PaintedIcon([W = Width, H = Height](QPainter& P) { SameSizePicture(P, W, H); }),
+            [this, W = Width, H = Height] { return CAD().SameSize(W, H); });
 }
