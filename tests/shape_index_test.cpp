@@ -500,7 +500,7 @@ TEST_F(ShapeIndexTest, RepaintsAfterAnActionEqualAFullRepaint) {
 TEST(ShapeIndexEdits, AClickAfterRandomEditsRepaintsWhatAFreshFullRepaintShows) {
   // Among them: a host's shape in a route's way, a drag cancelled with its routes previewed,
   // a deletion freeing connector ends.
-  for (uint32_t Seed : {1u, 2u, 4u, 5u, 22u, 25u}) {
+  for (uint32_t Seed : {1u, 2u, 3u, 4u, 5u, 22u, 25u}) {
     TMyCAD C;
     C.SetPageWidth(200);
     C.SetPageHeight(150);

@@ -1,6 +1,7 @@
 #include "cad/shapes/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <utility>
 
@@ -153,6 +154,37 @@ void TMyText::Paint(TCanvas& Canvas) {
     Canvas.EndPath();
     Canvas.StrokePath();
   }
+}
+
+// Measured without a canvas, so bounded: no glyph is wider than its em square, a line is at
+// most one em per byte wide and its rows less than two ems apart. A wrapped piece is cut only
+// where the next character (at most an em) would not fit, so past two ems of box width each
+// piece but the last fills at least half the box; a narrower box may give every character
+// its own piece and an empty one before it.
+void TMyText::AddOuterScreenPoints(std::vector<TMyPoint>& Points) const {
+  if (PointCount() < 4) return;
+  const double Z = FCAD->DeviceZoom();
+  const double Em = std::max({std::abs(Font().Height()), LogUse() ? LogHeight() : 0, LogUse() ? LogWidth() : 0}) * Z;
+  const double W = UnrotatedWidth() * Z, H = UnrotatedHeight() * Z;
+  double Widest = 0, Rows = 0;
+  const auto Add = [&](const std::string& Line) {
+    const double Bytes = double(Line.size());
+    if (!FWordWrap) {
+      Widest = std::max(Widest, Bytes * Em), Rows += 1;
+    } else {
+      Widest = std::max(Widest, std::min(Bytes * Em, std::max(W, Em)));
+      Rows += W <= 2 * Em ? 2 * Bytes + 1 : 2 * Bytes * Em / W + 2;
+    }
+  };
+  if (FLines.Count() == 0) Add(Info());
+  for (int I = 0; I < FLines.Count(); ++I) Add(FLines[I]);
+  const double OverX = std::max(0.0, Widest - W), OverY = std::max(0.0, 2 * Em * Rows - H);
+  if (OverX == 0 && OverY == 0) return;
+  const TMyPoint Pivot = FCAD->RootShape(const_cast<TMyText*>(this))->GetScreenCenter();
+  const TMyPoint O = Turned(GetScreenPoint(0), Pivot, -FAngle);
+  for (const double X : {O.X - OverX, O.X + W + OverX})
+    for (const double Y : {O.Y - OverY, O.Y + H + OverY})
+      Points.push_back(Turned(TMyPoint{float(X), float(Y)}, Pivot, FAngle));
 }
 
 bool TMyText::FilledOutline(std::vector<TPoint>& Points) const {

@@ -29,6 +29,9 @@ class TMyText : public TMyRectangle {
   void SaveToStream(TStream& Stream) override;
   void LoadFromStream(TStream& Stream) override;
   bool IsTextShape() const override { return true; }
+  // Text is not clipped to the box: a line longer than the box, or more lines than it holds,
+  // stands out of it, turned with it.
+  void AddOuterScreenPoints(std::vector<TMyPoint>& Points) const override;
 
   TStrings& Lines() { return FLines; }
   const TStrings& Lines() const { return FLines; }
