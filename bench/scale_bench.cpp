@@ -5,7 +5,7 @@
 // control paints the rectangles it invalidated, as far as they meet the view's area; the
 // view repaints what the scene reports changed.
 //
-//   scale_bench [--quick] [--reps N] [--sizes 20000,100000,...] [--only "click-select,drag step"]
+//   scale_bench [--quick] [--reps N] [--sizes 20000,100000,...] [--only "click-select,drag step,delete"]
 //
 // prints one markdown table: the control's time, the peer's, their ratio, and the growth
 // t(1M) / t(100k) of the control's time.
@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/BenchDrawing.h"
@@ -238,9 +239,13 @@ int MiddleBox(const TLayout& L, int PageWidth, int PageHeight) {
 
 using TRow = std::map<std::string, TResult>;
 
-// The actions to run; all when empty.
+// The actions to run, each named by the start of its name ("delete" for "delete 1,000", whose
+// comma would split it); all when empty.
 std::vector<std::string> Only;
-bool Wanted(const char* Action) { return Only.empty() || std::find(Only.begin(), Only.end(), Action) != Only.end(); }
+bool Wanted(const char* Action) {
+  return Only.empty() ||
+         std::any_of(Only.begin(), Only.end(), [&](const std::string& Start) { return std::string_view(Action).starts_with(Start); });
+}
 
 TRow RunSize(int Count, int Reps) {
   TRow Row;

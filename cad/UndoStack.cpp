@@ -2,6 +2,8 @@
 
 #include "cad/UndoStack.h"
 
+#include <algorithm>
+
 void TUndoStack::Push(std::unique_ptr<TUndoStep> Step, size_t Limit) {
   FSteps.resize(FDone);
   FSteps.push_back(std::move(Step));
@@ -27,14 +29,18 @@ void TUndoStack::Clear() {
 }
 
 // Tidied routes ask for the copies of each connector in turn: a walk over a step's shapes
-// for each would cost a step of the whole drawing its square.
+// for each would cost a step of the whole drawing its square. The copies are listed by id in
+// one sorted block rather than a hash table: a step of the whole drawing is built, searched
+// and freed far faster that way, and freeing it is part of dropping an undone step.
 const TShapeCopy* TUndoState::CopyOf(uint32_t Id) const {
   if (FById.empty()) {
     FById.reserve(Shapes.size());
-    for (const TShapeCopy& S : Shapes) FById.emplace(S.Shape->ShapeId(), &S);
+    for (const TShapeCopy& S : Shapes) FById.emplace_back(S.Shape->ShapeId(), &S);
+    // Stable: of copies with the same id, the first in Shapes is found.
+    std::stable_sort(FById.begin(), FById.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
   }
-  const auto It = FById.find(Id);
-  return It == FById.end() ? nullptr : It->second;
+  const auto It = std::lower_bound(FById.begin(), FById.end(), Id, [](const auto& E, uint32_t V) { return E.first < V; });
+  return It == FById.end() || It->first != Id ? nullptr : It->second;
 }
 
 // A step that holds the shape on either side is the nearest one that tells what it is.

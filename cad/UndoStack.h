@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "cad/Shape.h"
@@ -54,7 +54,7 @@ struct TUndoState {
   const TShapeCopy* CopyOf(uint32_t Id) const;
 
  private:
-  mutable std::unordered_map<uint32_t, const TShapeCopy*> FById;
+  mutable std::vector<std::pair<uint32_t, const TShapeCopy*>> FById;  // sorted by id
 };
 
 struct TUndoStep {
